@@ -1,0 +1,65 @@
+#pragma once
+// Canvas: what nodes draw on. Nodes describe their pictures with these few
+// primitives in their own space plus a node-to-frame transform; the renderer
+// in engine/render turns them into GPU work. The core never calls the GPU.
+//
+// Colours are straight (not premultiplied) RGBA; a texture's pixels are
+// multiplied by the vertex colour, so a white image drawn with (101, 191, 97)
+// shows exactly that colour.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    Vec2 position;   // node space
+    Vec2 texCoord;   // 0..1 across the texture; ignored without a texture
+    Color4B color;
+};
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Triangles (three vertices each) with an optional texture.
+    virtual void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                               const AffineTransform& toWorld) = 0;
+
+    // Only what lies inside `worldRect` (design frame) is drawn until the
+    // matching popClip(). Nested clips intersect.
+    virtual void pushClip(const Rect& worldRect) = 0;
+    virtual void popClip() = 0;
+
+    // Helpers built on drawTriangles.
+    void drawTexturedRect(const Texture2D* texture, const Rect& localRect, const Rect& texRect,
+                          Color4B color, const AffineTransform& toWorld);
+    void fillRect(const Rect& localRect, Color4B color, const AffineTransform& toWorld);
+    void strokeRect(const Rect& localRect, float lineWidth, Color4B color,
+                    const AffineTransform& toWorld);
+    void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld,
+                    int segments = 64);
+};
+
+// A canvas that draws nothing and counts what it was asked to draw; the core's
+// tests and benchmarks use it.
+class CountingCanvas : public Canvas {
+public:
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const AffineTransform& toWorld) override {
+        ++drawCalls;
+        triangles += vertices.size() / 3;
+    }
+    void pushClip(const Rect&) override { ++clipDepth; }
+    void popClip() override { --clipDepth; }
+
+    int drawCalls = 0;
+    size_t triangles = 0;
+    int clipDepth = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,173 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/Canvas.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Director* g_director = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!g_director) {
+        g_director = new Director();
+    }
+    return g_director;
+}
+
+Director* Director::getInstanceIfExists() { return g_director; }
+
+void Director::destroyInstance() {
+    delete g_director;   // the destructor clears g_director first
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actionManager_(std::make_unique<ActionManager>()),
+      eventDispatcher_(std::make_unique<EventDispatcher>()),
+      textureCache_(std::make_unique<TextureCache>()) {}
+
+Director::~Director() {
+    // Tear down in an order that lets node destructors still reach the
+    // scheduler, action manager and dispatcher.
+    if (runningScene_) {
+        Scene* scene = runningScene_;
+        runningScene_ = nullptr;
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    tasks_.clear();
+    AutoreleasePool::current().drain();
+    actionManager_->removeAllActions();
+    scheduler_->unscheduleAll();
+    eventDispatcher_->removeAllEventListeners();
+    AutoreleasePool::current().drain();
+    textureCache_.reset();
+    AutoreleasePool::current().drain();
+    if (g_director == this) g_director = nullptr;
+    actionManager_.reset();
+    eventDispatcher_.reset();
+    scheduler_.reset();
+}
+
+// ---- display ----
+
+void Director::setFrameSize(Size framePixels) {
+    if (framePixels.width <= 0 || framePixels.height <= 0) return;
+    frameSize_ = framePixels;
+    updateWinSize();
+}
+
+void Director::setDesignResolutionSize(Size design) {
+    if (design.width <= 0 || design.height <= 0) return;
+    designSize_ = design;
+    updateWinSize();
+}
+
+void Director::updateWinSize() {
+    // Fixed width: the design width always spans the frame; the visible
+    // height follows the frame's aspect ratio.
+    winSize_ = {designSize_.width, designSize_.width * frameSize_.height / frameSize_.width};
+    needsRedraw_ = true;
+}
+
+float Director::getFrameScale() const { return frameSize_.width / designSize_.width; }
+
+// ---- scenes ----
+
+void Director::runWithScene(Scene* scene) {
+    if (!runningScene_) replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == runningScene_) return;
+    scene->retain();
+    Scene* old = runningScene_;
+    runningScene_ = scene;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    scene->onEnter();
+    needsRedraw_ = true;
+}
+
+// ---- time ----
+
+void Director::tick(float dt) {
+    drainUiTasks();
+    scheduler_->update(dt);
+    actionManager_->update(dt);
+    totalTime_ += dt;
+    ++frames_;
+    AutoreleasePool::current().drain();
+}
+
+void Director::advance(double seconds) {
+    const double frame = animationInterval_;
+    const long frames = std::lround(std::ceil(seconds / frame - 1e-6));
+    for (long i = 0; i < frames; ++i) tick(static_cast<float>(frame));
+}
+
+// ---- drawing ----
+
+void Director::drawScene(Canvas& canvas) {
+    if (runningScene_) {
+        runningScene_->visit(canvas, AffineTransform::identity());
+    }
+    needsRedraw_ = false;
+}
+
+bool Director::needsRedraw() const {
+    return needsRedraw_ || actionManager_->getNumberOfRunningActions() > 0 || hasPendingUiTasks();
+}
+
+double Director::secondsUntilNextWork() const {
+    if (actionManager_->getNumberOfRunningActions() > 0 || hasPendingUiTasks()) return 0;
+    return scheduler_->secondsUntilNextTimer();
+}
+
+// ---- UI-thread tasks ----
+
+void Director::postToUiThread(std::function<void()> task) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+        wake = wakeUp_;
+    }
+    if (wake) wake();
+}
+
+void Director::drainUiTasks() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex_);
+        batch.swap(tasks_);
+    }
+    if (!batch.empty()) needsRedraw_ = true;
+    for (auto& task : batch) task();
+}
+
+bool Director::hasPendingUiTasks() const {
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    return !tasks_.empty();
+}
+
+void Director::setWakeUpHandler(std::function<void()> handler) {
+    std::lock_guard<std::mutex> lock(tasksMutex_);
+    wakeUp_ = std::move(handler);
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// EventDispatcher: delivers events synchronously, on the UI thread, to every
+// listener of the event's kind (and, for custom events, of its name).
+//
+// Order of delivery: fixed-priority listeners below 0 (lowest first), then
+// scene-graph listeners from the topmost node down, then fixed-priority
+// listeners above 0. Ties go by registration order.
+//
+// A scene-graph listener is tied to a node: it hears events only while that
+// node is part of the running scene, and is removed when the node is cleaned
+// up. Adding and removing listeners is safe during a delivery: a listener
+// removed mid-delivery is not called any more, one added mid-delivery first
+// hears the next event.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/EventListener.h"
+
+namespace engine {
+
+class Node;
+
+class EventDispatcher {
+public:
+    ~EventDispatcher();
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 is reserved for scene-graph listeners and is taken as 1.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // A custom-event listener of fixed priority 1; returns it for removal.
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeAllEventListeners();
+    // Listeners tied to the node are skipped while paused (Layer uses this to
+    // switch its own keyboard handling off and on).
+    void setEnabledForTarget(Node* node, bool enabled);
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    size_t listenerCount() const;
+    bool hasListener(const EventListener* listener) const;
+
+private:
+    std::vector<EventListener*> orderedListeners(EventListener::Type type,
+                                                 const std::string* customName) const;
+    void deliver(Event* event, const std::vector<EventListener*>& listeners);
+    void dispatchTouch(EventTouch* event);
+    void unregister(EventListener* listener);
+    void sweep();
+
+    std::vector<EventListener*> listeners_;   // retained
+    unsigned nextOrder_ = 1;
+    int dispatching_ = 0;
+    // Listeners that claimed each touch, in delivery order.
+    std::map<const Touch*, std::vector<EventListenerTouchOneByOne*>> claims_;
+};
+
+}  // namespace engine

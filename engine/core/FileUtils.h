@@ -1,0 +1,53 @@
+#pragma once
+// FileUtils: the resource search path and whole-file reading and writing.
+//
+// A bare name ("bg.jpg", "localLanguage/strings.xml") is looked for in each
+// search directory in order; the first hit wins. The package's own resource
+// directory comes first; the launcher appends the host's files directory and
+// its "/wallpaper" sub-directory after it.
+//
+// Names that come from outside (host messages, the web service) must resolve
+// only inside the search paths: fullPathForResourceName refuses absolute
+// names and any name with a ".." component. fullPathForFilename also accepts
+// an absolute path to an existing file (the host hands out icon paths).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void addSearchPath(const std::string& directory, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& directories);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    // The full path of an existing file, or "" when nothing matches. Accepts
+    // absolute paths of existing files as they are.
+    std::string fullPathForFilename(const std::string& name) const;
+    // Like fullPathForFilename, but only inside the search paths: absolute
+    // names and names with a ".." component answer "".
+    std::string fullPathForResourceName(const std::string& name) const;
+    // True for a name that stays inside a directory: not absolute, no ".."
+    // component, not empty.
+    static bool isSafeRelativeName(const std::string& name);
+
+    bool isFileExist(const std::string& nameOrPath) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool createDirectory(const std::string& path) const;   // with parents
+    bool removeFile(const std::string& path) const;
+
+    // Whole file contents; nullopt when it cannot be read.
+    std::optional<std::string> getStringFromFile(const std::string& nameOrPath) const;
+    // Writes through a temporary file and a rename, so a crash never leaves a
+    // half-written file under the name.
+    bool writeStringToFile(const std::string& data, const std::string& path) const;
+
+private:
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#include "engine/core/Sprite.h"
+
+#include "engine/core/Canvas.h"
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+
+namespace engine {
+
+Sprite::Sprite() { anchorPoint_ = {0.5f, 0.5f}; }
+
+Sprite::~Sprite() {
+    if (texture_) texture_->release();
+}
+
+Sprite* Sprite::create() { return engine::create<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& fileName) {
+    auto* sprite = new Sprite();
+    if (!sprite->initWithFile(fileName)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    auto* sprite = new Sprite();
+    if (!sprite->initWithTexture(texture)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool Sprite::initWithFile(const std::string& fileName) {
+    if (!setTexture(fileName)) return false;
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    if (!texture) return false;
+    setTexture(texture);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture) texture->retain();
+    if (texture_) texture_->release();
+    texture_ = texture;
+    fileName_.clear();
+    setContentSize(texture_ ? texture_->getContentSize() : Size());
+}
+
+bool Sprite::setTexture(const std::string& fileName) {
+    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(fileName);
+    if (!texture) return false;
+    setTexture(texture);
+    fileName_ = fileName;
+    return true;
+}
+
+void Sprite::draw(Canvas& canvas, const AffineTransform& toWorld) {
+    if (!texture_) return;
+    Rect tex(flippedX_ ? 1.f : 0.f, flippedY_ ? 1.f : 0.f, flippedX_ ? -1.f : 1.f,
+             flippedY_ ? -1.f : 1.f);
+    Color3B c = getDisplayedColor();
+    canvas.drawTexturedRect(texture_, Rect(Vec2(), contentSize_), tex,
+                            Color4B(c, getDisplayedOpacity()), toWorld);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// TextRenderer: measures and rasterises text for labels, and cuts a text to a
+// width with an ellipsis.
+//
+// engine/render installs the real one (Pango + Cairo, fonts through
+// fontconfig). The core's default is deterministic and needs no fonts: each
+// character is half the font size wide (CJK and other wide characters a whole
+// font size), a line is 1.25 font sizes high, and it draws nothing. Tests rely
+// on those numbers.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Texture2D.h"
+
+namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+struct TextStyle {
+    std::string text;
+    std::string font = "Arial";   // a family name, or a font file name ("fonts/x.ttf")
+    float fontSize = 24;
+    Size dimensions;              // box size; 0 x 0: the text's own size (one line per "\n")
+    TextHAlignment hAlignment = TextHAlignment::LEFT;
+    TextVAlignment vAlignment = TextVAlignment::TOP;
+    bool shadow = false;
+    Color4B shadowColor{0, 0, 0, 255};
+    Size shadowOffset;            // design units, y up
+    int shadowBlur = 0;
+};
+
+class TextRenderer {
+public:
+    virtual ~TextRenderer() = default;
+
+    static void setCurrent(std::shared_ptr<TextRenderer> renderer);
+    static TextRenderer& current();
+
+    // The size a label with this style takes: the box when one is given,
+    // otherwise the measured text.
+    virtual Size measure(const TextStyle& style) = 0;
+    // White text with alpha coverage (the label tints it), the image as large
+    // as measure() says. False when nothing can be drawn.
+    virtual bool rasterize(const TextStyle& style, Image& out) = 0;
+    // The text cut to at most `width` design units at the font size, with "…"
+    // appended when it had to be cut; the text itself when it fits.
+    virtual std::string cutWithEllipsis(const std::string& text, const std::string& font,
+                                         float fontSize, float width) = 0;
+};
+
+// The deterministic renderer described above.
+class FixedMetricsTextRenderer : public TextRenderer {
+public:
+    Size measure(const TextStyle& style) override;
+    bool rasterize(const TextStyle& style, Image& out) override;
+    std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize,
+                                float width) override;
+    static float characterWidth(char32_t c, float fontSize);
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/core/Texture2D.h"
+
+namespace engine {
+
+Texture2D::~Texture2D() {
+    if (backendHandle_ && backendRelease_) backendRelease_(backendHandle_);
+}
+
+void Texture2D::initWithImage(Image&& image) {
+    width_ = image.width;
+    height_ = image.height;
+    pixels_ = std::move(image.rgba);
+    ++revision_;
+}
+
+void Texture2D::initWithColor(int width, int height, Color4B color) {
+    width_ = width > 0 ? width : 0;
+    height_ = height > 0 ? height : 0;
+    pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    for (size_t i = 0; i < pixels_.size(); i += 4) {
+        pixels_[i] = color.r;
+        pixels_[i + 1] = color.g;
+        pixels_[i + 2] = color.b;
+        pixels_[i + 3] = color.a;
+    }
+    ++revision_;
+}
+
+void Texture2D::setBackendHandle(void* handle, uint32_t revision, std::function<void(void*)> release) {
+    if (backendHandle_ && backendHandle_ != handle && backendRelease_) backendRelease_(backendHandle_);
+    backendHandle_ = handle;
+    backendRevision_ = revision;
+    backendRelease_ = std::move(release);
+}
+
+}  // namespace engine

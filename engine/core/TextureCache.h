@@ -1,0 +1,65 @@
+#pragma once
+// TextureCache: textures by file, decoded once and shared.
+//
+// addImage decodes at once; addImageAsync decodes on a worker thread and calls
+// back on the UI thread at the start of a later frame (Director task queue).
+// Keys are the resolved full paths; a name is resolved through FileUtils.
+//
+// The decoder is pluggable: engine/render installs the real one (PNG, JPEG);
+// the core's default reads only image headers and so gives real pixel sizes
+// with blank pixels, which is all headless layout needs.
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/Texture2D.h"
+
+namespace engine {
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // Decodes a file; false when it is missing or not an image. Called on
+    // worker threads: must not touch engine state.
+    virtual bool decode(const std::string& path, Image& out) = 0;
+};
+
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+
+    static void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);
+    static std::shared_ptr<ImageDecoder> getImageDecoder();
+
+    // The texture for a file name or path; nullptr when it cannot be loaded.
+    Texture2D* addImage(const std::string& fileName);
+    // Loads in the background; `done` runs on the UI thread with the texture,
+    // or nullptr when loading failed. A texture already cached answers on the
+    // next frame too, so the callback never runs inside this call.
+    void addImageAsync(const std::string& fileName, std::function<void(Texture2D*)> done);
+    // Adds an already made texture under a key (for generated images).
+    void addTexture(Texture2D* texture, const std::string& key);
+
+    Texture2D* getTextureForKey(const std::string& fileNameOrKey) const;
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& fileNameOrKey);
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+    // Blocks until every pending asynchronous decode has finished (tests,
+    // shutdown); their callbacks are then queued on the UI thread.
+    void waitForPendingLoads();
+
+private:
+    std::string keyFor(const std::string& fileNameOrKey) const;
+
+    std::map<std::string, Texture2D*> textures_;   // retained
+    struct Loader;
+    std::unique_ptr<Loader> loader_;
+};
+
+}  // namespace engine
