@@ -1,0 +1,3 @@
+#include "settings/UpdateVersionDialog.h"
+
+bool UpdateVersionDialog::init() { return engine::Layer::init(); }
