@@ -8,6 +8,8 @@
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/Texture2D.h"
 
+#include "engine_core/GeometryPrinters.h"
+
 using namespace engine;
 
 namespace {

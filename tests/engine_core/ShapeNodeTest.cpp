@@ -6,6 +6,8 @@
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/ShapeNode.h"
 
+#include "engine_core/GeometryPrinters.h"
+
 using namespace engine;
 
 namespace {
