@@ -397,8 +397,8 @@ StoredSettings* settings() { return StoredSettings::getInstance(); }
 // The first installed app with the package name, or nullptr.
 AppInfoData* findInstalled(AppInfoDataVec* list, const std::string& packageName) {
     if (!list || packageName.empty()) return nullptr;
-    auto it = std::find_if(list->list.begin(), list->list.end(), findPackageName(packageName));
-    return it == list->list.end() ? nullptr : *it;
+    auto it = std::find_if(list->items.begin(), list->items.end(), findPackageName(packageName));
+    return it == list->items.end() ? nullptr : *it;
 }
 }  // namespace
 

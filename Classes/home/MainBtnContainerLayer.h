@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Data/AppInfoData.h"
+#include "Data/AppInfoDataVec.h"
 #include "Data/DownLoadApkData.h"
 #include "engine/core/Action.h"
 #include "engine/core/Geometry.h"

@@ -171,7 +171,7 @@ void MainLayer::onKeyboardKeyLongPress(EventCustom*) { menuArrowOper(); }
 void MainLayer::onKeyboardKeyUp(EventCustom* event) {
     auto* data = static_cast<CustKeyEventData*>(event->getUserData());
     if (!data) return;
-    const KeyCode key = static_cast<KeyCode>(data->getKeyCode());
+    const KeyCode key = data->getKeyCode();
     if (key == KeyCode::KEY_BACK) {
         if (keyGateOpen()) {
             backArrowOper();
@@ -384,7 +384,7 @@ void MainLayer::backArrowOper() {
         return;
     }
     if (applicationLayer_) {
-        if (applicationLayer_->getMenuLayer()) {
+        if (applicationLayer_->getApplicationMenuLayer()) {
             applicationLayer_->removeMenuLayer();
         } else {
             closeScreen(applicationLayer_);
