@@ -27,10 +27,10 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kNormalBgKey = "main_bg_image_normal_tag";
+constexpr const char* kNormalBgKey = MainLayer::kBackgroundKey;
 constexpr const char* kBlurBgKey = "main_bg_image_tag";
 constexpr const char* kUpdateVersionKey = "update.dialog.versioncode";
-constexpr const char* kDefaultBg = "bg.jpg";
+constexpr const char* kDefaultBg = MainLayer::kDefaultBackground;
 constexpr const char* kDefaultBlurBg = "blur_bg.jpg";
 constexpr float kStatusViewHeight = 100;
 constexpr float kStatusViewTopGap = 135;

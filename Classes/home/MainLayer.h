@@ -33,6 +33,9 @@ class MainLayer : public engine::Layer, public MainBtnDelegate {
 public:
     static constexpr int kListenerCount = 15;
     static constexpr const char* kUpdateDialogTag = "update.dialog.tag";
+    // The stored name of the home wallpaper, and the package's own.
+    static constexpr const char* kBackgroundKey = "main_bg_image_normal_tag";
+    static constexpr const char* kDefaultBackground = "bg.jpg";
 
     static MainLayer* create() { return engine::create<MainLayer>(); }
     MainLayer() = default;
