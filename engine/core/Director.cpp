@@ -27,7 +27,12 @@ Director* Director::getInstance() {
 Director* Director::getInstanceIfExists() { return g_director; }
 
 void Director::destroyInstance() {
-    delete g_director;   // the destructor clears g_director first
+    if (g_director) {
+        delete g_director;   // the destructor clears g_director first
+    } else {
+        // Objects made without a Director still wait in the pool.
+        AutoreleasePool::current().drain();
+    }
 }
 
 Director::Director()
