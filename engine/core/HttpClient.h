@@ -20,8 +20,9 @@
 //
 // Threads: call everything on the UI thread. The client posts to the
 // Director that was current when a request was sent; shut the client down
-// (or destroy it) before that Director goes. Callbacks of a client that is
-// gone are dropped.
+// (or destroy it) before that Director goes. Director::destroyInstance()
+// does so for the shared client of getInstance(). Callbacks of a client that
+// is gone are dropped.
 
 #include <chrono>
 #include <cstddef>

@@ -264,3 +264,23 @@ TEST_F(HttpClientTest, ShutdownAbortsInFlightWorkAndDropsEveryCallback) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, DestroyingTheDirectorStopsTheSharedClientFirst) {
+    bool called = false;
+    HttpRequest r;
+    r.url = url("/held");
+    r.callback = [&called](HttpClient*, const HttpResponse&) { called = true; };
+    HttpClient::getInstance()->send(std::move(r));
+    Director::destroyInstance();
+    // Had the shared client lived on, its worker would now post into the
+    // freed Director.
+    releaseHeld();
+    HttpClient::getInstance()->waitForPendingRequests();
+    Director::getInstance()->drainUiTasks();
+    EXPECT_FALSE(called);
+    HttpClient::destroyInstance();
+}
+
+}  // namespace
