@@ -1,0 +1,90 @@
+#include "TreeDump.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/prettywriter.h>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Label.h"
+#include "engine/core/Node.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+
+namespace lumo {
+
+namespace {
+
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void key(Writer& w, const char* name) { w.Key(name); }
+
+void string(Writer& w, const char* name, const std::string& value) {
+    key(w, name);
+    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+void number(Writer& w, const char* name, double value) {
+    key(w, name);
+    w.Double(value);
+}
+
+// The image's file name without its directory, as a viewer would name it.
+std::string imageName(const engine::Sprite& sprite) {
+    std::string file = sprite.getFileName();
+    if (file.empty() && sprite.getTexture()) file = sprite.getTexture()->getKey();
+    size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+void writeNode(Writer& w, const engine::Node& node) {
+    w.StartObject();
+    string(w, "type", node.getTypeName());
+    string(w, "name", node.getName());
+    key(w, "tag");
+    w.Int(node.getTag());
+    key(w, "z");
+    w.Int(node.getLocalZOrder());
+    number(w, "x", node.getPositionX());
+    number(w, "y", node.getPositionY());
+    number(w, "anchorX", node.getAnchorPoint().x);
+    number(w, "anchorY", node.getAnchorPoint().y);
+    number(w, "scaleX", node.getScaleX());
+    number(w, "scaleY", node.getScaleY());
+    number(w, "rotation", node.getRotation());
+    key(w, "visible");
+    w.Bool(node.isVisible());
+    key(w, "opacity");
+    w.Int(node.getOpacity());
+    number(w, "width", node.getContentSize().width);
+    number(w, "height", node.getContentSize().height);
+    if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
+        string(w, "text", label->getString());
+    }
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
+        string(w, "image", imageName(*sprite));
+    }
+    key(w, "children");
+    w.StartArray();
+    for (const engine::Node* child : node.getChildren()) writeNode(w, *child);
+    w.EndArray();
+    w.EndObject();
+}
+
+}  // namespace
+
+std::string dumpTree(const engine::Node* root) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.SetIndent(' ', 1);
+    if (root) {
+        writeNode(writer, *root);
+    } else {
+        writer.Null();
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool dumpTreeToFile(const engine::Node* root, const std::string& path) {
+    return engine::FileUtils::getInstance()->writeStringToFile(dumpTree(root) + "\n", path);
+}
+
+}  // namespace lumo

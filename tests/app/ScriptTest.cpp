@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "Script.h"
+
+using lumo::Script;
+using lumo::ScriptCommand;
+using lumo::ScriptError;
+
+TEST(ScriptTest, ParsesEveryCommand) {
+    Script s = Script::parse(
+        "# demo\n"
+        "key ok\n"
+        "key back down   # held\n"
+        "key back up\n"
+        "hold up 3\n"
+        "wait 1.5\n"
+        "host {\"module\":\"time\",\"action\":\"gtm\",\"data\":{\"time\":\"#1\"}}\n"
+        "touch 100 200.5\n"
+        "shot out/home.png\n"
+        "\n"
+        "dump out/tree.json\n",
+        "demo.txt");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 9u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Key);
+    EXPECT_EQ(c[0].argument, "ok");
+    EXPECT_EQ(c[1].kind, ScriptCommand::Kind::KeyDown);
+    EXPECT_EQ(c[1].line, 3);
+    EXPECT_EQ(c[2].kind, ScriptCommand::Kind::KeyUp);
+    EXPECT_EQ(c[3].kind, ScriptCommand::Kind::Hold);
+    EXPECT_DOUBLE_EQ(c[3].seconds, 3);
+    EXPECT_DOUBLE_EQ(c[4].seconds, 1.5);
+    EXPECT_EQ(c[5].argument, "{\"module\":\"time\",\"action\":\"gtm\",\"data\":{\"time\":\"#1\"}}");
+    EXPECT_FLOAT_EQ(c[6].x, 100);
+    EXPECT_FLOAT_EQ(c[6].y, 200.5f);
+    EXPECT_EQ(c[7].argument, "out/home.png");
+    EXPECT_EQ(c[8].kind, ScriptCommand::Kind::Dump);
+    EXPECT_EQ(c[8].line, 11);
+}
+
+TEST(ScriptTest, BadLinesNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command \"jump\""},
+        {"key home\n", "s.txt:1: unknown key \"home\""},
+        {"key ok sideways\n", "s.txt:1: expected \"down\" or \"up\""},
+        {"wait soon\n", "s.txt:1: expected a duration"},
+        {"wait -1\n", "s.txt:1: expected a duration"},
+        {"wait nan\n", "s.txt:1: expected a duration"},
+        {"hold up\n", "s.txt:1: expected a duration"},
+        {"touch 1\n", "s.txt:1: \"touch\" needs two numbers"},
+        {"shot\n", "s.txt:1: \"shot\" needs a file name"},
+        {"host\n", "s.txt:1: \"host\" needs a JSON message"},
+        {"wait 1 2\n", "s.txt:1: unexpected text after \"wait\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            Script::parse(c.text, "s.txt");
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const ScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+                << "got: " << e.what() << " for: " << c.text;
+        }
+    }
+}
+
+TEST(ScriptTest, MissingFileIsAnError) {
+    EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
+}
