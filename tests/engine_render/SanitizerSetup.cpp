@@ -5,7 +5,12 @@
 // SDL unloads the GL libraries when its video ends, which would leave those
 // allocations without a symbol to match; holding them loaded keeps the
 // stacks readable.
+//
+// llvmpipe draws on the calling thread here (LP_NUM_THREADS=0): its worker
+// threads, still winding down at exit, can crash LeakSanitizer's thread
+// tracer, and the tests' frames are small.
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <initializer_list>
 
@@ -13,6 +18,7 @@ namespace {
 
 struct KeepGlLoaded {
     KeepGlLoaded() {
+        setenv("LP_NUM_THREADS", "0", 0);
         for (const char* lib : {"libEGL.so.1", "libGL.so.1", "libGLX.so.0", "libGLESv2.so.2", "libEGL_mesa.so.0",
                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
