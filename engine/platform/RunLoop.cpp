@@ -39,8 +39,9 @@ struct RunLoop::WakeState {
 
     // Every event that enters SDL's queue (input, SDL_QUIT on a signal, an
     // event pushed by a script) ends a condition-variable wait too.
-    static int onEvent(void* self, SDL_Event*) {
-        static_cast<WakeState*>(self)->notify();
+    // SDL's own poll sentinel, queued by every poll, is no news.
+    static int onEvent(void* self, SDL_Event* event) {
+        if (event->type != SDL_POLLSENTINEL) static_cast<WakeState*>(self)->notify();
         return 1;
     }
 };
