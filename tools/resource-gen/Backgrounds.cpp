@@ -48,7 +48,7 @@ void waveBand(cairo_t* cr, double width, double y, double amplitude, double phas
     }
     for (int i = steps; i >= 0; --i) {
         double x = width * i / steps;
-        double yy = y + thickness + amplitude * 0.8 * std::sin(x / width * 2.2 * M_PI + phase + 0.6);
+        double yy = y + thickness + amplitude * 0.6 * std::sin(x / width * 2.2 * M_PI + phase + 0.3);
         cairo_line_to(cr, x, yy);
     }
     cairo_close_path(cr);
@@ -102,9 +102,16 @@ void homeWallpaper(Canvas& c) {
     for (int i = 0; i < 14; ++i) {
         double x = random.between(w * 0.45, w * 0.98), y = random.between(h * 0.05, h * 0.6);
         double r = random.between(20, 110);
-        setWhite(cr, random.between(0.02, 0.06));
+        // Each disc fades out over its outer fifth, like an out-of-focus light.
+        double alpha = random.between(0.02, 0.06);
+        cairo_pattern_t* disc = cairo_pattern_create_radial(x, y, 0, x, y, r);
+        cairo_pattern_add_color_stop_rgba(disc, 0, 1, 1, 1, alpha * 0.7);
+        cairo_pattern_add_color_stop_rgba(disc, 0.8, 1, 1, 1, alpha);
+        cairo_pattern_add_color_stop_rgba(disc, 1, 1, 1, 1, 0);
+        cairo_set_source(cr, disc);
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         cairo_fill(cr);
+        cairo_pattern_destroy(disc);
     }
     waveBand(cr, w, h * 0.70, 40, 0.0, 120, 0.035);
     waveBand(cr, w, h * 0.76, 55, 1.3, 90, 0.045);
