@@ -35,6 +35,8 @@ class PlatformInterface : public engine::Ref {
 public:
     // The single instance, made on first use and kept for the whole run.
     static PlatformInterface* getInstance();
+    // The instance if one was made, without making one.
+    static PlatformInterface* getInstanceIfExists();
     // Forgets the instance and its caches (tests start each case afresh).
     static void destroyInstance();
 

@@ -1,5 +1,4 @@
-// PlatformInterface: the toast and loading overlays over every screen.
-
+// The toast and loading overlays, children of the root layer "homeLayer".
 #include "Data/PlatformInterface.h"
 #include "common/LoadingLayer.h"
 #include "common/ToastLayer.h"
@@ -7,6 +6,7 @@
 #include "engine/core/Scene.h"
 
 namespace {
+
 constexpr int kLoadingZOrder = 3;
 constexpr int kToastZOrder = 4;
 constexpr float kToastBottom = 210;
@@ -15,38 +15,50 @@ engine::Node* homeLayer() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->getChildByName("homeLayer") : nullptr;
 }
+
 }  // namespace
 
 void PlatformInterface::showToastLayer(const std::string& text) {
-    engine::Node* root = homeLayer();
-    if (!root) return;
+    engine::Node* home = homeLayer();
+    if (!home) {
+        return;
+    }
     ToastLayer* toast = ToastLayer::create();
-    if (!toast) return;
     toast->showToast(text);
-    const float width = engine::Director::getInstance()->getWinSize().width;
+    float width = engine::Director::getInstance()->getWinSize().width;
     toast->setPosition(width / 2 - toast->getContentSize().width / 2, kToastBottom);
-    root->addChild(toast, kToastZOrder);
+    home->addChild(toast, kToastZOrder);
 }
 
 void PlatformInterface::showLoadingLayer() {
-    if (loadingLayer_) return;
-    engine::Node* root = homeLayer();
-    if (!root) return;
-    LoadingLayer* loading = LoadingLayer::create();
-    if (!loading) return;
-    loadingLayer_ = loading;
-    root->addChild(loading, kLoadingZOrder);
+    if (loadingLayer_) {
+        return;
+    }
+    engine::Node* home = homeLayer();
+    if (!home) {
+        return;
+    }
+    loadingLayer_ = LoadingLayer::create();
+    home->addChild(loadingLayer_, kLoadingZOrder);
 }
 
 void PlatformInterface::removeLoadingLayer() {
-    if (!loadingLayer_) return;
-    engine::Node* root = homeLayer();
-    if (!root) return;
-    LoadingLayer* loading = loadingLayer_;
+    if (!loadingLayer_) {
+        return;
+    }
+    engine::Node* home = homeLayer();
+    if (!home) {
+        return;   // kept, so a later call can still remove it
+    }
+    LoadingLayer* layer = loadingLayer_;
     loadingLayer_ = nullptr;
-    root->removeChild(loading, true);
+    home->removeChild(layer, true);
 }
 
 void PlatformInterface::loadingLayerDestroyed(LoadingLayer* layer) {
-    if (loadingLayer_ == layer) loadingLayer_ = nullptr;
+    // Also when the home layer is torn down with the overlay still in it:
+    // the record must never point at a freed layer.
+    if (loadingLayer_ == layer) {
+        loadingLayer_ = nullptr;
+    }
 }

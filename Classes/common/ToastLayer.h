@@ -1,6 +1,7 @@
 #pragma once
-// A short message in a rounded box over every screen, removed two seconds
-// after it was made (PlatformInterface::showToastLayer).
+// ToastLayer: a short message in a rounded box that removes itself two
+// seconds after it was made. Shown through PlatformInterface::showToastLayer,
+// which places it centred, 210 above the bottom of the screen.
 
 #include <string>
 
@@ -8,14 +9,12 @@
 
 class ToastLayer : public engine::Layer {
 public:
-    static constexpr float kLifetime = 2.0f;
-
     static ToastLayer* create() { return engine::create<ToastLayer>(); }
-    ToastLayer() = default;
-    bool init() override { return engine::Layer::init(); }
     const char* getTypeName() const override { return "ToastLayer"; }
 
-    // Builds the label and its box around it, and arms the removal.
+    // Builds the label and its box (the label's size plus a margin of 54
+    // left and right, 36 above and below) and arms the removal.
     void showToast(const std::string& text);
-    void removeSchedule(float dt);
+    // Removes the toast from its parent with clean-up; run once by the timer.
+    void removeSchedule(float);
 };
