@@ -8,6 +8,16 @@ namespace engine {
 const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
 
+namespace {
+uint8_t toByte(float channel) {
+    if (!(channel > 0)) return 0;   // also NaN
+    if (channel >= 1) return 255;
+    return static_cast<uint8_t>(std::lround(channel * 255.0f));
+}
+}  // namespace
+
+Color4B Color4F::toColor4B() const { return {toByte(r), toByte(g), toByte(b), toByte(a)}; }
+
 float Vec2::length() const { return std::sqrt(x * x + y * y); }
 
 bool Rect::containsPoint(Vec2 p) const {

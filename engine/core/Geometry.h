@@ -73,6 +73,17 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// A colour with float channels in 0..1, for callers that think in opacity
+// fractions ("white at opacity 0.2").
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr Color4F() = default;
+    constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr bool operator==(const Color4F&) const = default;
+    // Channels clamped to 0..1 and rounded to the nearest byte.
+    Color4B toColor4B() const;
+};
+
 // Row-major 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

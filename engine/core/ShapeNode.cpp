@@ -1,0 +1,62 @@
+#include "engine/core/ShapeNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Canvas.h"
+
+namespace engine {
+
+Rect ShapeNode::between(Vec2 a, Vec2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+void ShapeNode::add(const Shape& shape) {
+    shapes_.push_back(shape);
+    markDirty();
+}
+
+void ShapeNode::drawSolidRect(Vec2 corner, Vec2 oppositeCorner, const Color4F& color) {
+    add({Kind::SolidRect, between(corner, oppositeCorner), 0, 0, color.toColor4B()});
+}
+
+void ShapeNode::drawRect(Vec2 corner, Vec2 oppositeCorner, const Color4F& color) {
+    add({Kind::RectOutline, between(corner, oppositeCorner), 0, lineWidth_, color.toColor4B()});
+}
+
+void ShapeNode::drawDot(Vec2 centre, float radius, const Color4F& color) {
+    add({Kind::Dot, Rect(centre, Size()), radius > 0 ? radius : 0, 0, color.toColor4B()});
+}
+
+void ShapeNode::clear() {
+    if (shapes_.empty()) return;
+    shapes_.clear();
+    markDirty();
+}
+
+void ShapeNode::draw(Canvas& canvas, const AffineTransform& toWorld) {
+    const Color3B tint = getDisplayedColor();
+    const unsigned opacity = getDisplayedOpacity();
+    for (const Shape& s : shapes_) {
+        Color4B c(static_cast<uint8_t>(s.color.r * tint.r / 255),
+                  static_cast<uint8_t>(s.color.g * tint.g / 255),
+                  static_cast<uint8_t>(s.color.b * tint.b / 255),
+                  static_cast<uint8_t>(s.color.a * opacity / 255));
+        switch (s.kind) {
+            case Kind::SolidRect:
+                canvas.fillRect(s.rect, c, toWorld);
+                break;
+            case Kind::RectOutline: {
+                // An outline wider than half the rectangle is the rectangle.
+                float w = std::min({s.lineWidth, s.rect.size.width / 2, s.rect.size.height / 2});
+                if (w > 0) canvas.strokeRect(s.rect, w, c, toWorld);
+                break;
+            }
+            case Kind::Dot:
+                if (s.radius > 0) canvas.fillCircle(s.rect.origin, s.radius, c, toWorld);
+                break;
+        }
+    }
+}
+
+}  // namespace engine

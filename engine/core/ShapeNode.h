@@ -1,0 +1,60 @@
+#pragma once
+// ShapeNode: a node that draws simple shapes given in its own space: solid
+// rectangles, rectangle outlines, dots (solid circles). Shapes pile up in the
+// order they are added until clear(); the node's displayed opacity and colour
+// tint them all.
+//
+//   ShapeNode* line = ShapeNode::create();
+//   line->drawSolidRect({360, 764}, {1560, 766}, Color4F(1, 1, 1, 0.2f));
+//
+// Its anchor is (0, 0) and its content size stays zero: shapes may lie
+// anywhere, so position the node and draw in its space.
+
+#include <vector>
+
+#include "engine/core/Node.h"
+
+namespace engine {
+
+class ShapeNode : public Node {
+public:
+    static ShapeNode* create() { return engine::create<ShapeNode>(); }
+    const char* getTypeName() const override { return "ShapeNode"; }
+
+    // A filled rectangle between two opposite corners (in any order).
+    void drawSolidRect(Vec2 corner, Vec2 oppositeCorner, const Color4F& color);
+    // The outline of that rectangle, getLineWidth() wide, drawn inside it.
+    void drawRect(Vec2 corner, Vec2 oppositeCorner, const Color4F& color);
+    // A solid circle.
+    void drawDot(Vec2 centre, float radius, const Color4F& color);
+    void drawSolidCircle(Vec2 centre, float radius, const Color4F& color) {
+        drawDot(centre, radius, color);
+    }
+    // Removes every shape.
+    void clear();
+
+    // Width of outlines drawn from now on (default 1; at least 0).
+    void setLineWidth(float width) { lineWidth_ = width > 0 ? width : 0; }
+    float getLineWidth() const { return lineWidth_; }
+
+    enum class Kind { SolidRect, RectOutline, Dot };
+    struct Shape {
+        Kind kind;
+        Rect rect;         // rectangles; a dot's centre is rect.origin
+        float radius;      // dots
+        float lineWidth;   // outlines
+        Color4B color;
+    };
+    const std::vector<Shape>& getShapes() const { return shapes_; }
+
+    void draw(Canvas& canvas, const AffineTransform& toWorld) override;
+
+private:
+    static Rect between(Vec2 a, Vec2 b);
+    void add(const Shape& shape);
+
+    std::vector<Shape> shapes_;
+    float lineWidth_ = 1;
+};
+
+}  // namespace engine
