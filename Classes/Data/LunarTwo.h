@@ -1,0 +1,46 @@
+#pragma once
+// LunarTwo: turns seconds since 1970-01-01 UTC into the clock and date texts
+// of the home screen.
+//
+// Two ways of breaking a time down:
+//   - fixed zone (the names with "Dst"): UTC shifted by whole hours, the same
+//     on every box whatever its own time zone; the status bar's clock uses it;
+//   - box local time (the others): the box's own time zone.
+// The "Default" functions take the box's clock as the time. Texts are
+// returned by value; HH:MM always has two digits a part (07:05, 00:00).
+
+#include <ctime>
+#include <string>
+#include <utility>
+
+class LunarTwo {
+public:
+    // A new time record of t + zone hours, owned by the caller (delete it).
+    // Only minute, hour, day of month and month are set, and the month is
+    // 1 to 12 (not the platform's 0 to 11); every other field is zero.
+    static struct tm* getTimeByDefaultDst(long t, int zone);
+    // HH:MM of t + zone hours.
+    static std::string getTimeByDstWithHourAndMinute(long t, int zone);
+
+    // HH:MM in box local time.
+    static std::string getTimeWithHourAndMinute(long t);
+    static std::string getDefaultTimeWithHourAndMinute();
+    // "1月5日" in box local time.
+    static std::string getMonthAndDay(long t);
+    static std::string getDefaultMonthAndDay();
+    // "1-5日" in box local time.
+    static std::string getMonth_Day(long t);
+    // "星期日" ... "星期六" in box local time.
+    static std::string getWeek(long t);
+    static std::string getDefaultWeek();
+    // (hour, minute) in box local time.
+    static std::pair<float, float> getHourAndMinute(long t);
+    static std::pair<float, float> getDefaultHourAndMinute();
+
+private:
+    // Copies of the platform's breakdown, so no caller shares its storage.
+    static struct tm fixedZone(long t, int zone);
+    static struct tm boxLocal(long t);
+    static std::string hourAndMinute(const struct tm& time);
+    static long now();
+};
