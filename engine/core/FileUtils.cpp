@@ -1,5 +1,9 @@
 #include "engine/core/FileUtils.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +21,13 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::addSearchPath(const std::string& directory, bool front) {
     if (directory.empty()) return;
+    // A directory is searched once: adding it again only moves it to the
+    // front when asked to.
+    auto existing = std::find(searchPaths_.begin(), searchPaths_.end(), directory);
+    if (existing != searchPaths_.end()) {
+        if (!front) return;
+        searchPaths_.erase(existing);
+    }
     if (front) {
         searchPaths_.insert(searchPaths_.begin(), directory);
     } else {
@@ -93,25 +104,48 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& nameO
     return buffer.str();
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
-    std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
+namespace {
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+// Syncs a directory so that a rename inside it survives a power cut.
+void syncDirectory(const fs::path& directory) {
+    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    // A temporary name unique to this process and call, so that concurrent
+    // writers of the same file never share one.
+    static std::atomic<unsigned> counter{0};
+    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // The data reaches the disk before the rename makes it visible, so the
+    // name always holds either the old contents or the whole new ones.
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
+    if (ok) {
+        fs::rename(temp, path, ec);
+        ok = !ec;
+    }
+    if (!ok) {
         fs::remove(temp, ec);
         return false;
     }
+    syncDirectory(fs::path(path).parent_path());
     return true;
 }
 

@@ -21,6 +21,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
+    // Appends a directory to the search path (or puts it first, with front).
+    // A directory already listed is not listed twice.
     void addSearchPath(const std::string& directory, bool front = false);
     void setSearchPaths(const std::vector<std::string>& directories);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }

@@ -7,26 +7,23 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeaderDecoder.h"
 
 namespace engine {
 
 namespace {
-// Until a real decoder is installed nothing decodes.
-class NullDecoder : public ImageDecoder {
-public:
-    bool decode(const std::string&, Image&) override { return false; }
-};
-
+// Until the render layer installs a decoder with pixels, the header reader
+// gives real sizes.
 std::mutex g_decoderMutex;
 std::shared_ptr<ImageDecoder>& decoderSlot() {
-    static std::shared_ptr<ImageDecoder> decoder = std::make_shared<NullDecoder>();
+    static std::shared_ptr<ImageDecoder> decoder = std::make_shared<ImageHeaderDecoder>();
     return decoder;
 }
 }  // namespace
 
 void TextureCache::setImageDecoder(std::shared_ptr<ImageDecoder> decoder) {
     std::lock_guard<std::mutex> lock(g_decoderMutex);
-    decoderSlot() = decoder ? std::move(decoder) : std::make_shared<NullDecoder>();
+    decoderSlot() = decoder ? std::move(decoder) : std::make_shared<ImageHeaderDecoder>();
 }
 
 std::shared_ptr<ImageDecoder> TextureCache::getImageDecoder() {

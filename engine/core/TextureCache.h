@@ -32,6 +32,7 @@ public:
     TextureCache();
     ~TextureCache();
 
+    // The decoder every cache uses; nullptr restores the core's header reader.
     static void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);
     static std::shared_ptr<ImageDecoder> getImageDecoder();
 

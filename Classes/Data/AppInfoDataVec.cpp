@@ -1,0 +1,5 @@
+#include "Data/AppInfoDataVec.h"
+
+AppInfoDataVec::AppInfoDataVec() = default;
+
+AppInfoDataVec::~AppInfoDataVec() = default;

@@ -1,0 +1,5 @@
+#include "Data/BlurData.h"
+
+BlurData::BlurData() = default;
+
+BlurData::~BlurData() = default;

@@ -1,0 +1,5 @@
+#include "Data/DownLoadApkData.h"
+
+DownLoadApkData::DownLoadApkData() = default;
+
+DownLoadApkData::~DownLoadApkData() = default;

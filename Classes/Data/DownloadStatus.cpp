@@ -1,0 +1,5 @@
+#include "Data/DownloadStatus.h"
+
+DownloadStatus::DownloadStatus() = default;
+
+DownloadStatus::~DownloadStatus() = default;

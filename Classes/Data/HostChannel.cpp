@@ -1,0 +1,13 @@
+#include "Data/HostChannel.h"
+
+namespace {
+HostChannel* installedChannel = nullptr;
+}
+
+void setHostChannel(HostChannel* channel) {
+    installedChannel = channel;
+}
+
+HostChannel* getHostChannel() {
+    return installedChannel;
+}

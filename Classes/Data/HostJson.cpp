@@ -1,0 +1,117 @@
+#include "Data/HostJson.h"
+
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// A JSON number as a value of type T: integers clamp to T's range, other
+// numbers are truncated toward zero first.
+template <typename T>
+T clampNumber(const rapidjson::Value& value) {
+    constexpr T lo = std::numeric_limits<T>::min();
+    constexpr T hi = std::numeric_limits<T>::max();
+    if (value.IsInt64()) {
+        int64_t v = value.GetInt64();
+        return v < static_cast<int64_t>(lo) ? lo : v > static_cast<int64_t>(hi) ? hi : static_cast<T>(v);
+    }
+    if (value.IsUint64()) {   // above INT64_MAX
+        return hi;
+    }
+    double d = std::trunc(value.GetDouble());
+    if (!(d >= static_cast<double>(lo))) {
+        return lo;
+    }
+    if (d >= static_cast<double>(hi)) {
+        return hi;
+    }
+    return static_cast<T>(d);
+}
+
+}  // namespace
+
+bool HostJson::parse(const std::string& text, rapidjson::Document& document) {
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return !document.HasParseError();
+}
+
+const rapidjson::Value* HostJson::member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+const rapidjson::Value* HostJson::objectMember(const rapidjson::Value& object, const char* name) {
+    const rapidjson::Value* value = member(object, name);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+bool HostJson::readString(const rapidjson::Value& object, const char* name, std::string& out) {
+    const rapidjson::Value* value = member(object, name);
+    if (!value || !value->IsString()) {
+        return false;
+    }
+    out.assign(value->GetString(), value->GetStringLength());
+    return true;
+}
+
+bool HostJson::readInt(const rapidjson::Value& object, const char* name, int& out) {
+    const rapidjson::Value* value = member(object, name);
+    if (!value || !value->IsNumber()) {
+        return false;
+    }
+    out = clampNumber<int>(*value);
+    return true;
+}
+
+bool HostJson::readLong(const rapidjson::Value& object, const char* name, long& out) {
+    const rapidjson::Value* value = member(object, name);
+    if (!value || !value->IsNumber()) {
+        return false;
+    }
+    out = clampNumber<long>(*value);
+    return true;
+}
+
+bool HostJson::readBool(const rapidjson::Value& object, const char* name, bool& out) {
+    const rapidjson::Value* value = member(object, name);
+    if (!value || !value->IsBool()) {
+        return false;
+    }
+    out = value->IsTrue();
+    return true;
+}
+
+long HostJson::leadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate as a negative number so LONG_MIN is reachable.
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (value < (LONG_MIN + digit) / 10) {
+            return negative ? LONG_MIN : LONG_MAX;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative) {
+        return value;
+    }
+    return value == LONG_MIN ? LONG_MAX : -value;
+}
+
+long HostJson::secondsFromMillisText(std::string_view text) {
+    return leadingInteger(text.substr(0, 10));
+}

@@ -1,0 +1,221 @@
+#include "Data/HostMessageDispatcher.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "Data/BlurData.h"
+#include "Data/DownLoadApkData.h"
+#include "Data/DownloadStatus.h"
+#include "Data/HostChannel.h"
+#include "Data/HostJson.h"
+#include "Data/PlatformInterface.h"
+#include "Data/RequestLog.h"
+#include "Data/ServiceImage.h"
+#include "Data/VersionUpdateInfo.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "rapidjson/document.h"
+
+namespace {
+
+using rapidjson::Value;
+
+void dispatch(const char* eventName, void* userData) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
+}
+
+void* integerUserData(long value) {
+    return reinterpret_cast<void*>(static_cast<intptr_t>(value));
+}
+
+// Dispatches the record and frees it when delivery returns.
+template <typename Record>
+void dispatchAndRelease(const char* eventName, Record* record) {
+    dispatch(eventName, record);
+    delete record;
+}
+
+void onTime(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    std::string time;
+    if (!data || !HostJson::readString(*data, "time", time)) {
+        return;
+    }
+    dispatch("android.time.action", integerUserData(HostJson::secondsFromMillisText(time)));
+}
+
+void onCheckUpdate(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    auto* info = new VersionUpdateInfo();
+    std::string s;
+    int n;
+    if (HostJson::readString(*data, "tag", s)) info->setTag(s);
+    if (HostJson::readInt(*data, "status", n)) info->setStatus(n);
+    if (HostJson::readInt(*data, "fileSize", n)) info->setFileSize(n);
+    if (HostJson::readString(*data, "updateTime", s)) info->setUpdateTime(s);
+    if (HostJson::readString(*data, "md5", s)) info->setMd5(s);
+    if (HostJson::readString(*data, "reportUrl", s)) info->setReportUrl(s);
+    if (HostJson::readString(*data, "updateUrl", s)) info->setUpdateUrl(s);
+    if (HostJson::readString(*data, "updateInfo", s)) info->setUpdateInfo(s);
+    if (HostJson::readInt(*data, "versionCode", n)) info->setVersionCode(n);
+    if (HostJson::readString(*data, "versionName", s)) info->setVersionName(s);
+    dispatch("android.version.update", info);   // the receiver frees it
+}
+
+void onUpdateDownload(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    auto* status = new DownloadStatus();
+    std::string s;
+    int n;
+    if (HostJson::readInt(*data, "status", n)) status->setStatus(n);
+    if (HostJson::readInt(*data, "progress", n)) status->setProgress(n);
+    if (HostJson::readString(*data, "filePath", s)) status->setFilePath(s);
+    dispatchAndRelease("android.download.action", status);
+}
+
+void onUpdateAppList(const Value& msg) {
+    dispatch("android.app.update.list", PlatformInterface::getInstance()->anlyAppList(msg));
+}
+
+void onAppAdd(const Value& msg) {
+    dispatch("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg));
+}
+
+void onAppDelete(const Value& msg) {
+    dispatch("android.app.DELETE", PlatformInterface::getInstance()->anlyAppInfo(msg));
+}
+
+void onWifiStatusChanged(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    int status;
+    if (!data || !HostJson::readInt(*data, "status", status)) {
+        return;
+    }
+    dispatch("android.wifi.change.action", integerUserData(status));
+}
+
+void onAccessPoints(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    dispatch("android.wifi.list.change.action",
+             PlatformInterface::getInstance()->anlyAccessPoints(*data));
+}
+
+void onWifiTitleChanged(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    std::string status;
+    if (!data || !HostJson::readString(*data, "status", status)) {
+        return;
+    }
+    // The text lives until delivery returns; receivers copy it.
+    dispatch("android.wifi.status.action", const_cast<char*>(status.c_str()));
+}
+
+void onBlurImageFile(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    auto* blur = new BlurData();
+    std::string s;
+    bool b;
+    if (HostJson::readBool(*data, "result", b)) blur->setResult(b);
+    if (HostJson::readString(*data, "path", s)) blur->setFilePath(s);
+    dispatchAndRelease("android.wallpaper.change.action", blur);
+}
+
+void onDownloadCallback(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    auto* result = new DownLoadApkData();
+    std::string s;
+    int n;
+    if (HostJson::readString(*data, "url", s)) result->setUrl(s);
+    if (HostJson::readInt(*data, "status", n)) result->setStatus(n);
+    if (HostJson::readString(*data, "filePath", s)) result->setFilePath(s);
+    dispatchAndRelease("android.download.apk.action", result);
+}
+
+void onDownloadImageCallback(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    auto* image = new ServiceImage();
+    std::string s;
+    int n;
+    if (HostJson::readInt(*data, "status", n)) image->setStatus(n);
+    if (HostJson::readString(*data, "fileName", s)) image->setTextureName(s);
+    if (HostJson::readInt(*data, "tag", n)) image->setIndex(n);
+    if (HostJson::readString(*data, "service", s)) image->setService(s);
+    PlatformInterface* platform = PlatformInterface::getInstance();
+    if (image->getStatus() == 1) {
+        platform->addTextureAsyncByFile(image);   // owns it from here on
+    } else {
+        platform->deleServiceImage(image);
+    }
+}
+
+struct Route {
+    const char* module;
+    const char* action;
+    void (*handle)(const Value& msg);
+};
+
+// Modules in the order they are compared, each module's actions in order.
+constexpr Route kRoutes[] = {
+    {"time", "gtm", onTime},
+    {"update", "checkUpdate", onCheckUpdate},
+    {"update", "download", onUpdateDownload},
+    {"app", "updateAppList", onUpdateAppList},
+    {"app", "onAppAdd", onAppAdd},
+    {"app", "onAppDelete", onAppDelete},
+    {"wifi", "wifiStatusChanged", onWifiStatusChanged},
+    {"wifi", "getAccessPoints", onAccessPoints},
+    {"wifi", "wifiTitleChanged", onWifiTitleChanged},
+    {"common", "blurImageFile", onBlurImageFile},
+    {"download", "downloadCallback", onDownloadCallback},
+    {"download", "downloadImageCallback", onDownloadImageCallback},
+};
+
+bool equals(const Value& value, const char* text) {
+    return value.GetStringLength() == std::strlen(text) &&
+           std::memcmp(value.GetString(), text, value.GetStringLength()) == 0;
+}
+
+}  // namespace
+
+void HostMessageDispatcher::handle(const std::string& utf8Json) {
+    RequestLog::logMessage(utf8Json);
+    if (utf8Json.empty()) {
+        return;
+    }
+    rapidjson::Document msg;
+    if (!HostJson::parse(utf8Json, msg) || !msg.IsObject()) {
+        return;
+    }
+    const Value* module = HostJson::member(msg, "module");
+    const Value* action = HostJson::member(msg, "action");
+    if (!module || !module->IsString() || !action || !action->IsString()) {
+        return;
+    }
+    for (const Route& route : kRoutes) {
+        if (equals(*module, route.module) && equals(*action, route.action)) {
+            route.handle(msg);
+        }
+    }
+}
+
+void lumoHostMessage(const std::string& utf8Json) {
+    HostMessageDispatcher::handle(utf8Json);
+}

@@ -1,0 +1,156 @@
+#pragma once
+// PlatformInterface: the launcher's one bridge to its host.
+//
+// Every operation below builds a compact JSON request, sends it through the
+// HostChannel installed with setHostChannel() (Data/HostChannel.h) and blocks
+// until the host answers. With no channel installed a request answers "".
+// Results that take time (downloads, installs, Wi-Fi changes, blur results,
+// update offers) come back later as host messages (Data/HostMessageDispatcher.h).
+//
+// It also carries a few small operations that several screens share: the
+// preferred live-TV and video app lists, string splitting, cutting a label
+// with an ellipsis, the screen-fit settings, the remote-control gate, and the
+// toast and loading overlays.
+//
+// Records and lists it hands out belong to the caller. UI thread only.
+
+#include <string>
+#include <vector>
+
+#include "Data/AppInfoData.h"
+#include "Data/AppInfoDataVec.h"
+#include "Data/ServiceImage.h"
+#include "Data/WifiDetailData.h"
+#include "Data/WifiInfo.h"
+#include "Data/WifiInfoVec.h"
+#include "engine/core/Ref.h"
+#include "rapidjson/fwd.h"
+
+class HostRequest;
+class LoadingLayer;
+
+class PlatformInterface : public engine::Ref {
+public:
+    // The single instance, made on first use and kept for the whole run.
+    static PlatformInterface* getInstance();
+    // Forgets the instance and its caches (tests start each case afresh).
+    static void destroyInstance();
+
+    // ---- the channel ----
+    // Sends the text to the host and answers its reply; "" with no channel,
+    // or when the host answers null. A null text sends "".
+    std::string request(const char* json);
+
+    // ---- host requests ----
+    // Seconds since 1970: the first 10 digits of the host's milliseconds, or
+    // 1430435678 when the host answers nothing.
+    long getAndroidTime();
+    std::string getCacheDir();
+    std::string getFilesDir();
+    void checkUpdate(const std::string& tag);
+    void download(const char* url, const char* md5);
+    void openApp(const char* pkg, const char* cls);
+    void deleteApp(const std::string& pkg);
+    void installApk(const char* path);
+    void installAllApk(const char* path);
+    // True only when the host answers exactly "true".
+    bool isPackageInstalled(const char* pkg);
+    // A null digest leaves "md5" out of the request.
+    void downloadApk(const char* url, const char* md5);
+    void openWifi();
+    void closeWifi();
+    // The decimal integer the reply starts with; 0 when there is none.
+    int getWifiStatus();
+    void connectDidozi(const char* ssid);
+    // A null identity or password leaves that member out. The password is
+    // never written to any log.
+    void connectSecurity(const char* ssid, const char* identify, const char* password);
+    void forget(const char* ssid);
+    void sendAccessPointChange(bool on);
+    std::string getWifiTitle();
+    void blurImageFile(const char* src, const char* dst);
+    bool getBootStart();
+    void setBootStart(bool on);
+    void sendEvent(const std::string& id, const std::string& category, const std::string& action,
+                   const std::string& label);
+    std::string getChannel();
+    std::string getHotWallpaperUrl();
+
+    // ---- requests answered with records ----
+    // Null when the reply is not a JSON object.
+    AppInfoDataVec* getApplist();
+    // Null unless the reply is an object with a "data" object.
+    WifiInfoVec* getAccessPoints();
+    // Always a record; defaults when the reply has no "data" object.
+    WifiDetailData* getAccessPointBySSID(const char* ssid);
+    // The name of a cached service image for `url`, or "" after asking the
+    // host to download it into `savePath` under the MD5-derived name, which it
+    // reports with a "downloadImageCallback" message. An address is taken as
+    // a file name of its own only when it is a plain name (no "/", no "..").
+    std::string getDownloadImage(const std::string& url, int tag, const std::string& service,
+                                 const std::string& savePath);
+
+    // ---- parsers of host JSON (also used for host messages) ----
+    // A new record, filled from msg["data"] when that is an object.
+    AppInfoData* anlyAppInfo(const rapidjson::Value& msg);
+    // A new, possibly empty list, one record per object in msg["data"]["list"].
+    AppInfoDataVec* anlyAppList(const rapidjson::Value& msg);
+    // A new, possibly empty list, one record per object in value["list"].
+    WifiInfoVec* anlyAccessPoints(const rapidjson::Value& value);
+
+    // ---- record lists ----
+    // Delete every non-null record, then the list; a null list is ignored.
+    void deleAppInfoDataVec(AppInfoDataVec* list);
+    void deleWifiInfoVec(WifiInfoVec* list);
+    // Orders the list in place, higher category numbers first, by exchanging
+    // records pairwise (not a stable sort), and returns it.
+    AppInfoDataVec* sortAppListByType(AppInfoDataVec* list);
+
+    // ---- service images ----
+    // Takes the record: loads its image asynchronously and announces it
+    // under its service name. For now the record is released at once.
+    void addTextureAsyncByFile(ServiceImage* image);
+    void deleServiceImage(ServiceImage* image);
+
+    // ---- shared helpers ----
+    // The non-empty pieces of `text` between occurrences of `separator`.
+    static std::vector<std::string> stringSplit(std::string text, std::string separator);
+    // Preferred live-TV and video packages from "tvList.txt" and
+    // "moveList.txt" (comma-separated), read once they are found.
+    std::vector<std::string> getTvList();
+    std::vector<std::string> getMoveList();
+    // The text cut to count * fontSize design units, with an ellipsis when cut.
+    std::string subStringWithEllipsis(const char* text, int count, float fontSize);
+    // Sets the 1920 x 1080 design resolution (fixed width).
+    void screenShowByExactFit();
+    // Has no effect; kept for the screens that call it.
+    void screenShowByFixed();
+    // (window height - 1080) / 2: the offset that centres 1080-high content.
+    float getScreenHeightOffsetY();
+    // The remote-control gate: navigation keys are ignored while it is false.
+    void setRemoteController(bool on) { remoteController_ = on; }
+    bool getRemoteController() const { return remoteController_; }
+    // Announces "android.enter.foreground".
+    void enterForeground();
+
+    // ---- overlays, children of the root layer "homeLayer" ----
+    // A toast at z-order 4 that removes itself after 2 s.
+    void showToastLayer(const std::string& text);
+    // The loading overlay at z-order 3, unless one is shown; it closes the
+    // remote-control gate while it exists.
+    void showLoadingLayer();
+    void removeLoadingLayer();
+    LoadingLayer* getLoadingLayer() const { return loadingLayer_; }
+    // Called by a loading overlay that is being destroyed, whoever destroys it.
+    void loadingLayerDestroyed(LoadingLayer* layer);
+
+private:
+    PlatformInterface() = default;
+    std::string send(HostRequest& request);
+    std::vector<std::string> preferredList(std::vector<std::string>& cache, const char* file);
+
+    std::vector<std::string> tvList_;
+    std::vector<std::string> moveList_;
+    bool remoteController_ = true;
+    LoadingLayer* loadingLayer_ = nullptr;   // a child of "homeLayer", not retained
+};

@@ -1,0 +1,63 @@
+#include "Data/RemoteKeyInput.h"
+
+#include "Data/CustKeyEventData.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// Log lines carry the name of the host's key-up entry as their tag.
+constexpr const char* kLogTag = "Java_com_lumo_platform_EngineRenderer_nativeKeyUp";
+
+struct KeyPair {
+    int android;
+    engine::KeyCode engine;
+};
+
+constexpr KeyPair kKeyMap[] = {
+    {4, engine::KeyCode::KEY_BACK},          {82, engine::KeyCode::KEY_MENU},
+    {19, engine::KeyCode::KEY_UP_ARROW},     {20, engine::KeyCode::KEY_DOWN_ARROW},
+    {21, engine::KeyCode::KEY_LEFT_ARROW},   {22, engine::KeyCode::KEY_RIGHT_ARROW},
+    {66, engine::KeyCode::KEY_ENTER},        {126, engine::KeyCode::KEY_PLAY},
+    {23, engine::KeyCode::KEY_DPAD_CENTER},
+};
+
+}  // namespace
+
+std::optional<engine::KeyCode> RemoteKeyInput::engineKeyFor(int androidKeyCode) {
+    for (const KeyPair& pair : kKeyMap) {
+        if (pair.android == androidKeyCode) {
+            return pair.engine;
+        }
+    }
+    return std::nullopt;
+}
+
+bool RemoteKeyInput::keyUp(int androidKeyCode) {
+    std::optional<engine::KeyCode> key = engineKeyFor(androidKeyCode);
+    if (!key) {
+        LUMO_LOGD("%s: 未找到", kLogTag);
+        return false;
+    }
+    CustKeyEventData data;
+    data.setKeyCode(*key);
+    LUMO_LOGD("%s: keyCode = %d", kLogTag, static_cast<int>(*key));
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("onAndroidKeyUp",
+                                                                               &data);
+    return true;
+}
+
+bool RemoteKeyInput::keyLongPress() {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
+        "keyboardKeyLongPress");
+    return true;
+}
+
+bool lumoKeyUp(int androidKeyCode) {
+    return RemoteKeyInput::keyUp(androidKeyCode);
+}
+
+bool lumoKeyLongPress() {
+    return RemoteKeyInput::keyLongPress();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// RemoteKeyInput: the two remote-control notices the engine's own keyboard
+// events lack, announced as custom events:
+//
+//   "onAndroidKeyUp"        a mapped key came back up; user data is a
+//                           CustKeyEventData* valid only during delivery
+//   "keyboardKeyLongPress"  the host saw a long press; no user data
+//
+// The host renderer's native entries (host/jni) and the desktop window call
+// lumoKeyUp / lumoKeyLongPress on the UI thread.
+
+#include <optional>
+
+#include "engine/core/KeyCode.h"
+
+class RemoteKeyInput {
+public:
+    // The engine key code of an Android key code: Back, Menu, the D-pad,
+    // Enter, D-pad centre and media play; nothing for any other key.
+    static std::optional<engine::KeyCode> engineKeyFor(int androidKeyCode);
+
+    // Announces "onAndroidKeyUp"; false (and no event) for an unmapped key.
+    static bool keyUp(int androidKeyCode);
+    // Announces "keyboardKeyLongPress"; always true.
+    static bool keyLongPress();
+};
+
+bool lumoKeyUp(int androidKeyCode);
+bool lumoKeyLongPress();

@@ -1,0 +1,5 @@
+#include "Data/WallpaperData.h"
+
+WallpaperData::WallpaperData() = default;
+
+WallpaperData::~WallpaperData() = default;

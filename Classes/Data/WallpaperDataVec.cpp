@@ -1,0 +1,5 @@
+#include "Data/WallpaperDataVec.h"
+
+WallpaperDataVec::WallpaperDataVec() = default;
+
+WallpaperDataVec::~WallpaperDataVec() = default;

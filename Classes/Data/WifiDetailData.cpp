@@ -1,0 +1,5 @@
+#include "Data/WifiDetailData.h"
+
+WifiDetailData::WifiDetailData() = default;
+
+WifiDetailData::~WifiDetailData() = default;

@@ -1,0 +1,5 @@
+#include "Data/WifiInfo.h"
+
+WifiInfo::WifiInfo() = default;
+
+WifiInfo::~WifiInfo() = default;

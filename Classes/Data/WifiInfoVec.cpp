@@ -1,0 +1,5 @@
+#include "Data/WifiInfoVec.h"
+
+WifiInfoVec::WifiInfoVec() = default;
+
+WifiInfoVec::~WifiInfoVec() = default;

@@ -1,0 +1,18 @@
+#pragma once
+// ImageWriter: writes RGBA8 pixels (straight alpha, top row first) to a PNG
+// file through SDL2_image.
+
+#include <string>
+
+#include "engine/core/Texture2D.h"
+
+namespace engine {
+
+class ImageWriter {
+public:
+    // False, with the reason in `error` when given, when the image is empty
+    // or the file cannot be written.
+    static bool savePng(const Image& image, const std::string& path, std::string* error = nullptr);
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/render/SdlImageDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SdlImageDecoder::SdlImageDecoder() {
+    // Loads the codec libraries once, on the thread that installs the decoder.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+bool SdlImageDecoder::decode(const std::string& path, Image& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        LUMO_LOGW("SdlImageDecoder: cannot decode %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxSide || loaded->h > kMaxSide) {
+        LUMO_LOGW("SdlImageDecoder: %s is %dx%d, refused", path.c_str(), loaded->w, loaded->h);
+        SDL_FreeSurface(loaded);
+        return false;
+    }
+    // RGBA32 is R, G, B, A in memory order on every host.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        LUMO_LOGW("SdlImageDecoder: cannot convert %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    out.rgba.resize(row * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    const auto* src = static_cast<const uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.rgba.data() + row * static_cast<size_t>(y),
+                    src + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+}  // namespace engine

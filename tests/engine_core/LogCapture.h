@@ -1,0 +1,43 @@
+#pragma once
+// Turns logging on at Warning level for one test and collects the lines.
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        engine::setLogSink(&LogCapture::collect);
+        engine::setLogLevel(engine::LogLevel::Warning);
+    }
+    ~LogCapture() {
+        engine::setLogLevel(engine::LogLevel::None);
+        engine::setLogSink(nullptr);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> warnings() const {
+        std::lock_guard<std::mutex> lock(mutex());
+        return lines();
+    }
+
+private:
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> collected;
+        return collected;
+    }
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    // Lines may come from worker threads.
+    static void collect(engine::LogLevel level, const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex());
+        if (level == engine::LogLevel::Warning) lines().push_back(line);
+    }
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "ImageFixtures.h"
+#include "TempDir.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+// A search directory with a PNG, a JPEG and a garbage ".png".
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->setSearchPaths({dir.path()});
+        dir.write("icon.png", fixtures::png(120, 80));
+        dir.write("wallpaper/bg.jpg", fixtures::jpeg(1920, 1080));
+        dir.write("broken.png", "\x89PNG but then nothing useful");
+    }
+    void TearDown() override {
+        Director::destroyInstance();
+        FileUtils::getInstance()->setSearchPaths(saved_);
+    }
+    static TextureCache* cache() { return Director::getInstance()->getTextureCache(); }
+
+    TempDir dir;
+
+private:
+    std::vector<std::string> saved_;
+};
+
+TEST_F(TextureCacheTest, SynchronousLoadGivesRealSizeOnceAndIsFoundByNameOrPath) {
+    Texture2D* texture = cache()->addImage("icon.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 120);
+    EXPECT_EQ(texture->getPixelsHigh(), 80);
+    EXPECT_EQ(texture->getKey(), dir.file("icon.png"));
+    EXPECT_EQ(cache()->addImage("icon.png"), texture) << "decoded once, shared";
+    EXPECT_EQ(cache()->addImage(dir.file("icon.png")), texture);
+    EXPECT_EQ(cache()->getTextureForKey("icon.png"), texture);
+    EXPECT_EQ(cache()->getTextureForKey(dir.file("icon.png")), texture);
+
+    Texture2D* jpeg = cache()->addImage("wallpaper/bg.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->getContentSize().width, 1920);
+    EXPECT_EQ(cache()->size(), 2u);
+}
+
+TEST_F(TextureCacheTest, MissingOrUndecodableFileIsNotCached) {
+    EXPECT_EQ(cache()->addImage("nope.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("broken.png"), nullptr);
+    EXPECT_EQ(cache()->addImage("../escape.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("broken.png"), nullptr);
+    EXPECT_EQ(cache()->size(), 0u);
+}
+
+TEST_F(TextureCacheTest, AsyncCallbackRunsOnTheUiThreadDuringAFrameNeverInsideTheCall) {
+    const std::thread::id uiThread = std::this_thread::get_id();
+    struct Result {
+        bool called = false;
+        Texture2D* texture = nullptr;
+        std::thread::id thread;
+    };
+    Result good, missing, broken;
+    auto recorder = [](Result& r) {
+        return [&r](Texture2D* texture) {
+            r.called = true;
+            r.texture = texture;
+            r.thread = std::this_thread::get_id();
+        };
+    };
+    cache()->addImageAsync("wallpaper/bg.jpg", recorder(good));
+    cache()->addImageAsync("nope.png", recorder(missing));
+    cache()->addImageAsync("broken.png", recorder(broken));
+    cache()->waitForPendingLoads();
+    EXPECT_FALSE(good.called || missing.called || broken.called) << "only a frame delivers results";
+
+    Director::getInstance()->tick(1.0f / 60);
+    ASSERT_TRUE(good.called && missing.called && broken.called);
+    EXPECT_EQ(good.thread, uiThread);
+    EXPECT_EQ(broken.thread, uiThread);
+    ASSERT_NE(good.texture, nullptr);
+    EXPECT_EQ(good.texture->getPixelsWide(), 1920);
+    EXPECT_EQ(cache()->getTextureForKey("wallpaper/bg.jpg"), good.texture);
+    EXPECT_EQ(missing.texture, nullptr);
+    EXPECT_EQ(broken.texture, nullptr);
+
+    // A texture already cached still answers on a later frame, not at once.
+    Result again;
+    cache()->addImageAsync("wallpaper/bg.jpg", recorder(again));
+    EXPECT_FALSE(again.called);
+    Director::getInstance()->drainUiTasks();
+    EXPECT_EQ(again.texture, good.texture);
+}
+
+TEST_F(TextureCacheTest, ConcurrentAsyncLoadsOfOneFileShareOneTexture) {
+    std::vector<Texture2D*> delivered;
+    for (int i = 0; i < 4; ++i) {
+        cache()->addImageAsync("icon.png", [&](Texture2D* t) { delivered.push_back(t); });
+    }
+    cache()->waitForPendingLoads();
+    Director::getInstance()->drainUiTasks();
+    ASSERT_EQ(delivered.size(), 4u);
+    for (Texture2D* t : delivered) EXPECT_EQ(t, delivered[0]);
+    EXPECT_EQ(cache()->size(), 1u);
+}
+
+TEST_F(TextureCacheTest, RemovalByKeyOrByTexture) {
+    Texture2D* icon = cache()->addImage("icon.png");
+    Texture2D* bg = cache()->addImage("wallpaper/bg.jpg");
+    ASSERT_TRUE(icon && bg);
+    icon->retain();   // a sprite that still shows it keeps it alive
+
+    cache()->removeTextureForKey("icon.png");
+    EXPECT_EQ(cache()->getTextureForKey("icon.png"), nullptr);
+    EXPECT_EQ(icon->getPixelsWide(), 120) << "still alive for its other holder";
+    icon->release();
+
+    cache()->removeTexture(bg);
+    EXPECT_EQ(cache()->getTextureForKey(dir.file("wallpaper/bg.jpg")), nullptr);
+    EXPECT_EQ(cache()->size(), 0u);
+
+    cache()->removeTextureForKey("never-loaded.png");   // no effect
+    cache()->removeTexture(nullptr);
+    Texture2D* reloaded = cache()->addImage("icon.png");
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->getPixelsHigh(), 80);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Screenshot probes: where the canvas puts a node's pixels, and in which colour.
+#include <vector>
+
+#include "RenderFixture.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+
+using namespace engine;
+
+namespace {
+
+const Color4B kBlack{0, 0, 0, 255};
+const Color4B kRed{255, 0, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
+
+using CanvasProbeTest = RenderFixture;
+
+}  // namespace
+
+TEST_F(CanvasProbeTest, ColouredLayerFillsExactlyItsRectangle) {
+    const Color4B green{20, 200, 40, 255};
+    LayerColor* layer = LayerColor::create(green, 200, 100);
+    layer->setPosition(300, 400);
+    scene->addChild(layer);
+    draw();
+    // Inside, one pixel in from each edge, and one pixel outside each edge.
+    for (Vec2 p : {Vec2(300.5f, 400.5f), Vec2(499.5f, 499.5f), Vec2(300.5f, 499.5f), Vec2(499.5f, 400.5f)}) {
+        EXPECT_EQ(at(p.x, p.y), green) << p.x << "," << p.y;
+    }
+    for (Vec2 p : {Vec2(299.5f, 450), Vec2(500.5f, 450), Vec2(400, 399.5f), Vec2(400, 500.5f)}) {
+        EXPECT_EQ(at(p.x, p.y), kBlack) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(CanvasProbeTest, TranslucentLayerBlendsWithStraightAlpha) {
+    scene->addChild(LayerColor::create({255, 255, 255, 255}, 100, 100));
+    scene->addChild(LayerColor::create({0, 0, 255, 128}, 100, 100));
+    draw();
+    Color4B c = at(50, 50);
+    EXPECT_NEAR(c.r, 127, 2);
+    EXPECT_NEAR(c.g, 127, 2);
+    EXPECT_EQ(c.b, 255);
+}
+
+TEST_F(CanvasProbeTest, TintedWhiteSpriteShowsExactlyTheTint) {
+    auto* white = new Texture2D();
+    white->initWithColor(64, 64, {255, 255, 255, 255});
+    Sprite* sprite = Sprite::createWithTexture(white);
+    white->release();
+    sprite->setColor({101, 191, 97});
+    sprite->setPosition(960, 540);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_EQ(at(960, 540), Color4B(101, 191, 97, 255));
+    EXPECT_EQ(at(940, 560), Color4B(101, 191, 97, 255));
+}
+
+struct PlacementCase {
+    const char* name;
+    Vec2 anchor;
+    Vec2 position;
+    float scale;
+    float rotation;
+    std::vector<std::pair<Vec2, Color4B>> probes;
+};
+
+TEST_F(CanvasProbeTest, ScaleAnchorAndRotationPlaceTheSprite) {
+    // A 100 x 50 sprite, red on top and blue below.
+    const std::vector<PlacementCase> cases = {
+        {"lower-left anchor, scale 2: [100,300] x [100,200]", {0, 0}, {100, 100}, 2, 0,
+         {{{110, 190}, kRed}, {{290, 110}, kBlue}, {{310, 150}, kBlack}, {{150, 210}, kBlack}}},
+        {"centre anchor, no change: [450,550] x [475,525]", {0.5f, 0.5f}, {500, 500}, 1, 0,
+         {{{455, 520}, kRed}, {{545, 480}, kBlue}, {{500, 530}, kBlack}, {{445, 500}, kBlack}}},
+        {"centre anchor, 90 degrees clockwise: [475,525] x [450,550], top to the right", {0.5f, 0.5f},
+         {500, 500}, 1, 90,
+         {{{520, 540}, kRed}, {{480, 460}, kBlue}, {{540, 505}, kBlack}, {{500, 555}, kBlack}}},
+        {"upper-right anchor: [700,800] x [750,800]", {1, 1}, {800, 800}, 1, 0,
+         {{{705, 795}, kRed}, {{795, 755}, kBlue}, {{805, 790}, kBlack}, {{750, 745}, kBlack}}},
+    };
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        Sprite* sprite = Sprite::createWithTexture(makeTwoToneTexture(100, 50, kRed, kBlue));
+        sprite->setAnchorPoint(c.anchor);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        sprite->setRotation(c.rotation);
+        scene->addChild(sprite);
+        draw();
+        for (const auto& [point, colour] : c.probes) {
+            EXPECT_EQ(at(point.x, point.y), colour) << point.x << "," << point.y;
+        }
+    }
+}
+
+TEST_F(CanvasProbeTest, ChangedPixelsUploadAgainAndFreedTexturesLeaveTheGpu) {
+    auto* texture = new Texture2D();
+    texture->initWithColor(8, 8, kRed);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_EQ(at(100, 100), kRed);
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
+
+    auto& pixels = texture->editPixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) { pixels[i] = 0; pixels[i + 2] = 255; }
+    draw();
+    EXPECT_EQ(at(100, 100), kBlue);
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
+
+    sprite->removeFromParent();
+    AutoreleasePool::current().drain();   // the sprite goes
+    texture->release();                   // the last reference: its GPU copy goes with it
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
+}
+
+TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {
+    LayerColor* layer = LayerColor::create(kRed, 10, 10);
+    scene->addChild(layer);
+    layer->runAction(MoveBy::create(0.5f, {100, 0}));
+    Director* director = Director::getInstance();
+    director->tick(1 / 60.f);
+    draw();
+    EXPECT_TRUE(director->needsRedraw());
+    EXPECT_EQ(director->secondsUntilNextWork(), 0);
+    director->advance(1.0);
+    draw();
+    EXPECT_FALSE(director->needsRedraw());
+    EXPECT_LT(director->secondsUntilNextWork(), 0);
+    EXPECT_EQ(at(105, 5), kRed);
+}

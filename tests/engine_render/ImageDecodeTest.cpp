@@ -1,0 +1,128 @@
+// Images through SDL2_image: PNG and JPEG decode to straight RGBA, top row
+// first; bad files fail cleanly; the worker-thread path gives the same pixels.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "RenderFixture.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/ImageWriter.h"
+#include "engine/render/SdlImageDecoder.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+using ImageDecodeTest = RenderFixture;
+
+fs::path tempFile(const std::string& name) {
+    fs::path dir = fs::path(testing::TempDir()) / "lumo_images";
+    fs::create_directories(dir);
+    return dir / name;
+}
+
+// 4 x 2: top row red, translucent green; bottom row blue, clear.
+Image smallImage() {
+    Image image;
+    image.width = 4;
+    image.height = 2;
+    const uint8_t px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 255, 0, 128,
+                          0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    image.rgba.assign(px, px + sizeof(px));
+    return image;
+}
+
+}  // namespace
+
+TEST_F(ImageDecodeTest, PngRoundTripKeepsStraightAlphaAndRowOrder) {
+    const fs::path path = tempFile("small.png");
+    std::string error;
+    ASSERT_TRUE(ImageWriter::savePng(smallImage(), path.string(), &error)) << error;
+    Image decoded;
+    ASSERT_TRUE(SdlImageDecoder().decode(path.string(), decoded));
+    EXPECT_EQ(decoded.width, 4);
+    EXPECT_EQ(decoded.height, 2);
+    EXPECT_EQ(decoded.rgba, smallImage().rgba);
+}
+
+TEST_F(ImageDecodeTest, JpegDecodesToOpaqueRgba) {
+    // A JPEG made here: a 16 x 16 image, top half white, bottom half black.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Rect top{0, 0, 16, 8}, bottom{0, 8, 16, 8};
+    SDL_FillRect(s, &top, SDL_MapRGB(s->format, 255, 255, 255));
+    SDL_FillRect(s, &bottom, SDL_MapRGB(s->format, 0, 0, 0));
+    const fs::path path = tempFile("two.jpg");
+    ASSERT_EQ(IMG_SaveJPG(s, path.string().c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+
+    Image decoded;
+    ASSERT_TRUE(SdlImageDecoder().decode(path.string(), decoded));
+    ASSERT_EQ(decoded.rgba.size(), 16u * 16 * 4);
+    auto px = [&](int x, int y) { return &decoded.rgba[(static_cast<size_t>(y) * 16 + x) * 4]; };
+    EXPECT_GT(px(8, 2)[0], 240);
+    EXPECT_LT(px(8, 13)[0], 15);
+    EXPECT_EQ(px(8, 13)[3], 255);
+}
+
+TEST_F(ImageDecodeTest, MissingTruncatedAndForeignFilesFailCleanly) {
+    const fs::path truncated = tempFile("cut.png");
+    ASSERT_TRUE(ImageWriter::savePng(smallImage(), truncated.string()));
+    fs::resize_file(truncated, 20);
+    const fs::path text = tempFile("notes.jpg");
+    std::ofstream(text) << "not an image at all";
+    const fs::path empty = tempFile("empty.png");
+    std::ofstream{empty};
+    SdlImageDecoder decoder;
+    for (const fs::path& p : {tempFile("absent.png"), truncated, text, empty}) {
+        Image out;
+        EXPECT_FALSE(decoder.decode(p.string(), out)) << p;
+    }
+    Image none;
+    EXPECT_FALSE(ImageWriter::savePng(none, tempFile("none.png").string()));
+}
+
+TEST_F(ImageDecodeTest, AsyncLoadDecodesOnTheWorkerAndDrawsThePixels) {
+    const fs::path path = tempFile("async.png");
+    Image solid;
+    solid.width = solid.height = 32;
+    solid.rgba.assign(32 * 32 * 4, 0);
+    for (size_t i = 0; i < solid.rgba.size(); i += 4) { solid.rgba[i + 1] = 200; solid.rgba[i + 3] = 255; }
+    ASSERT_TRUE(ImageWriter::savePng(solid, path.string()));
+
+    Director* director = Director::getInstance();
+    Texture2D* loaded = nullptr;
+    director->getTextureCache()->addImageAsync(path.string(), [&](Texture2D* t) {
+        loaded = t;
+        Sprite* sprite = Sprite::createWithTexture(t);
+        sprite->setPosition(50, 50);
+        scene->addChild(sprite);
+    });
+    director->getTextureCache()->waitForPendingLoads();
+    director->drainUiTasks();
+    ASSERT_NE(loaded, nullptr);
+    draw();
+    EXPECT_EQ(at(50, 50), Color4B(0, 200, 0, 255));
+}
+
+TEST_F(ImageDecodeTest, ScreenshotIsAReadablePngOfTheFrame) {
+    scene->addChild(LayerColor::create({10, 20, 30, 255}, 1920, 540));   // lower half
+    draw();
+    const fs::path path = tempFile("shot.png");
+    std::string error;
+    ASSERT_TRUE(renderer->saveScreenshot(path.string(), &error)) << error;
+    Image shot;
+    ASSERT_TRUE(SdlImageDecoder().decode(path.string(), shot));
+    ASSERT_EQ(shot.width, 1920);
+    ASSERT_EQ(shot.height, 1080);
+    auto px = [&](int x, int y) { return Color4B(shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4], shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4 + 1], shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4 + 2], 255); };
+    EXPECT_EQ(px(100, 1000), Color4B(10, 20, 30, 255));   // bottom rows: the layer
+    EXPECT_EQ(px(100, 100), Color4B(0, 0, 0, 255));
+    EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-dir/x.png", &error));
+    EXPECT_FALSE(error.empty());
+}
