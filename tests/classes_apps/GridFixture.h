@@ -98,14 +98,22 @@ protected:
     static void step(double seconds) { engine::Director::getInstance()->advance(seconds); }
     static float width() { return engine::Director::getInstance()->getWinSize().width; }
 
-    // Puts the focus on `index` and the view on its page, the way the keys
-    // leave them.
+    // Puts the focus on `index` and the view on its page, and the tiles in
+    // the picture the keys would leave (only the focused one enlarged).
     static void placeFocus(ApplicationLayer* grid, int index) {
         const int page = index / ApplicationLayer::kPerPage;
         grid->setCurrentFocusIndex(index);
         grid->setCurrentLayerIndex(page);
         grid->setCurScrollViewOffset({-width() * page, 0});
         grid->getScrollView()->getContainer()->setPosition(-width() * page, 0);
+        for (AppItemLayer* tile : grid->getAppItemList()) {
+            const bool focused = tile == grid->getAppItemByIndex(index);
+            tile->stopAllActions();
+            tile->setScale(focused ? AppItemLayer::kFocusScale : 1.0f);
+            if (focused) tile->labelShowAnimation();
+            else tile->labelHideAnimation();
+        }
+        settle();
     }
 
     // How far a tile is from its home, sideways.
