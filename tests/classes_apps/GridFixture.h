@@ -66,6 +66,7 @@ protected:
 
     std::string scratch(const std::string& name) const { return (scratch_ / name).string(); }
     void writeScratch(const std::string& name, const std::string& contents) const {
+        std::filesystem::create_directories(std::filesystem::path(scratch(name)).parent_path());
         engine::FileUtils::getInstance()->writeStringToFile(contents, scratch(name));
     }
 
