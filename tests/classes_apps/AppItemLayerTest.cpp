@@ -72,6 +72,7 @@ TEST_F(AppItemLayerTest, NameIsCutWithAnEllipsisAndStartsHidden) {
 
 TEST_F(AppItemLayerTest, NameSlidesOutAndBackAndEitherInterruptsTheOther) {
     AppItemLayer* tile = AppItemLayer::create();
+    scene_->addChild(tile);   // kept across frames
     tile->updateLabel("Name");
     engine::Label* label = tile->getNameLabel();
 
