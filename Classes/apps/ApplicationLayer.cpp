@@ -205,6 +205,7 @@ void ApplicationLayer::showView(AppInfoDataVec* list) {
     updateContainerSize();
     curScrollViewOffset_ = scrollView_->getContentOffset();
     for (int i = 0; i < appTotalNum_; ++i) addTile(appInfoDataVec_->items[i], i);
+    updateTileVisibility();
     focusTile(currentFocusIndex_);
     resetDrawNode();
 }
@@ -254,6 +255,18 @@ void ApplicationLayer::setFocusAndJump(int focus) {
     container->stopAllActions();
     container->setPosition(offset);
     curScrollViewOffset_ = offset;
+    updateTileVisibility();
+}
+
+// Only the current page and its neighbours can be on screen, the
+// neighbours only while a page scroll runs; tiles further away are hidden so
+// that drawing a frame costs the same however many applications there are.
+void ApplicationLayer::updateTileVisibility() {
+    for (size_t i = 0; i < appItems_.size(); ++i) {
+        const int page = static_cast<int>(i) / kPerPage;
+        const bool nearby = page >= currentLayerIndex_ - 1 && page <= currentLayerIndex_ + 1;
+        if (appItems_[i]->isVisible() != nearby) appItems_[i]->setVisible(nearby);
+    }
 }
 
 // ---- page dots ----
@@ -314,6 +327,7 @@ void ApplicationLayer::leftArrowOper() {
         if (page == 0) return;
         currentLayerIndex_ = page - 1;
         currentFocusIndex_ = f - (kColumns + 1);
+        updateTileVisibility();
         scrollTo(curScrollViewOffset_ + engine::Vec2(getContentSize().width, 0), true);
         return;
     }
@@ -338,6 +352,7 @@ void ApplicationLayer::rightArrowOper() {
         releaseTile(f);
         currentLayerIndex_ = page + 1;
         currentFocusIndex_ = f + kColumns + 1 >= n ? f + 1 : f + kColumns + 1;
+        updateTileVisibility();
         scrollTo(curScrollViewOffset_ - engine::Vec2(getContentSize().width, 0), false);
         return;
     }
@@ -470,6 +485,7 @@ bool ApplicationLayer::addAppItem(AppInfoData* app) {
     addTile(app, static_cast<int>(items.size()) - 1);
     resetApptemRowAndCol();
     relayoutTiles(nullptr);
+    updateTileVisibility();
     refreshPageDots();
     updateContainerSize();
     // The first application of an empty grid takes the focus, which sat on

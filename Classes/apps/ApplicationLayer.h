@@ -142,6 +142,8 @@ private:
     // Puts the focus on `focus` and the view on its page, without animation.
     void setFocusAndJump(int focus);
     void scrollTo(engine::Vec2 target, bool towardsLeft);
+    // Hides the tiles of pages that cannot be on screen.
+    void updateTileVisibility();
     // Redraws the dots unless the action menu hides them.
     void refreshPageDots();
 

@@ -211,3 +211,26 @@ TEST_F(ApplicationLayerKeysTest, OkOpensTheFocusedApplication) {
     empty->enterArrowOper();
     EXPECT_EQ(host_.requestsFor("app", "openApp").size(), 1u);
 }
+
+TEST_F(ApplicationLayerKeysTest, OnlyTilesOfTheCurrentPageAndItsNeighboursAreDrawn) {
+    ApplicationLayer* grid = makeGrid(48);   // 4 pages
+    auto visiblePages = [grid] {
+        std::vector<int> pages;
+        for (AppItemLayer* tile : grid->getAppItemList()) {
+            const int page = tile->getTag() / ApplicationLayer::kPerPage;
+            if (tile->isVisible() && (pages.empty() || pages.back() != page)) pages.push_back(page);
+        }
+        return pages;
+    };
+    EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
+    placeFocus(grid, 5);
+    grid->rightArrowOper();
+    settle();
+    EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1, 2}));
+    AppInfoData* report = app("p0");
+    grid->deleAppItem(report);   // focus 11 on page 0 now
+    delete report;
+    EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(grid->addAppItem(app("late")));   // lands on page 3
+    EXPECT_FALSE(grid->getAppItemList().back()->isVisible());
+}
