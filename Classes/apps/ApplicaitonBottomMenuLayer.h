@@ -70,6 +70,13 @@ public:
     ApplicationMenuItemLayer* getMenuItem(int index) const;
 
 private:
+    // Pops entry `index` to the focus scale; its caption shows at the end
+    // (and, for the opening animation, the start flag clears).
+    void focusEntry(int index, bool opening);
+    // Hides the caption of `from`, focuses `to`, and resets `from` or pushes
+    // it `fromNudge` units sideways; `to` becomes the current entry.
+    void moveFocus(int from, int to, float fromNudge);
+
     int totoalBtnCount_ = -1;
     int curBtnCount_ = -1;
     bool startFlag_ = false;

@@ -124,6 +124,29 @@ public:
     engine::Vec2 tilePosition(int index) const;
 
 private:
+    // Tile animations; each stops the tile's actions and starts from its home.
+    void focusTile(int index);             // pop to 1.54, settle at 1.4, show the name
+    void releaseTile(int index);           // back to 1.0, hide the name
+    void nudgeTile(int index, float d);    // push d sideways and back
+
+    void createScrollView();
+    // Makes the tile of `app` at application index `index` and appends it.
+    AppItemLayer* addTile(AppInfoData* app, int index);
+    // Orders the list, drops empty slots and makes it the grid's list.
+    void takeList(AppInfoDataVec* list);
+    void replaceList(AppInfoDataVec* list);
+    void updateContainerSize();
+    // Gives every tile the tag and home of its position in the tile list.
+    // Answers whether `focusedTile` is still there; the focus follows it.
+    bool relayoutTiles(AppItemLayer* focusedTile);
+    // Puts the focus on `focus` and the view on its page, without animation.
+    void setFocusAndJump(int focus);
+    void scrollTo(engine::Vec2 target, bool towardsLeft);
+    // Hides the tiles of pages that cannot be on screen.
+    void updateTileVisibility();
+    // Redraws the dots unless the action menu hides them.
+    void refreshPageDots();
+
     engine::Vec2 curScrollViewOffset_;
     int currentLayerIndex_ = 0;
     int layerTotalNum_ = 0;
