@@ -24,6 +24,20 @@ void dispatch(const char* eventName, void* userData) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
 }
 
+// Dispatches a payload that its receivers free. With nobody to hear it (the
+// home screen does not exist yet during the logo) it is freed here instead.
+template <typename Record, typename Release>
+void dispatchToOwner(const char* eventName, Record* record, Release release) {
+    if (!engine::Director::getInstance()->getEventDispatcher()->hasListenersForCustomEvent(eventName)) {
+        release(record);
+        return;
+    }
+    dispatch(eventName, record);
+}
+
+template <typename Record>
+void deleteRecord(Record* record) { delete record; }
+
 void* integerUserData(long value) {
     return reinterpret_cast<void*>(static_cast<intptr_t>(value));
 }
@@ -62,7 +76,7 @@ void onCheckUpdate(const Value& msg) {
     if (HostJson::readString(*data, "updateInfo", s)) info->setUpdateInfo(s);
     if (HostJson::readInt(*data, "versionCode", n)) info->setVersionCode(n);
     if (HostJson::readString(*data, "versionName", s)) info->setVersionName(s);
-    dispatch("android.version.update", info);   // the receiver frees it
+    dispatchToOwner("android.version.update", info, deleteRecord<VersionUpdateInfo>);
 }
 
 void onUpdateDownload(const Value& msg) {
@@ -80,15 +94,19 @@ void onUpdateDownload(const Value& msg) {
 }
 
 void onUpdateAppList(const Value& msg) {
-    dispatch("android.app.update.list", PlatformInterface::getInstance()->anlyAppList(msg));
+    PlatformInterface* platform = PlatformInterface::getInstance();
+    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg),
+                    [platform](AppInfoDataVec* list) { platform->deleAppInfoDataVec(list); });
 }
 
 void onAppAdd(const Value& msg) {
-    dispatch("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg));
+    dispatchToOwner("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg),
+                    deleteRecord<AppInfoData>);
 }
 
 void onAppDelete(const Value& msg) {
-    dispatch("android.app.DELETE", PlatformInterface::getInstance()->anlyAppInfo(msg));
+    dispatchToOwner("android.app.DELETE", PlatformInterface::getInstance()->anlyAppInfo(msg),
+                    deleteRecord<AppInfoData>);
 }
 
 void onWifiStatusChanged(const Value& msg) {
@@ -105,8 +123,9 @@ void onAccessPoints(const Value& msg) {
     if (!data) {
         return;
     }
-    dispatch("android.wifi.list.change.action",
-             PlatformInterface::getInstance()->anlyAccessPoints(*data));
+    PlatformInterface* platform = PlatformInterface::getInstance();
+    dispatchToOwner("android.wifi.list.change.action", platform->anlyAccessPoints(*data),
+                    [platform](WifiInfoVec* list) { platform->deleWifiInfoVec(list); });
 }
 
 void onWifiTitleChanged(const Value& msg) {

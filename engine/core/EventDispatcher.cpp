@@ -126,6 +126,14 @@ size_t EventDispatcher::listenerCount() const {
                                              [](const EventListener* l) { return l->registered_; }));
 }
 
+bool EventDispatcher::hasListenersForCustomEvent(const std::string& eventName) const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [&](const EventListener* l) {
+        return l->registered_ && l->enabled_ && l->type_ == EventListener::Type::Custom &&
+               (!l->node_ || l->node_->isRunning()) &&
+               static_cast<const EventListenerCustom*>(l)->getEventName() == eventName;
+    });
+}
+
 bool EventDispatcher::hasListener(const EventListener* listener) const {
     return listener && listener->registered_ &&
            std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();

@@ -46,6 +46,12 @@ public:
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
+    // True when dispatching the custom event now would reach a listener (one
+    // that is registered, enabled and, if tied to a node, in the running
+    // scene). A sender whose receivers own the payload frees it itself when
+    // nobody would hear it.
+    bool hasListenersForCustomEvent(const std::string& eventName) const;
+
     size_t listenerCount() const;
     bool hasListener(const EventListener* listener) const;
 

@@ -10,6 +10,8 @@
 #include "Data/HostChannel.h"
 #include "Data/HostMessageDispatcher.h"
 #include "Data/VersionUpdateInfo.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Node.h"
 #include "support/EventCapture.h"
 
 namespace {
@@ -271,4 +273,27 @@ TEST_F(HostMessageTest, TextsWithNulAndDeepNestingAreHandled) {
     std::string deep = R"({"module":"app","action":"onAppAdd","data":)" + std::string(100000, '[');
     lumoHostMessage(deep);
     EXPECT_EQ(status.count(), 1);
+}
+
+// During the logo nobody listens yet: payloads that receivers would free must
+// not be left behind (the sanitizer build reports any leak here).
+TEST_F(HostMessageTest, PayloadsNobodyHearsAreFreedByTheDispatcher) {
+    const char* const messages[] = {
+        R"({"module":"update","action":"checkUpdate","data":{"tag":"t","versionCode":3}})",
+        R"({"module":"app","action":"updateAppList","data":{"list":[{"pkgName":"a"},{"pkgName":"b"}]}})",
+        R"({"module":"app","action":"onAppAdd","data":{"pkgName":"a"}})",
+        R"({"module":"app","action":"onAppDelete","data":{"pkgName":"a"}})",
+        R"({"module":"wifi","action":"getAccessPoints","data":{"list":[{"ssid":"n"}]}})",
+    };
+    for (const char* message : messages) {
+        lumoHostMessage(message);
+    }
+    // A listener that is not in the running scene does not count either.
+    engine::Node* detached = engine::Node::create();
+    auto* listener = engine::EventListenerCustom::create("android.app.add", [](engine::EventCustom*) {
+        ADD_FAILURE() << "a listener outside the running scene heard the event";
+    });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listener, detached);
+    lumoHostMessage(messages[2]);
 }
