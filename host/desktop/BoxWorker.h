@@ -1,0 +1,38 @@
+#pragma once
+// BoxWorker: the box's one worker thread. Long work (downloads, image blurs)
+// runs here in the order it was queued, off the UI thread; its results go
+// back to the UI thread through HostMessenger.
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace desktop {
+
+class BoxWorker {
+public:
+    BoxWorker();
+    // Finishes the job under way, drops the ones still waiting, joins.
+    ~BoxWorker();
+    BoxWorker(const BoxWorker&) = delete;
+    BoxWorker& operator=(const BoxWorker&) = delete;
+
+    void post(std::function<void()> job);
+    // Blocks until every job queued so far has finished.
+    void waitForIdle();
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<std::function<void()>> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace desktop
