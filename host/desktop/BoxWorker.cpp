@@ -2,7 +2,7 @@
 
 namespace desktop {
 
-BoxWorker::BoxWorker() : thread_([this] { run(); }) {}
+BoxWorker::BoxWorker(std::function<void()> atExit) : atExit_(std::move(atExit)), thread_([this] { run(); }) {}
 
 BoxWorker::~BoxWorker() {
     {
@@ -43,6 +43,8 @@ void BoxWorker::run() {
     }
     busy_ = false;
     idle_.notify_all();
+    lock.unlock();
+    if (atExit_) atExit_();
 }
 
 }  // namespace desktop

@@ -13,7 +13,9 @@ namespace desktop {
 
 class BoxWorker {
 public:
-    BoxWorker();
+    // `atExit` runs on the worker thread as it ends (to free what libraries
+    // keep per thread).
+    explicit BoxWorker(std::function<void()> atExit = {});
     // Finishes the job under way, drops the ones still waiting, joins.
     ~BoxWorker();
     BoxWorker(const BoxWorker&) = delete;
@@ -32,6 +34,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
+    std::function<void()> atExit_;
     std::thread thread_;
 };
 

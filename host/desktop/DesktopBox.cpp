@@ -8,6 +8,7 @@
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
 #include "host/desktop/BoxJson.h"
+#include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 
 namespace desktop {
@@ -21,7 +22,7 @@ DesktopBox::DesktopBox(BoxConfig config, const std::string& dataDir, TimeSource 
     : config_(std::move(config)),
       dataDir_(dataDir),
       clock_(config_.clockMs, std::move(timeSource)),
-      worker_(std::make_unique<BoxWorker>()) {
+      worker_(std::make_unique<BoxWorker>(&GaussianBlur::releaseThreadState)) {
     auto* files = engine::FileUtils::getInstance();
     if (dataDir_.empty() || !files->createDirectory(dataDir_)) {
         throw BoxFileError(dataDir_ + ": cannot create the data directory");

@@ -80,6 +80,8 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     pass(tmp.data(), pixels.data(), height, width, width, 1, k);    // columns
 }
 
+void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
+
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {
     Surface loaded(IMG_Load(src.c_str()));

@@ -27,6 +27,9 @@ public:
     // written as PNG, anything else as JPEG.
     static bool blurFile(const std::string& src, const std::string& dst, double sigma,
                          std::string& error);
+    // Frees what SDL keeps for the calling thread (its error text); a
+    // thread that called blurFile calls this before it ends.
+    static void releaseThreadState();
 };
 
 }  // namespace desktop
