@@ -15,26 +15,37 @@ namespace {
 
 constexpr int kOne = 65536;
 
-// One pass along lines of `count` pixels, `step` pixels apart, read from src
-// and written to dst. `lines` lines start `lineStep` pixels apart.
-void pass(const uint8_t* src, uint8_t* dst, int count, int step, int lines, int lineStep,
-          const std::vector<int32_t>& k) {
-    const int radius = static_cast<int>(k.size()) - 1;
-    for (int line = 0; line < lines; ++line) {
-        const uint8_t* in = src + static_cast<size_t>(line) * lineStep * 4;
-        uint8_t* out = dst + static_cast<size_t>(line) * lineStep * 4;
-        for (int i = 0; i < count; ++i) {
-            int32_t acc[4];
-            const uint8_t* c = in + static_cast<size_t>(i) * step * 4;
-            for (int ch = 0; ch < 4; ++ch) acc[ch] = k[0] * c[ch];
-            for (int d = 1; d <= radius; ++d) {
-                const uint8_t* a = in + static_cast<size_t>(std::max(i - d, 0)) * step * 4;
-                const uint8_t* b = in + static_cast<size_t>(std::min(i + d, count - 1)) * step * 4;
-                for (int ch = 0; ch < 4; ++ch) acc[ch] += k[d] * (a[ch] + b[ch]);
+// dst (height x width) = src (width x height) with rows and columns swapped.
+void transpose(const uint8_t* src, uint8_t* dst, int width, int height) {
+    constexpr int kTile = 32;   // keeps both sides of a tile in cache
+    for (int y0 = 0; y0 < height; y0 += kTile) {
+        for (int x0 = 0; x0 < width; x0 += kTile) {
+            for (int y = y0; y < std::min(y0 + kTile, height); ++y) {
+                for (int x = x0; x < std::min(x0 + kTile, width); ++x) {
+                    std::memcpy(dst + (static_cast<size_t>(x) * height + y) * 4,
+                                src + (static_cast<size_t>(y) * width + x) * 4, 4);
+                }
             }
-            uint8_t* o = out + static_cast<size_t>(i) * step * 4;
-            for (int ch = 0; ch < 4; ++ch) o[ch] = static_cast<uint8_t>((acc[ch] + kOne / 2) >> 16);
         }
+    }
+}
+
+// Vertical pass, a whole row at a time so that memory is read in order.
+void columnsPass(const uint8_t* src, uint8_t* dst, int width, int height, const std::vector<int32_t>& k) {
+    const int radius = static_cast<int>(k.size()) - 1;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<int32_t> acc(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* c = src + static_cast<size_t>(y) * rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i) acc[i] = k[0] * c[i];
+        for (int d = 1; d <= radius; ++d) {
+            const uint8_t* a = src + static_cast<size_t>(std::max(y - d, 0)) * rowBytes;
+            const uint8_t* b = src + static_cast<size_t>(std::min(y + d, height - 1)) * rowBytes;
+            const int32_t w = k[d];
+            for (size_t i = 0; i < rowBytes; ++i) acc[i] += w * (a[i] + b[i]);
+        }
+        uint8_t* out = dst + static_cast<size_t>(y) * rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>((acc[i] + kOne / 2) >> 16);
     }
 }
 
@@ -75,9 +86,13 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height * 4) return;
     const std::vector<int32_t> k = kernel(sigma);
     if (k.size() == 1) return;
-    std::vector<uint8_t> tmp(pixels.size());
-    pass(pixels.data(), tmp.data(), width, 1, height, width, k);    // rows
-    pass(tmp.data(), pixels.data(), height, width, width, 1, k);    // columns
+    // Both passes run down columns, where whole rows are read in order; the
+    // horizontal one on the transposed image.
+    std::vector<uint8_t> a(pixels.size()), b(pixels.size());
+    columnsPass(pixels.data(), a.data(), width, height, k);
+    transpose(a.data(), b.data(), width, height);
+    columnsPass(b.data(), a.data(), height, width, k);
+    transpose(a.data(), pixels.data(), height, width);
 }
 
 void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
