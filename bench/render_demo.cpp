@@ -10,6 +10,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
+#include "engine/core/NineSliceSprite.h"
+#include "engine/core/ProgressSprite.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/ShapeNode.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
@@ -125,6 +129,79 @@ void buildScene(Scene* scene) {
     scene->addChild(wrapped);
 }
 
+// A frame-like image: a bright 8-pixel border around a dark centre.
+Texture2D* frameTexture() {
+    Image image;
+    image.width = image.height = 48;
+    image.rgba.resize(48u * 48 * 4);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const bool border = x < 8 || y < 8 || x >= 40 || y >= 40;
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * 48 + x) * 4];
+            p[0] = border ? 250 : 40;
+            p[1] = border ? 200 : 40;
+            p[2] = border ? 60 : 90;
+            p[3] = 255;
+        }
+    }
+    auto* texture = new Texture2D();
+    texture->initWithImage(std::move(image));
+    texture->autorelease();
+    return texture;
+}
+
+// The newer node kinds: shapes, nine-slice, progress bars and a scroll view.
+void addWidgets(Scene* scene) {
+    ShapeNode* shape = ShapeNode::create();
+    shape->drawSolidRect({0, 0}, {120, 60}, Color4F(0.9f, 0.3f, 0.3f, 1));
+    shape->setLineWidth(3);
+    shape->drawRect({140, 0}, {260, 60}, Color4F(1, 1, 1, 1));
+    shape->drawDot({320, 30}, 28, Color4F(0.3f, 0.9f, 0.5f, 1));
+    shape->setPosition(600, 560);
+    scene->addChild(shape);
+
+    NineSliceSprite* frame = NineSliceSprite::createWithTexture(frameTexture(), Rect(8, 8, 32, 32));
+    frame->setContentSize({360, 100});
+    frame->setPosition(1440, 480);
+    scene->addChild(frame);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* white = new Texture2D();
+        white->initWithColor(i == 0 ? 400 : 120, i == 0 ? 30 : 120, {255, 255, 255, 255});
+        Sprite* image = Sprite::createWithTexture(white);
+        white->release();
+        ProgressSprite* progress = ProgressSprite::create(image);
+        progress->setType(i == 0 ? ProgressSprite::Type::BAR : ProgressSprite::Type::RADIAL);
+        if (i == 0) {
+            progress->setMidpoint({0, 0.5f});
+            progress->setBarChangeRate({1, 0});
+        }
+        progress->setPercentage(i == 0 ? 50 : 70);
+        progress->setColor(i == 0 ? Color3B(101, 191, 97) : Color3B(90, 170, 255));
+        progress->setPosition(i == 0 ? 1240 : 1700, i == 0 ? 330 : 330);
+        scene->addChild(progress);
+        Label* note = Label::createWithSystemFont(i == 0 ? "bar 50%" : "radial 70%", "Arial", 22);
+        note->setPosition(i == 0 ? 1240 : 1700, 250);
+        scene->addChild(note);
+    }
+
+    // A scroll view: a 300 x 120 window onto a long row of tiles.
+    Node* row = Node::create();
+    for (int i = 0; i < 8; ++i) {
+        LayerColor* tile = LayerColor::create({static_cast<uint8_t>(60 + 24 * i), 120, 200, 255}, 90, 100);
+        tile->setPosition(10 + 100.f * static_cast<float>(i), 10);
+        row->addChild(tile);
+    }
+    row->setContentSize({810, 120});
+    ScrollView* view = ScrollView::create({300, 120}, row);
+    view->setContentOffset({-150, 0});
+    view->setPosition(1090, 80);
+    scene->addChild(view);
+    Label* note = Label::createWithSystemFont("scroll view (clipped)", "Arial", 22);
+    note->setPosition(1240, 60);
+    scene->addChild(note);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +216,7 @@ int main(int argc, char** argv) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     buildScene(scene);
+    addWidgets(scene);
     Director::getInstance()->tick(1 / 60.f);
     renderer->drawFrame();
     if (!renderer->saveScreenshot(out, &error)) {

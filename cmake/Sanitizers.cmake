@@ -5,3 +5,12 @@ if(LUMO_SANITIZE)
                       -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# A fuzzing build (clang) instruments everything for libFuzzer's coverage and
+# with ASan and UBSan; only the harnesses link libFuzzer itself.
+if(LUMO_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all
+                      -fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/../fuzz/ubsan-ignorelist.txt)
+  add_link_options(-fsanitize=address,undefined)
+endif()

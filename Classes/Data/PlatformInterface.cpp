@@ -38,6 +38,10 @@ PlatformInterface* PlatformInterface::getInstance() {
     return instance;
 }
 
+PlatformInterface* PlatformInterface::getInstanceIfExists() {
+    return instance;
+}
+
 void PlatformInterface::destroyInstance() {
     delete instance;
     instance = nullptr;

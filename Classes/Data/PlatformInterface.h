@@ -28,11 +28,15 @@
 
 class HostRequest;
 class LoadingLayer;
+class UpdateVersionDialog;
+class VersionUpdateInfo;
 
 class PlatformInterface : public engine::Ref {
 public:
     // The single instance, made on first use and kept for the whole run.
     static PlatformInterface* getInstance();
+    // The instance if one was made, without making one.
+    static PlatformInterface* getInstanceIfExists();
     // Forgets the instance and its caches (tests start each case afresh).
     static void destroyInstance();
 
@@ -144,6 +148,17 @@ public:
     // Called by a loading overlay that is being destroyed, whoever destroys it.
     void loadingLayerDestroyed(LoadingLayer* layer);
 
+    // ---- the self-update dialog, a child of "homeLayer" at z-order 5 ----
+    // Shows the dialog for the offer, which it owns from then on (released
+    // at once when no dialog can be shown). Ignored while one is shown.
+    void showUpdateDialog(VersionUpdateInfo* info);
+    // Removes the shown dialog, if any.
+    void removeUpdateDialog();
+    // The shown dialog, or null.
+    UpdateVersionDialog* getUpdateVersionDialog() const { return updateDialog_; }
+    // Called by a dialog that is being destroyed, whoever destroys it.
+    void updateDialogDestroyed(UpdateVersionDialog* dialog);
+
 private:
     PlatformInterface() = default;
     std::string send(HostRequest& request);
@@ -153,4 +168,5 @@ private:
     std::vector<std::string> moveList_;
     bool remoteController_ = true;
     LoadingLayer* loadingLayer_ = nullptr;   // a child of "homeLayer", not retained
+    UpdateVersionDialog* updateDialog_ = nullptr;   // a child of "homeLayer", not retained
 };

@@ -22,7 +22,10 @@ bool redact(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocat
         return false;
     }
     if (value.IsObject()) {
-        for (auto& m : value.GetObject()) {
+        // Indexed rather than a range-for: rapidjson's member iterators
+        // compare ambiguously under C++20 in clang.
+        for (rapidjson::SizeType i = 0; i < value.MemberCount(); ++i) {
+            auto& m = value.MemberBegin()[i];
             if (m.name == "password") {
                 m.value.SetString(kRedacted, allocator);
             } else if (!redact(m.value, allocator, depth + 1)) {

@@ -6,6 +6,7 @@
 #include "engine/core/ActionManager.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -28,6 +29,9 @@ Director* Director::getInstanceIfExists() { return g_director; }
 
 void Director::destroyInstance() {
     delete g_director;   // the destructor clears g_director first
+    // Objects autoreleased while no Director existed (a test that never
+    // ran a frame) go too.
+    AutoreleasePool::current().drain();
 }
 
 Director::Director()
@@ -37,6 +41,9 @@ Director::Director()
       textureCache_(std::make_unique<TextureCache>()) {}
 
 Director::~Director() {
+    // The shared HTTP client posts its results to this Director: stop its
+    // threads before the task queue goes.
+    HttpClient::destroyInstance();
     // Tear down in an order that lets node destructors still reach the
     // scheduler, action manager and dispatcher.
     if (runningScene_) {

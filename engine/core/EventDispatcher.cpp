@@ -239,13 +239,17 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
         for (EventListener* l : listeners) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l);
             if (!t->registered_ || !t->enabled_ || !t->onTouchBegan) continue;
+            if (t->node_ && !t->node_->isRunning()) continue;   // its node left meanwhile
             if (t->onTouchBegan(touch, event)) {
                 claimers.push_back(t);
                 if (t->isSwallowTouches() || event->isStopped()) break;
             }
         }
-        for (EventListener* l : listeners) l->release();
+        // A claimer removed later in this same delivery must not be kept: it
+        // is freed when the delivery ends.
+        std::erase_if(claimers, [](const EventListenerTouchOneByOne* c) { return !c->registered_; });
         claims_[touch] = claimers;
+        for (EventListener* l : listeners) l->release();
         return;
     }
     auto it = claims_.find(touch);

@@ -40,7 +40,7 @@ public:
 
     // ---- tree ----
     virtual void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
-    void addChild(Node* child, int localZOrder, const std::string& name);
+    virtual void addChild(Node* child, int localZOrder, const std::string& name);
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>

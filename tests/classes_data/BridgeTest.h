@@ -29,8 +29,8 @@ protected:
     void TearDown() override {
         RequestLog::close();
         engine::AutoreleasePool::current().drain();
-        PlatformInterface::destroyInstance();
         engine::Director::destroyInstance();
+        PlatformInterface::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths({});
         std::filesystem::remove_all(scratch_);
     }

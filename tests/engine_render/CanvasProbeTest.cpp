@@ -4,7 +4,9 @@
 #include "RenderFixture.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Layer.h"
+#include "engine/core/ProgressSprite.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 
@@ -132,4 +134,54 @@ TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {
     EXPECT_FALSE(director->needsRedraw());
     EXPECT_LT(director->secondsUntilNextWork(), 0);
     EXPECT_EQ(at(105, 5), kRed);
+}
+
+TEST_F(CanvasProbeTest, ScrollViewClipsItsContainerToTheView) {
+    // A 400 x 300 view at (100, 100) onto a 1000 x 1000 red container.
+    ScrollView* view = ScrollView::create({400, 300}, LayerColor::create(kRed, 1000, 1000));
+    view->setPosition(100, 100);
+    view->setContentOffset({-50, -50});
+    scene->addChild(view);
+    draw();
+    EXPECT_EQ(at(100.5f, 100.5f), kRed);
+    EXPECT_EQ(at(499.5f, 399.5f), kRed);
+    EXPECT_EQ(at(500.5f, 200), kBlack);   // the container goes on, the view does not
+    EXPECT_EQ(at(300, 400.5f), kBlack);
+    EXPECT_EQ(at(99.5f, 200), kBlack);
+    EXPECT_EQ(at(300, 99.5f), kBlack);
+}
+
+TEST_F(CanvasProbeTest, ClipsNestAsIntersections) {
+    ScrollView* outer = ScrollView::create({400, 400});
+    outer->setPosition(100, 100);
+    ScrollView* inner = ScrollView::create({400, 400}, LayerColor::create(kBlue, 400, 400));
+    inner->setPosition(200, 200);   // in the outer container: half outside the outer view
+    outer->addChild(inner);
+    scene->addChild(outer);
+    draw();
+    EXPECT_EQ(at(450, 450), kBlue);
+    EXPECT_EQ(at(499.5f, 499.5f), kBlue);
+    EXPECT_EQ(at(550, 450), kBlack);   // inside the inner view, outside the outer
+    EXPECT_EQ(at(250, 250), kBlack);   // inside the outer view, outside the inner
+}
+
+TEST_F(CanvasProbeTest, BarProgressAtHalfFillsHalfItsWidth) {
+    auto* white = new Texture2D();
+    white->initWithColor(200, 40, {255, 255, 255, 255});
+    Sprite* image = Sprite::createWithTexture(white);
+    white->release();
+    ProgressSprite* bar = ProgressSprite::create(image);
+    bar->setType(ProgressSprite::Type::BAR);
+    bar->setMidpoint({0, 0.5f});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(50);
+    bar->setPosition(500, 500);   // centred: [400, 600] x [480, 520]
+    scene->addChild(bar);
+    draw();
+    const Color4B white4{255, 255, 255, 255};
+    EXPECT_EQ(at(400.5f, 500), white4);
+    EXPECT_EQ(at(499.5f, 519.5f), white4);
+    EXPECT_EQ(at(500.5f, 500), kBlack);
+    EXPECT_EQ(at(599.5f, 500), kBlack);
+    EXPECT_EQ(at(450, 520.5f), kBlack);
 }

@@ -1,0 +1,45 @@
+// PlatformInterface: the self-update dialog over the home screen.
+
+#include "Data/PlatformInterface.h"
+#include "Data/VersionUpdateInfo.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "settings/UpdateVersionDialog.h"
+
+namespace {
+constexpr int kDialogZOrder = 5;
+
+engine::Node* homeLayer() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return scene ? scene->getChildByName("homeLayer") : nullptr;
+}
+}  // namespace
+
+void PlatformInterface::showUpdateDialog(VersionUpdateInfo* info) {
+    engine::Node* root = homeLayer();
+    if (updateDialog_ || !root) {
+        delete info;
+        return;
+    }
+    UpdateVersionDialog* dialog = UpdateVersionDialog::create();
+    if (!dialog) {
+        delete info;
+        return;
+    }
+    dialog->setVersionUpdateInfo(info);
+    updateDialog_ = dialog;
+    root->addChild(dialog, kDialogZOrder);
+}
+
+void PlatformInterface::removeUpdateDialog() {
+    if (!updateDialog_) return;
+    engine::Node* root = homeLayer();
+    if (!root) return;
+    UpdateVersionDialog* dialog = updateDialog_;
+    updateDialog_ = nullptr;
+    root->removeChild(dialog, true);
+}
+
+void PlatformInterface::updateDialogDestroyed(UpdateVersionDialog* dialog) {
+    if (updateDialog_ == dialog) updateDialog_ = nullptr;
+}

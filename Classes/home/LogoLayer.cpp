@@ -1,0 +1,102 @@
+#include "home/LogoLayer.h"
+
+#include "Data/LanguageManager.h"
+#include "Data/PlatformInterface.h"
+#include "engine/core/CompositeActions.h"
+#include "engine/core/Director.h"
+#include "engine/core/InstantActions.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/core/Label.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "home/LumoScene.h"
+#include "home/MainLayer.h"
+
+bool LogoLayer::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    setContentSize(win);
+    addBackground(win.width, win.height);
+    addLogo(win.width, win.height);
+    addTitle(win.width);
+    return true;
+}
+
+void LogoLayer::addBackground(float width, float height) {
+    // A missing image leaves the screen without it; the hand-over still runs.
+    engine::Sprite* background = engine::Sprite::create("logo_bg.jpg");
+    if (!background) {
+        LUMO_LOGW("LogoLayer: logo_bg.jpg missing");
+        return;
+    }
+    const engine::Size size = background->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        background->setScale(width / size.width, height / size.height);
+    }
+    background->setPosition(width / 2, height / 2);
+    addChild(background);
+}
+
+void LogoLayer::addLogo(float width, float height) {
+    engine::Action* sequence = engine::Sequence::create({
+        engine::FadeTo::create(kFadeSeconds, 255),
+        engine::FadeTo::create(kFadeSeconds, 0),
+        engine::FadeTo::create(kFadeSeconds, 255),
+        engine::CallFunc::create([this](engine::Node* node) { fadeToCallback(node, -1); }),
+    });
+    logo_ = engine::Sprite::create("logo.png");
+    if (!logo_) {
+        // Without the image an empty node keeps the timing of the sequence.
+        LUMO_LOGW("LogoLayer: logo.png missing");
+        logo_ = engine::Sprite::create();
+    }
+    logo_->setPosition(width / 2, height / 2);
+    logo_->setOpacity(0);
+    addChild(logo_);
+    logo_->runAction(sequence);
+}
+
+void LogoLayer::addTitle(float width) {
+    const char* title = LanguageManager::getInstance()->getLocalStringByKey("logo_title");
+    engine::Label* label = engine::Label::createWithSystemFont(
+        title, "Arial", 34, {}, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    label->setTextColor(engine::Color4B(255, 255, 255, 255));
+    label->setPosition(width * 0.5f, 150);
+    addChild(label);
+}
+
+void LogoLayer::onEnter() {
+    Layer::onEnter();
+    // Read both preferred app lists now so they are cached before the home
+    // screen needs them.
+    PlatformInterface* platform = PlatformInterface::getInstance();
+    platform->getTvList();
+    platform->getMoveList();
+}
+
+void LogoLayer::onExit() { Layer::onExit(); }
+
+void LogoLayer::fadeToCallback(engine::Node* /*node*/, int /*unused*/) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        return;
+    }
+    engine::Node* root = scene->getChildByName(LumoScene::kRootLayerName);
+    if (!root) {
+        return;
+    }
+    // Keep this object alive until the end of the call: removing it from its
+    // parent would otherwise free it while its own action is still running.
+    retain();
+    logo_ = nullptr;
+    if (getParent()) {
+        getParent()->removeChild(this, true);
+    }
+    if (MainLayer* home = MainLayer::create()) {
+        root->addChild(home, kMainLayerZOrder);
+    }
+    autorelease();
+}

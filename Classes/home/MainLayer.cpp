@@ -1,0 +1,553 @@
+#include "home/MainLayer.h"
+
+#include <cstdint>
+
+#include "Data/AppInfoData.h"
+#include "Data/AppInfoDataVec.h"
+#include "Data/BlurData.h"
+#include "Data/CustKeyEventData.h"
+#include "Data/DownLoadApkData.h"
+#include "Data/LanguageManager.h"
+#include "Data/PlatformInterface.h"
+#include "Data/VersionUpdateInfo.h"
+#include "Data/WifiInfoVec.h"
+#include "apps/ApplicationLayer.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/StoredSettings.h"
+#include "home/HomeSprite.h"
+#include "home/MainBtnContainerLayer.h"
+#include "home/MainStatusBarLayer.h"
+#include "settings/SettingLayer.h"
+#include "settings/UpdateVersionDialog.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kNormalBgKey = MainLayer::kBackgroundKey;
+constexpr const char* kBlurBgKey = "main_bg_image_tag";
+constexpr const char* kUpdateVersionKey = "update.dialog.versioncode";
+constexpr const char* kDefaultBg = MainLayer::kDefaultBackground;
+constexpr const char* kDefaultBlurBg = "blur_bg.jpg";
+constexpr float kStatusViewHeight = 100;
+constexpr float kStatusViewTopGap = 135;
+
+PlatformInterface* host() { return PlatformInterface::getInstance(); }
+StoredSettings* settings() { return StoredSettings::getInstance(); }
+const char* localText(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }
+
+bool isOk(KeyCode key) { return key == KeyCode::KEY_DPAD_CENTER || key == KeyCode::KEY_ENTER; }
+bool isArrow(KeyCode key) {
+    return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW ||
+           key == KeyCode::KEY_UP_ARROW || key == KeyCode::KEY_DOWN_ARROW;
+}
+
+// Removes a screen from its parent, stopping its actions and timers.
+void closeScreen(Node* screen) {
+    if (screen) screen->removeFromParentAndCleanup(true);
+}
+}  // namespace
+
+MainLayer::~MainLayer() {
+    EventDispatcher* dispatcher =
+        Director::getInstanceIfExists() ? Director::getInstance()->getEventDispatcher() : nullptr;
+    for (EventListenerCustom*& listener : listeners_) {
+        if (!listener) continue;
+        if (dispatcher) dispatcher->removeEventListener(listener);
+        listener->release();
+        listener = nullptr;
+    }
+}
+
+bool MainLayer::init() {
+    if (!Layer::init()) return false;
+    addListeners();
+    const Size win = Director::getInstance()->getWinSize();
+
+    std::string bg = settings()->getStringForKey(kNormalBgKey, kDefaultBg);
+    LUMO_LOGD("MainLayer::init depath = %s", bg.c_str());
+    if (!FileUtils::getInstance()->isFileExist(bg)) {
+        settings()->setStringForKey(kNormalBgKey, kDefaultBg);
+        bg = kDefaultBg;
+        settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
+    }
+    background_ = HomeSprite::create(bg);
+    HomeSprite::scaleToFill(background_, win.width, win.height);
+    background_->setPosition(win.width / 2, win.height / 2);
+    addChild(background_);
+
+    strip_ = MainBtnContainerLayer::create();
+    if (strip_) {
+        strip_->setDelegate(this);
+        addChild(strip_);
+        strip_->checkTvAndMove();
+    }
+
+    statusView_ = ScrollView::create(Size(win.width, kStatusViewHeight));
+    statusView_->setDirection(ScrollView::Direction::VERTICAL);
+    statusView_->setPosition(0, win.height - kStatusViewTopGap);
+    addChild(statusView_);
+    createStatusBar();
+    return true;
+}
+
+void MainLayer::createStatusBar() {
+    statusBar_ = MainStatusBarLayer::create();
+    if (!statusBar_) return;
+    statusBar_->showView(host()->getAndroidTime(), host()->getWifiTitle());
+    statusBar_->setPosition(0, 0);
+    statusView_->addChild(statusBar_);
+}
+
+void MainLayer::addListeners() {
+    using Handler = void (MainLayer::*)(EventCustom*);
+    static const struct {
+        const char* name;
+        Handler handler;
+    } kTable[kListenerCount] = {
+        {"keyboardKeyLongPress", &MainLayer::onKeyboardKeyLongPress},
+        {"onAndroidKeyUp", &MainLayer::onKeyboardKeyUp},
+        {"android.time.action", &MainLayer::updateMainStatusTime},
+        {"android.app.update.list", &MainLayer::updateAppList},
+        {"android.enter.foreground", &MainLayer::enterForeground},
+        {"android.app.add", &MainLayer::addItemCallback},
+        {"android.app.DELETE", &MainLayer::deleItemCallback},
+        {"android.wifi.change.action", &MainLayer::wifiChangeCallback},
+        {"android.wifi.list.change.action", &MainLayer::wifiListChangeCallback},
+        {"android.wifi.status.action", &MainLayer::wifiStatusCallback},
+        {"android.wallpaper.change.action", &MainLayer::wallpaperCallback},
+        {"android.download.apk.action", &MainLayer::downloadApkCallback},
+        {"main.btn.tv.action", &MainLayer::tvChangeCallback},
+        {"main.btn.move.action", &MainLayer::moveChangeCallback},
+        {"android.version.update", &MainLayer::checkUpdateResult},
+    };
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (int i = 0; i < kListenerCount; ++i) {
+        const Handler handler = kTable[i].handler;
+        EventListenerCustom* listener = EventListenerCustom::create(
+            kTable[i].name, [this, handler](EventCustom* e) { (this->*handler)(e); });
+        listener->retain();
+        listeners_[i] = listener;
+        dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    }
+}
+
+void MainLayer::onEnter() {
+    Layer::onEnter();
+    if (!isKeyboardEnabled()) setKeyboardEnabled(true);
+    host()->checkUpdate(kUpdateDialogTag);
+}
+
+void MainLayer::onExit() { Layer::onExit(); }
+
+// ---------------------------------------------------------------- keys
+
+bool MainLayer::keyGateOpen() const { return host()->getRemoteController(); }
+
+bool MainLayer::updateDialogShown() const { return host()->getUpdateVersionDialog() != nullptr; }
+
+void MainLayer::onKeyPressed(KeyCode key, Event*) {
+    if (!keyGateOpen()) return;
+    switch (key) {
+        case KeyCode::KEY_BACK:
+            if (!updateDialogShown() && !settingLayer_ && !applicationLayer_ && strip_ &&
+                !strip_->packUpFlag) {
+                strip_->packUpOper();
+            }
+            break;
+        case KeyCode::KEY_LEFT_ARROW: leftArrowOper(); break;
+        case KeyCode::KEY_RIGHT_ARROW: rightArrowOper(); break;
+        case KeyCode::KEY_UP_ARROW: upArrowOper(); break;
+        case KeyCode::KEY_DOWN_ARROW: downArrowOper(); break;
+        default: break;
+    }
+}
+
+void MainLayer::onKeyboardKeyLongPress(EventCustom*) { menuArrowOper(); }
+
+void MainLayer::onKeyboardKeyUp(EventCustom* event) {
+    auto* data = static_cast<CustKeyEventData*>(event->getUserData());
+    if (!data) return;
+    const KeyCode key = data->getKeyCode();
+    if (key == KeyCode::KEY_BACK) {
+        if (keyGateOpen()) {
+            backArrowOper();
+        } else {
+            host()->removeLoadingLayer();
+        }
+    } else if (key == KeyCode::KEY_MENU) {
+        menuArrowOper();
+    } else if (isArrow(key)) {
+        if (keyGateOpen() && strip_) {
+            if (strip_->accelerateFlag) strip_->resetBtnAnimationDur();
+            strip_->stopAcclerateSchedule();
+        }
+    } else if (isOk(key)) {
+        if (keyGateOpen()) enterArrowOper(-1);
+    }
+}
+
+// ---------------------------------------------------------------- arrows
+
+void MainLayer::upArrowOper() {
+    if (updateDialogShown()) return;
+    if (settingLayer_) {
+        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
+            wifi->upArrowOper();
+        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
+            wallpaper->upArrowOper();
+        }
+        return;
+    }
+    if (applicationLayer_) {
+        applicationLayer_->upArrowOper();
+        return;
+    }
+    if (!strip_) return;
+    if (strip_->packUpFlag) {
+        strip_->openUpOper();
+    } else {
+        strip_->showUpAnimation();
+    }
+}
+
+void MainLayer::downArrowOper() {
+    if (updateDialogShown()) return;
+    if (settingLayer_) {
+        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
+            wifi->downArrowOper();
+        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
+            wallpaper->downArrowOper();
+        }
+        return;
+    }
+    if (applicationLayer_) {
+        applicationLayer_->downArrowOper();
+        return;
+    }
+    if (!strip_) return;
+    if (strip_->packUpFlag) {
+        strip_->openUpOper();
+    } else {
+        strip_->showDownAnimation();
+    }
+}
+
+void MainLayer::leftArrowOper() {
+    if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
+        dialog->leftArrowOper();
+        return;
+    }
+    if (settingLayer_) {
+        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
+            wifi->leftArrowOper();
+        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
+            wallpaper->leftArrowOper();
+        } else if (settingLayer_->getAboutLayer()) {
+        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
+            check->leftArrowOper();
+        } else if (settingLayer_->getBootStartLayer()) {
+        } else {
+            settingLayer_->leftArrowOper();
+        }
+        return;
+    }
+    if (applicationLayer_) {
+        applicationLayer_->leftArrowOper();
+        return;
+    }
+    if (!strip_) return;
+    if (strip_->packUpFlag) {
+        strip_->openUpOper();
+    } else {
+        strip_->showUpAnimation();
+    }
+}
+
+void MainLayer::rightArrowOper() {
+    if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
+        dialog->rightArrowOper();
+        return;
+    }
+    if (settingLayer_) {
+        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
+            wifi->rightArrowOper();
+        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
+            wallpaper->rigthArrowOper();
+        } else if (settingLayer_->getAboutLayer()) {
+        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
+            check->rightArrowOper();
+        } else if (settingLayer_->getBootStartLayer()) {
+        } else {
+            settingLayer_->rightArrowOper();
+        }
+        return;
+    }
+    if (applicationLayer_) {
+        applicationLayer_->rightArrowOper();
+        return;
+    }
+    if (!strip_) return;
+    if (strip_->packUpFlag) {
+        strip_->openUpOper();
+    } else {
+        strip_->showDownAnimation();
+    }
+}
+
+// ---------------------------------------------------------------- OK
+
+void MainLayer::enterArrowOper(int index) {
+    LUMO_LOGD("MainLayer::enterArrowOper line = %d", 885);
+    if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
+        LUMO_LOGD("MainLayer::enterArrowOper line = %d", 888);
+        dialog->enterArrowOper();
+        return;
+    }
+    LUMO_LOGD("MainLayer::enterArrowOper line = %d", 892);
+    if (settingLayer_) {
+        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
+            wifi->enterArrowOper();
+        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
+            wallpaper->enterArrowOper(-1);
+        } else if (settingLayer_->getAboutLayer()) {
+        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
+            const int answer = check->enterArrowOper();
+            if (answer == 1 || answer == 2) {
+                closeScreen(check);
+                settingLayer_->setCheckUpdateLayer(nullptr);
+            }
+        } else if (BootStartLayer* boot = settingLayer_->getBootStartLayer()) {
+            boot->enterArrowOper();
+        } else {
+            settingLayer_->enterArrowOper(-1);
+        }
+        return;
+    }
+    if (applicationLayer_) {
+        applicationLayer_->enterArrowOper();
+        return;
+    }
+    if (!strip_) return;
+    if (strip_->packUpFlag) {
+        strip_->openUpOper();
+        return;
+    }
+    const int button = index == -1 ? strip_->getCurOperIndex() : index;
+    if (strip_->resetDurFlag) return;
+    openMainButton(button);
+}
+
+void MainLayer::openMainButton(int index) {
+    static const char* const kReportKeys[] = {nullptr, "setting", "more_application",
+                                              "lumo_market", "tv_live", "move_order"};
+    if (index < 0 || index >= MainBtnContainerLayer::BTN_COUNT) return;
+    if (kReportKeys[index]) {
+        host()->sendEvent("home_click", localText("home_click"), localText(kReportKeys[index]), "");
+    }
+    switch (index) {
+        case MainBtnContainerLayer::BTN_PACK_UP:
+            strip_->packUpOper();
+            break;
+        case MainBtnContainerLayer::BTN_SETTING:
+            if (SettingLayer* setting = SettingLayer::create()) {
+                settingLayer_ = setting;
+                addChild(setting);
+            }
+            break;
+        case MainBtnContainerLayer::BTN_ALL_APPS:
+            if (ApplicationLayer* apps = ApplicationLayer::create()) {
+                applicationLayer_ = apps;
+                apps->showView(host()->getApplist());
+                addChild(apps);
+            }
+            break;
+        case MainBtnContainerLayer::BTN_MARKET: strip_->marketBtnAction(); break;
+        case MainBtnContainerLayer::BTN_TV: strip_->tvBtnAction(); break;
+        case MainBtnContainerLayer::BTN_MOVE: strip_->moveBtnAction(); break;
+        default: break;
+    }
+}
+
+// ---------------------------------------------------------------- Back, Menu
+
+void MainLayer::backArrowOper() {
+    if (updateDialogShown()) {
+        host()->removeUpdateDialog();
+        return;
+    }
+    if (settingLayer_) {
+        closeSettingsLevel();
+        return;
+    }
+    if (applicationLayer_) {
+        if (applicationLayer_->getApplicationMenuLayer()) {
+            applicationLayer_->removeMenuLayer();
+        } else {
+            closeScreen(applicationLayer_);
+            applicationLayer_ = nullptr;
+        }
+    }
+    // On the bare home screen Back was handled on key-down (packing up).
+}
+
+// Closes the innermost screen at or under the settings screen.
+void MainLayer::closeSettingsLevel() {
+    SettingLayer* setting = settingLayer_;
+    if (WifiMainLayer* wifi = setting->getWifiMainLayer()) {
+        if (WifiInfoLayer* detail = wifi->getWifiInfoLayer()) {
+            closeScreen(detail);
+            wifi->setWifiInfoLayer(nullptr);
+        } else if (WifiLoginLayer* login = wifi->getWifiLoginLayer()) {
+            if (login->getKeyShowFlag()) login->backArrowOper();
+            closeScreen(login);
+            wifi->setWifiLoginLayer(nullptr);
+        } else {
+            host()->sendAccessPointChange(false);
+            closeScreen(wifi);
+            setting->setWifiMainLayer(nullptr);
+        }
+    } else if (WallpaperLayer* wallpaper = setting->getWallpaperLayer()) {
+        if (WallpaperPreviewLayer* preview = wallpaper->getWallpaperPreviewLayer()) {
+            closeScreen(preview);
+            wallpaper->setWallpaperPreviewLayer(nullptr);
+        } else {
+            closeScreen(wallpaper);
+            setting->setWallpaperLayer(nullptr);
+        }
+    } else if (AboutLayer* about = setting->getAboutLayer()) {
+        closeScreen(about);
+        setting->setAboutLayer(nullptr);
+    } else if (CheckUpdateLayer* check = setting->getCheckUpdateLayer()) {
+        closeScreen(check);
+        setting->setCheckUpdateLayer(nullptr);
+    } else if (BootStartLayer* boot = setting->getBootStartLayer()) {
+        closeScreen(boot);
+        setting->setBootStartLayer(nullptr);
+    } else {
+        closeScreen(setting);
+        settingLayer_ = nullptr;
+    }
+}
+
+void MainLayer::menuArrowOper() {
+    if (keyGateOpen() && !updateDialogShown() && applicationLayer_) {
+        applicationLayer_->showApplicationMenuLayer();
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void MainLayer::updateMainStatusTime(EventCustom* event) {
+    const long time = static_cast<long>(reinterpret_cast<intptr_t>(event->getUserData()));
+    if (statusBar_) statusBar_->showTimeAnimation(time);
+}
+
+void MainLayer::updateAppList(EventCustom* event) {
+    auto* list = static_cast<AppInfoDataVec*>(event->getUserData());
+    if (applicationLayer_) {
+        applicationLayer_->showView(list);
+    } else {
+        host()->deleAppInfoDataVec(list);
+    }
+}
+
+void MainLayer::enterForeground(EventCustom*) {
+    scheduleOnce(&MainLayer::delayToTime, 0.1f);
+}
+
+void MainLayer::delayToTime(float) {
+    if (statusBar_) statusBar_->removeFromParentAndCleanup(true);
+    statusBar_ = nullptr;
+    createStatusBar();
+}
+
+void MainLayer::addItemCallback(EventCustom* event) {
+    auto* app = static_cast<AppInfoData*>(event->getUserData());
+    if (!app) return;
+    bool kept = false;
+    if (applicationLayer_) kept = applicationLayer_->addAppItem(app);
+    if (strip_) strip_->installApkCallback(app);
+    if (!kept) delete app;
+}
+
+void MainLayer::deleItemCallback(EventCustom* event) {
+    auto* app = static_cast<AppInfoData*>(event->getUserData());
+    if (!app) return;
+    if (applicationLayer_) applicationLayer_->deleAppItem(app);
+    if (strip_) strip_->unInstallApkCallback(app);
+    delete app;
+}
+
+void MainLayer::wifiChangeCallback(EventCustom* event) {
+    const int state = static_cast<int>(reinterpret_cast<intptr_t>(event->getUserData()));
+    if (!settingLayer_) return;
+    if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) wifi->wifiChange(state);
+}
+
+void MainLayer::wifiListChangeCallback(EventCustom* event) {
+    auto* list = static_cast<WifiInfoVec*>(event->getUserData());
+    WifiMainLayer* wifi = settingLayer_ ? settingLayer_->getWifiMainLayer() : nullptr;
+    if (wifi) {
+        wifi->updateScrollView(list);
+    } else {
+        host()->deleWifiInfoVec(list);
+    }
+}
+
+void MainLayer::wifiStatusCallback(EventCustom* event) {
+    const auto* text = static_cast<const char*>(event->getUserData());
+    if (statusBar_ && text) statusBar_->updateWifiStatus(std::string(text));
+}
+
+void MainLayer::wallpaperCallback(EventCustom* event) {
+    auto* blur = static_cast<BlurData*>(event->getUserData());
+    if (!blur) return;
+    settings()->setStringForKey(kBlurBgKey, blur->getFilePath());
+    if (!blur->getResult()) {
+        settings()->setStringForKey(kBlurBgKey, settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+    }
+    if (settingLayer_) {
+        if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) wallpaper->updateBg();
+        settingLayer_->updateBg();
+    }
+    updateBg();
+}
+
+void MainLayer::updateBg() {
+    if (!background_) return;
+    const Size win = Director::getInstance()->getWinSize();
+    background_->setTexture(settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+    HomeSprite::scaleToFill(background_, win.width, win.height);
+}
+
+void MainLayer::downloadApkCallback(EventCustom* event) {
+    auto* data = static_cast<DownLoadApkData*>(event->getUserData());
+    if (data && strip_) strip_->downloadApkCallback(data);
+}
+
+void MainLayer::tvChangeCallback(EventCustom* event) {
+    if (strip_) strip_->tvBtnChangeAction(static_cast<AppInfoData*>(event->getUserData()));
+}
+
+void MainLayer::moveChangeCallback(EventCustom* event) {
+    if (strip_) strip_->moveBtnChangeAction(static_cast<AppInfoData*>(event->getUserData()));
+}
+
+void MainLayer::checkUpdateResult(EventCustom* event) {
+    auto* info = static_cast<VersionUpdateInfo*>(event->getUserData());
+    if (!info) return;
+    if (info->getTag() == kUpdateDialogTag) {
+        const int status = info->getStatus();
+        const int declined = settings()->getIntegerForKey(kUpdateVersionKey, -1);
+        if ((status == 0 || status == 2) && declined < info->getVersionCode()) {
+            host()->showUpdateDialog(new VersionUpdateInfo(info));
+        }
+    } else if (settingLayer_) {
+        settingLayer_->checkUpdateResult(event);
+    }
+    delete info;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The clock, date and network indicator in the top-left corner of the home
+// screen: four large digits with a colon (UTC+8), the month and day in small
+// type, and a Wi-Fi or Ethernet icon.
+//
+// Each digit position has two labels: the shown one (tags 1 to 4) hangs
+// from y = 106, the waiting one (tags 5 to 8) sits one label height higher,
+// out of the 100-unit viewport that the home screen puts around the bar.
+// When a digit changes, the waiting label rolls down into place while the
+// shown one rolls down out of view and goes back up; the two swap tags, so
+// the tag, not the label, says which one is shown.
+
+#include <ctime>
+#include <string>
+
+#include "engine/core/Label.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Sprite.h"
+
+class MainStatusBarLayer : public engine::Layer {
+public:
+    static constexpr float kHeight = 166;
+    static constexpr float kDigitTop = 106;   // 166 - 60
+    static constexpr float kDateTop = 50;     // 106 - 56
+    static constexpr int kClockZone = 8;      // hours east of UTC
+    static constexpr float kRollDur = 1.0f;
+    // Shown tags of the hour tens, hour ones, minute tens and minute ones;
+    // the waiting tag of each is 4 more.
+    enum { TAG_HOUR_TENS = 1, TAG_HOUR_ONES = 2, TAG_MINUTE_TENS = 3, TAG_MINUTE_ONES = 4,
+           TAG_WAITING_OFFSET = 4 };
+
+    static MainStatusBarLayer* create() { return engine::create<MainStatusBarLayer>(); }
+    MainStatusBarLayer() = default;
+    ~MainStatusBarLayer() override;
+    bool init() override;
+    const char* getTypeName() const override { return "MainStatusBarLayer"; }
+
+    // The time last shown; owned, released when replaced.
+    virtual tm* getCurTime() const { return curTime_; }
+    virtual void setCurTime(tm* time);
+
+    // Builds the bar for a host time (seconds since 1970) and network status.
+    void showView(long time, std::string status);
+    // Rolls the digits that differ from the time shown.
+    void showTimeAnimation(long time);
+    void updateWifiStatus(std::string status);
+    static std::string getFileNameByString(std::string status);
+    void twoLabelAction(engine::Label* incoming, int incomingTag, engine::Label* outgoing,
+                        int outgoingTag, int digit);
+
+    engine::Sprite* getWifiIcon() const { return wifiIcon_; }
+
+private:
+    engine::Label* addLabel(const std::string& text, bool digit, float x, float y, int z, int tag);
+    static float rightOf(const engine::Label* label, float gap);
+
+    tm* curTime_ = nullptr;
+    engine::Sprite* wifiIcon_ = nullptr;
+};

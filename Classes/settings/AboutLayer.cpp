@@ -1,0 +1,3 @@
+#include "settings/AboutLayer.h"
+
+bool AboutLayer::init() { return engine::Layer::init(); }

@@ -1,0 +1,3 @@
+#include "settings/BootStartLayer.h"
+
+bool BootStartLayer::init() { return engine::Layer::init(); }

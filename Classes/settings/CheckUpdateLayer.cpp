@@ -1,0 +1,3 @@
+#include "settings/CheckUpdateLayer.h"
+
+bool CheckUpdateLayer::init() { return engine::Layer::init(); }

@@ -1,0 +1,3 @@
+#include "settings/SettingLayer.h"
+
+bool SettingLayer::init() { return engine::Layer::init(); }

@@ -1,0 +1,3 @@
+#include "settings/WifiInfoLayer.h"
+
+bool WifiInfoLayer::init() { return engine::Layer::init(); }

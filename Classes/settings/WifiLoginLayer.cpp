@@ -1,0 +1,3 @@
+#include "settings/WifiLoginLayer.h"
+
+bool WifiLoginLayer::init() { return engine::Layer::init(); }

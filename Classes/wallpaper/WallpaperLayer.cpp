@@ -1,0 +1,3 @@
+#include "wallpaper/WallpaperLayer.h"
+
+bool WallpaperLayer::init() { return engine::Layer::init(); }

@@ -1,0 +1,3 @@
+#include "wallpaper/WallpaperPreviewLayer.h"
+
+bool WallpaperPreviewLayer::init() { return engine::Layer::init(); }

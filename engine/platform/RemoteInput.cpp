@@ -1,0 +1,100 @@
+#include "engine/platform/RemoteInput.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/RemoteKeyMap.h"
+
+namespace engine {
+
+RemoteInput::RemoteInput() { box_ = Letterbox::fit(1920, 1080, {1920, 1080}); }
+
+RemoteInput::~RemoteInput() = default;
+
+void RemoteInput::setLetterbox(const Letterbox& box, float pixelsPerPointX, float pixelsPerPointY) {
+    box_ = box;
+    pixelsPerPointX_ = pixelsPerPointX > 0 ? pixelsPerPointX : 1;
+    pixelsPerPointY_ = pixelsPerPointY > 0 ? pixelsPerPointY : 1;
+}
+
+bool RemoteInput::handle(const SDL_Event& event, double now) {
+    bool handled = false;
+    switch (event.type) {
+        case SDL_KEYDOWN: handled = keyDown(event.key, now); break;
+        case SDL_KEYUP: handled = keyUp(event.key); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
+        case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
+        default: break;
+    }
+    if (handled) Director::getInstance()->setNeedsRedraw();
+    update(now);
+    return handled;
+}
+
+bool RemoteInput::keyDown(const SDL_KeyboardEvent& key, double now) {
+    std::optional<RemoteKey> remote = RemoteKeyMap::forSdlKey(key.keysym.sym);
+    if (!remote) return false;
+    if (!key.repeat && RemoteKeyMap::hasLongPress(remote->engineKey)) {
+        held_ = HeldKey{key.keysym.sym, now, false};
+    }
+    EventKeyboard event(remote->engineKey, true);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    return true;
+}
+
+bool RemoteInput::keyUp(const SDL_KeyboardEvent& key) {
+    std::optional<RemoteKey> remote = RemoteKeyMap::forSdlKey(key.keysym.sym);
+    if (!remote) return false;
+    if (held_ && held_->key == key.keysym.sym) held_.reset();
+    if (handler_) handler_->keyUp(remote->androidKeyCode);
+    return true;
+}
+
+void RemoteInput::update(double now) {
+    if (!held_ || held_->fired || now - held_->since < kLongPressSeconds) return;
+    held_->fired = true;
+    Director::getInstance()->setNeedsRedraw();
+    if (handler_) handler_->longPress();
+}
+
+double RemoteInput::secondsUntilLongPress(double now) const {
+    if (!held_ || held_->fired) return -1;
+    const double left = held_->since + kLongPressSeconds - now;
+    return left > 0 ? left : 0;
+}
+
+Vec2 RemoteInput::toDesign(int x, int y) const {
+    return box_.toDesign(static_cast<float>(x) * pixelsPerPointX_, static_cast<float>(y) * pixelsPerPointY_);
+}
+
+bool RemoteInput::mouseButton(const SDL_MouseButtonEvent& button) {
+    if (button.button != SDL_BUTTON_LEFT) return false;
+    const Vec2 at = toDesign(button.x, button.y);
+    if (button.type == SDL_MOUSEBUTTONDOWN) {
+        if (touch_) return false;   // already down
+        const Rect frame(0, 0, box_.design.width, box_.design.height);
+        if (!frame.containsPoint(at)) return false;
+        touch_ = std::make_unique<Touch>(at);
+        dispatchTouch(EventTouch::Phase::Began);
+        return true;
+    }
+    if (!touch_) return false;
+    touch_->moveTo(at);
+    dispatchTouch(EventTouch::Phase::Ended);
+    touch_.reset();
+    return true;
+}
+
+bool RemoteInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
+    if (!touch_) return false;
+    touch_->moveTo(toDesign(motion.x, motion.y));
+    dispatchTouch(EventTouch::Phase::Moved);
+    return true;
+}
+
+void RemoteInput::dispatchTouch(EventTouch::Phase phase) {
+    EventTouch event(phase, touch_.get());
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+}  // namespace engine

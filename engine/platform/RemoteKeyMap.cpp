@@ -1,0 +1,30 @@
+#include "engine/platform/RemoteKeyMap.h"
+
+namespace engine {
+
+std::optional<RemoteKey> RemoteKeyMap::forSdlKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP: return RemoteKey{KeyCode::KEY_UP_ARROW, 19};
+        case SDLK_DOWN: return RemoteKey{KeyCode::KEY_DOWN_ARROW, 20};
+        case SDLK_LEFT: return RemoteKey{KeyCode::KEY_LEFT_ARROW, 21};
+        case SDLK_RIGHT: return RemoteKey{KeyCode::KEY_RIGHT_ARROW, 22};
+        case SDLK_RETURN:
+        case SDLK_RETURN2: return RemoteKey{KeyCode::KEY_ENTER, 66};
+        case SDLK_KP_ENTER:
+        case SDLK_SELECT: return RemoteKey{KeyCode::KEY_DPAD_CENTER, 23};
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK: return RemoteKey{KeyCode::KEY_BACK, 4};
+        case SDLK_m:
+        case SDLK_MENU:
+        case SDLK_APPLICATION: return RemoteKey{KeyCode::KEY_MENU, 82};
+        case SDLK_AUDIOPLAY: return RemoteKey{KeyCode::KEY_PLAY, 126};
+        default: return std::nullopt;
+    }
+}
+
+bool RemoteKeyMap::hasLongPress(KeyCode key) {
+    return key == KeyCode::KEY_ENTER || key == KeyCode::KEY_DPAD_CENTER || key == KeyCode::KEY_MENU;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/platform/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/platform/RemoteInput.h"
+
+namespace engine {
+
+struct RunLoop::WakeState {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool pending = false;
+    bool quit = false;
+    uint32_t eventType = static_cast<uint32_t>(-1);
+
+    // Ends a wait on the condition variable.
+    void notify() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            pending = true;
+        }
+        woken.notify_one();
+    }
+    // Ends either kind of wait.
+    void wake() {
+        notify();
+        if (eventType != static_cast<uint32_t>(-1)) {
+            SDL_Event event{};
+            event.type = eventType;
+            SDL_PushEvent(&event);   // thread-safe; ends an SDL wait
+        }
+    }
+
+    // Every event that enters SDL's queue (input, SDL_QUIT on a signal, an
+    // event pushed by a script) ends a condition-variable wait too.
+    // SDL's own poll sentinel, queued by every poll, is no news.
+    static int onEvent(void* self, SDL_Event* event) {
+        if (event->type != SDL_POLLSENTINEL) static_cast<WakeState*>(self)->notify();
+        return 1;
+    }
+};
+
+RunLoop::RunLoop(RemoteInput& input, std::function<void()> drawFrame, Options options)
+    : input_(input), drawFrame_(std::move(drawFrame)), options_(options), wake_(std::make_shared<WakeState>()) {
+    wake_->eventType = SDL_RegisterEvents(1);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    sdlWaitBlocks_ = name != "offscreen" && name != "dummy";
+    if (!sdlWaitBlocks_) SDL_AddEventWatch(&WakeState::onEvent, wake_.get());
+    Director::getInstance()->setWakeUpHandler([wake = wake_] { wake->wake(); });
+    start_ = lastTick_ = now();
+}
+
+RunLoop::~RunLoop() {
+    if (!sdlWaitBlocks_) SDL_DelEventWatch(&WakeState::onEvent, wake_.get());
+    if (Director* director = Director::getInstanceIfExists()) director->setWakeUpHandler(nullptr);
+}
+
+double RunLoop::now() const {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void RunLoop::quit() {
+    {
+        std::lock_guard<std::mutex> lock(wake_->mutex);
+        wake_->quit = true;
+    }
+    wake_->wake();
+}
+
+double RunLoop::waitSeconds(bool frameWanted, double untilWork, double untilLongPress, double untilFrameSlot) {
+    const double slot = std::max(0.0, untilFrameSlot);
+    if (frameWanted) return slot;
+    double wait = -1;
+    for (double t : {untilWork, untilLongPress}) {
+        if (t >= 0) wait = wait < 0 ? t : std::min(wait, t);
+    }
+    // Work due at once (a timer every frame) still comes at most once an interval.
+    return wait < 0 ? -1 : std::max(wait, slot);
+}
+
+double RunLoop::frameDt(double elapsed, double plannedWait, double maxFrameDt) {
+    const double limit = plannedWait >= 0 ? plannedWait + maxFrameDt : maxFrameDt;
+    return std::clamp(elapsed, 0.0, limit);
+}
+
+bool RunLoop::waitForEvent(SDL_Event& event, double seconds) {
+    if (sdlWaitBlocks_) {
+        if (seconds < 0) return SDL_WaitEvent(&event) == 1;
+        return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000))) == 1;
+    }
+    WakeState& w = *wake_;
+    std::unique_lock<std::mutex> lock(w.mutex);
+    // An event queued from here on sets `pending` again through the watch.
+    w.pending = false;
+    lock.unlock();
+    if (SDL_PollEvent(&event) == 1) return true;
+    lock.lock();
+    if (seconds < 0) {
+        w.woken.wait(lock, [&w] { return w.pending; });
+    } else if (seconds > 0) {
+        w.woken.wait_for(lock, std::chrono::duration<double>(seconds), [&w] { return w.pending; });
+    }
+    w.pending = false;
+    lock.unlock();
+    return SDL_PollEvent(&event) == 1;
+}
+
+bool RunLoop::runOnce(double maxWaitSeconds) {
+    Director* director = Director::getInstance();
+    ++turns_;
+    const double interval = std::max(0.001, director->getAnimationInterval());
+    double t = now();
+    double wait = waitSeconds(options_.alwaysRedraw || director->needsRedraw(), director->secondsUntilNextWork(),
+                              input_.secondsUntilLongPress(t), lastTick_ + interval - t);
+    if (options_.runSeconds >= 0) {
+        const double left = std::max(0.0, start_ + options_.runSeconds - t);
+        wait = wait < 0 ? left : std::min(wait, left);
+    }
+    if (maxWaitSeconds >= 0) wait = wait < 0 ? maxWaitSeconds : std::min(wait, maxWaitSeconds);
+
+    SDL_Event event;
+    bool got = waitForEvent(event, wait);
+    t = now();
+    director->tick(static_cast<float>(frameDt(t - lastTick_, wait, options_.maxFrameDt)));
+    lastTick_ = t;
+    bool quitNow = false;
+    while (got) {
+        if (event.type == SDL_QUIT) quitNow = true;
+        input_.handle(event, t);
+        got = SDL_PollEvent(&event) == 1;
+    }
+    input_.update(t);
+    {
+        std::lock_guard<std::mutex> lock(wake_->mutex);
+        quitNow = quitNow || wake_->quit;
+    }
+    if (options_.runSeconds >= 0 && t - start_ >= options_.runSeconds) quitNow = true;
+    if (quitNow) return false;
+    if (options_.alwaysRedraw || director->needsRedraw()) {
+        drawFrame_();
+        ++framesDrawn_;
+    }
+    return true;
+}
+
+void RunLoop::run() {
+    while (runOnce()) {
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// Window: an SDL2 window that shows the 1920 x 1080 design frame scaled to
+// fit, letterboxed, full screen or at a given size, with a GPU renderer
+// (vsync where the renderer offers it).
+//
+//   auto window = Window::create({.width = 1280, .height = 720});
+//   window->drawFrame(*Director::getInstance());   // draws and presents
+//
+// drawFrame sets the Director's frame size from the letterbox, so the design
+// window stays 1920 x 1080 whatever the window's size.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/Letterbox.h"
+#include "engine/render/SdlCanvas.h"
+
+namespace engine {
+
+class Director;
+
+class Window {
+public:
+    struct Options {
+        int width = 1280;
+        int height = 720;
+        bool fullscreen = false;   // desktop-sized, no mode change
+        bool vsync = true;
+        bool hidden = false;       // benchmarks and tests
+        std::string title = "Lumo";
+    };
+
+    // nullptr, with the reason in `error` when given, when SDL cannot open one.
+    static std::unique_ptr<Window> create(const Options& options, std::string* error = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void drawFrame(Director& director);
+
+    // The letterbox for the current output size, and output pixels per
+    // window point (for mouse coordinates).
+    Letterbox letterbox() const;
+    float pixelsPerPointX() const;
+    float pixelsPerPointY() const;
+
+    bool hasVsync() const { return vsync_; }
+    const std::string& rendererName() const { return rendererName_; }
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SdlCanvas& canvas() { return *canvas_; }
+
+private:
+    Window() = default;
+    bool open(const Options& options, std::string* error);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    bool videoStarted_ = false;
+    bool vsync_ = false;
+    std::string rendererName_;
+};
+
+}  // namespace engine

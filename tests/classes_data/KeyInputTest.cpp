@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "BridgeTest.h"
+#include "Data/CustKeyEventData.h"
+#include "Data/RemoteKeyInput.h"
+#include "support/EventCapture.h"
+
+namespace {
+
+using KeyInputTest = BridgeTest;
+using engine::KeyCode;
+
+}  // namespace
+
+TEST_F(KeyInputTest, MappedKeysAnnounceTheirEngineCode) {
+    const struct {
+        int android;
+        KeyCode engine;
+    } keyMap[] = {
+        {4, KeyCode::KEY_BACK},           {82, KeyCode::KEY_MENU},
+        {19, KeyCode::KEY_UP_ARROW},      {20, KeyCode::KEY_DOWN_ARROW},
+        {21, KeyCode::KEY_LEFT_ARROW},    {22, KeyCode::KEY_RIGHT_ARROW},
+        {66, KeyCode::KEY_ENTER},         {126, KeyCode::KEY_PLAY},
+        {23, KeyCode::KEY_DPAD_CENTER},
+    };
+    for (const auto& key : keyMap) {
+        SCOPED_TRACE(key.android);
+        KeyCode seen = KeyCode::KEY_NONE;
+        EventCapture up("onAndroidKeyUp",
+                        [&](void* data) { seen = static_cast<CustKeyEventData*>(data)->getKeyCode(); });
+        EXPECT_TRUE(lumoKeyUp(key.android));
+        EXPECT_EQ(up.count(), 1);
+        EXPECT_EQ(seen, key.engine);
+    }
+    EXPECT_EQ(static_cast<int>(KeyCode::KEY_BACK), 6);
+    EXPECT_EQ(static_cast<int>(KeyCode::KEY_ENTER), 164);
+    EXPECT_EQ(static_cast<int>(KeyCode::KEY_DPAD_CENTER), 163);
+}
+
+TEST_F(KeyInputTest, UnmappedKeysAnnounceNothing) {
+    EventCapture up("onAndroidKeyUp");
+    for (int android : {24, 25, 0, -1, 3, 65, 67, 127, 100000}) {
+        SCOPED_TRACE(android);
+        EXPECT_FALSE(lumoKeyUp(android));
+        EXPECT_FALSE(RemoteKeyInput::engineKeyFor(android).has_value());
+    }
+    EXPECT_EQ(up.count(), 0);
+}
+
+TEST_F(KeyInputTest, LongPressAnnouncesWithoutPayload) {
+    EventCapture longPress("keyboardKeyLongPress");
+    EventCapture up("onAndroidKeyUp");
+    EXPECT_TRUE(lumoKeyLongPress());
+    ASSERT_EQ(longPress.count(), 1);
+    EXPECT_EQ(longPress.userData[0], nullptr);
+    EXPECT_EQ(up.count(), 0);
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Director.h"
+#include "engine/core/Label.h"
+#include "engine/core/RecordingCanvas.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/ToggleSwitch.h"
+#include "engine_core/GeometryPrinters.h"
+
+using namespace engine;
+
+namespace {
+class ToggleSwitchTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        AutoreleasePool::current().drain();
+        Director::destroyInstance();
+    }
+    static Sprite* image(int w, int h) {
+        auto* t = new Texture2D();
+        t->initWithColor(w, h, Color4B(255, 255, 255, 255));
+        Sprite* s = Sprite::createWithTexture(t);
+        t->release();
+        return s;
+    }
+    // A 100 x 40 track with a 40 x 40 thumb, centred at (200, 100).
+    ToggleSwitch* make(Label* onLabel = nullptr) {
+        thumb = image(40, 40);
+        onImage = image(100, 40);
+        ToggleSwitch* s = ToggleSwitch::create(image(100, 40), onImage, image(100, 40), thumb,
+                                               onLabel, nullptr);
+        s->setPosition(200, 100);
+        return s;
+    }
+    float thumbCentreX(ToggleSwitch* s) { return s->convertToWorldSpace(thumb->getPosition()).x; }
+
+    Sprite* thumb = nullptr;
+    Sprite* onImage = nullptr;
+};
+}  // namespace
+
+TEST_F(ToggleSwitchTest, StartsOnWithTheThumbAtTheRightEnd) {
+    ToggleSwitch* s = make();
+    EXPECT_TRUE(s->isOn());
+    EXPECT_EQ(s->getContentSize(), Size(100, 40));
+    EXPECT_FLOAT_EQ(thumbCentreX(s), 200 + 50 - 20);
+    s->setOn(false);
+    EXPECT_FALSE(s->isOn());
+    EXPECT_FLOAT_EQ(thumbCentreX(s), 200 - 50 + 20);
+}
+
+TEST_F(ToggleSwitchTest, AnimatedChangeReportsTheNewStateAtOnceAndSlidesForItsDuration) {
+    Director* director = Director::getInstance();
+    ToggleSwitch* s = make();
+    s->retain();
+    s->setOn(false, true);
+    EXPECT_FALSE(s->isOn());
+    EXPECT_FLOAT_EQ(s->getSliderPosition(), 1);
+    director->tick(1 / 60.f);
+    EXPECT_GT(s->getSliderPosition(), 0);
+    EXPECT_LT(s->getSliderPosition(), 1);
+    EXPECT_TRUE(director->needsRedraw());
+    director->advance(ToggleSwitch::kSlideSeconds - 1 / 60.0);
+    EXPECT_EQ(s->getSliderPosition(), 0);
+    EXPECT_FLOAT_EQ(thumbCentreX(s), 170);
+
+    // Flipping back mid-slide turns around from where the thumb is.
+    s->setOn(true, true);
+    director->advance(0.1);
+    s->setOn(false, true);
+    director->advance(ToggleSwitch::kSlideSeconds);
+    EXPECT_EQ(s->getSliderPosition(), 0);
+    EXPECT_FALSE(s->isOn());
+    s->release();
+}
+
+TEST_F(ToggleSwitchTest, TrackIsCutToTheMaskAndTheThumbDrawnOnTop) {
+    ToggleSwitch* s = make();
+    s->setOn(false);
+    RecordingCanvas canvas;
+    s->visit(canvas, AffineTransform::identity());
+    ASSERT_EQ(canvas.pushedClips().size(), 1u);
+    EXPECT_EQ(canvas.pushedClips()[0], Rect(150, 80, 100, 40));
+    ASSERT_EQ(canvas.calls().size(), 3u);   // on image, off image, thumb
+    EXPECT_EQ(canvas.calls()[0].clips.size(), 1u);
+    EXPECT_EQ(canvas.calls()[1].clips.size(), 1u);
+    EXPECT_TRUE(canvas.calls()[2].clips.empty());
+    EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[2]), Rect(150, 80, 40, 40));
+    // Off: the on image has slid out to the left, ending under the thumb's centre.
+    EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[0]), Rect(70, 80, 100, 40));
+}
+
+TEST_F(ToggleSwitchTest, LabelsSlideWithTheirSide) {
+    Label* on = Label::createWithSystemFont("", "Arial-BoldMT", 16);
+    ToggleSwitch* s = make(on);
+    EXPECT_FLOAT_EQ(on->getPositionX(), 30);   // middle of the 60 left of the thumb
+    s->setOn(false);
+    EXPECT_FLOAT_EQ(on->getPositionX(), -30);
+}
+
+TEST_F(ToggleSwitchTest, MaskAndThumbAreNeededTheRestIsOptional) {
+    EXPECT_EQ(ToggleSwitch::create(nullptr, image(1, 1), image(1, 1), image(1, 1)), nullptr);
+    EXPECT_EQ(ToggleSwitch::create(image(1, 1), image(1, 1), image(1, 1), nullptr), nullptr);
+    ToggleSwitch* bare = ToggleSwitch::create(image(60, 20), nullptr, nullptr, image(20, 20));
+    ASSERT_NE(bare, nullptr);
+    bare->setOn(false, false);
+    EXPECT_EQ(bare->getThumbSprite()->getPositionX(), 10);
+    EXPECT_STREQ(bare->getTypeName(), "ToggleSwitch");
+}

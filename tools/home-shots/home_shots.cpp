@@ -1,0 +1,103 @@
+// home_shots: builds the home screen headless, steps the clock and writes
+// screenshots of its states to a folder, for a person to look at.
+//
+//   home_shots [folder]      (default: /tmp/home-shots)
+//
+// Shots: the packed home screen, the open wheel with live TV focused, the
+// wheel mid-step, a button downloading, the status bar after a roll.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Data/HostChannel.h"
+#include "Data/PlatformInterface.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "home/MainBtnContainerLayer.h"
+#include "home/MainLayer.h"
+#include "home/MainStatusBarLayer.h"
+
+using namespace engine;
+
+namespace {
+
+// A host that knows the time (09:59 in UTC+8), a wired network and no
+// installed apps, so the app buttons offer their downloads.
+class ShotHost : public HostChannel {
+public:
+    std::string request(const std::string& json) override {
+        if (json.find(R"("getTime")") != std::string::npos) return "1427767140000";
+        if (json.find(R"("getWifiTitle")") != std::string::npos) return "Status_RSSI_2";
+        if (json.find(R"("getAppList")") != std::string::npos) return R"({"data":{"list":[]}})";
+        return "";
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp/home-shots";
+    std::filesystem::create_directories(folder);
+    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
+    StoredSettings::getInstance()->open(folder + "/settings.db");
+    ShotHost host;
+    setHostChannel(&host);
+
+    std::string error;
+    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "home_shots: %s\n", error.c_str());
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    Layer* root = Layer::create();
+    root->setName("homeLayer");
+    scene->addChild(root);
+    director->runWithScene(scene);
+    MainLayer* home = MainLayer::create();
+    root->addChild(home, 1);
+    MainBtnContainerLayer* strip = home->getMainBtnContainerLayer();
+
+    int failures = 0;
+    auto shot = [&](const char* name) {
+        renderer->drawFrame();
+        const std::string path = folder + "/" + name;
+        if (!renderer->saveScreenshot(path, &error)) {
+            std::fprintf(stderr, "home_shots: %s: %s\n", path.c_str(), error.c_str());
+            ++failures;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    };
+
+    director->advance(0.1);
+    shot("1-packed.png");
+    strip->openUpOper();
+    director->advance(0.6);
+    shot("2-open-live-tv.png");
+    strip->showUpAnimation();
+    director->advance(0.075);
+    shot("3-mid-step.png");
+    director->advance(0.4);
+    strip->showDownAnimation();   // back to live TV
+    director->advance(0.4);
+    strip->tvBtnAction();
+    director->advance(0.3);
+    shot("4-downloading.png");
+    home->getMainStatusBarLayer()->showTimeAnimation(1427767200);   // 10:00
+    director->advance(0.5);
+    shot("5-status-rolling.png");
+    director->advance(0.6);
+    shot("6-status-after-roll.png");
+
+    Director::destroyInstance();
+    setHostChannel(nullptr);
+    StoredSettings::getInstance()->close();
+    return failures == 0 ? 0 : 1;
+}
