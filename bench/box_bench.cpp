@@ -1,0 +1,78 @@
+// The simulated box's costs: blurring a wallpaper-sized image (the worker
+// does this when a wallpaper is applied) and answering the requests the
+// launcher sends most (the app list at start and on every grid open, the
+// access points while the Wi-Fi screen is open).
+//
+//   build/bench/box_bench --benchmark_filter=Blur
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/Director.h"
+#include "host/desktop/BoxFileReader.h"
+#include "host/desktop/DesktopBox.h"
+#include "host/desktop/GaussianBlur.h"
+
+namespace {
+
+std::vector<uint8_t> noise(int w, int h) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+    uint32_t x = 12345;
+    for (auto& p : pixels) {
+        x = x * 1664525u + 1013904223u;
+        p = static_cast<uint8_t>(x >> 24);
+    }
+    return pixels;
+}
+
+void BM_BlurRgba(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = w * 9 / 16;
+    const double sigma = static_cast<double>(state.range(1));
+    auto source = noise(w, h);
+    for (auto _ : state) {
+        auto pixels = source;
+        desktop::GaussianBlur::blurRgba(pixels, w, h, sigma);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * w * h);
+}
+BENCHMARK(BM_BlurRgba)->Args({1280, 10})->Args({1920, 10})->Args({1920, 4})->Unit(benchmark::kMillisecond);
+
+class DemoBox {
+public:
+    DemoBox() {
+        dir_ = std::filesystem::temp_directory_path() / "lumo-box-bench";
+        std::filesystem::remove_all(dir_);
+        box_ = desktop::DesktopBox::open(std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json",
+                                         dir_.string(), [] { return 0.0; });
+    }
+    ~DemoBox() {
+        box_.reset();
+        engine::Director::destroyInstance();
+        std::filesystem::remove_all(dir_);
+    }
+    desktop::DesktopBox& box() { return *box_; }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<desktop::DesktopBox> box_;
+};
+
+void BM_Request(benchmark::State& state, const char* request) {
+    DemoBox demo;
+    for (auto _ : state) benchmark::DoNotOptimize(demo.box().request(request));
+}
+BENCHMARK_CAPTURE(BM_Request, getAppList, R"({"module":"app","method":"getAppList"})");
+BENCHMARK_CAPTURE(BM_Request, getAccessPoints, R"({"module":"wifi","method":"getAccessPoints"})");
+BENCHMARK_CAPTURE(BM_Request, getTime, R"({"module":"time","method":"getTime"})");
+
+void BM_ReadDemoBoxFile(benchmark::State& state) {
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json";
+    for (auto _ : state) benchmark::DoNotOptimize(desktop::BoxFileReader::readFile(path));
+}
+BENCHMARK(BM_ReadDemoBoxFile);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,237 @@
+#include "host/desktop/DesktopBox.h"
+
+#include <cstdio>
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "host/desktop/BoxFileError.h"
+#include "host/desktop/BoxFileReader.h"
+#include "host/desktop/BoxJson.h"
+#include "host/desktop/GaussianBlur.h"
+#include "host/desktop/RequestArgs.h"
+
+namespace desktop {
+
+std::unique_ptr<DesktopBox> DesktopBox::open(const std::string& boxFile, const std::string& dataDir,
+                                             TimeSource timeSource) {
+    return std::make_unique<DesktopBox>(BoxFileReader::readFile(boxFile), dataDir, std::move(timeSource));
+}
+
+DesktopBox::DesktopBox(BoxConfig config, const std::string& dataDir, TimeSource timeSource)
+    : config_(std::move(config)),
+      dataDir_(dataDir),
+      clock_(config_.clockMs, std::move(timeSource)),
+      worker_(std::make_unique<BoxWorker>(&GaussianBlur::releaseThreadState)) {
+    auto* files = engine::FileUtils::getInstance();
+    if (dataDir_.empty() || !files->createDirectory(dataDir_)) {
+        throw BoxFileError(dataDir_ + ": cannot create the data directory");
+    }
+    state_ = BoxState::load(stateFilePath(), config_);
+    // Made here, on the UI thread, before the worker can post to it.
+    engine::Director::getInstance();
+    context_ = std::make_unique<BoxContext>(BoxContext{config_, state_, messenger_, timeline_, clock_, *worker_,
+                                                       dataDir_, [this] { persist(); }});
+    apps_ = std::make_unique<AppCatalog>(*context_);
+    wifi_ = std::make_unique<WifiRadio>(*context_);
+    downloads_ = std::make_unique<DownloadDesk>(*context_);
+    addHandlers();
+}
+
+DesktopBox::~DesktopBox() {
+    // The worker's jobs use the parts below: it goes first.
+    worker_.reset();
+}
+
+void DesktopBox::persist() {
+    if (!state_.save(stateFilePath())) LUMO_LOGE("box: cannot write %s", stateFilePath().c_str());
+}
+
+void DesktopBox::update() {
+    if (clock_.crossedMinute()) {
+        messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) {
+            BoxJson::string(w, "time", timeText());
+        }));
+    }
+    timeline_.runDue(clock_.elapsedSeconds());
+    apps_->spawner().reapFinished();
+}
+
+void DesktopBox::waitForIdle() { worker_->waitForIdle(); }
+
+// ---- requests ----
+
+std::string DesktopBox::request(const std::string& json) {
+    rapidjson::Document doc;
+    doc.Parse(json.c_str(), json.size());
+    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") &&
+                    doc["module"].IsString() && doc.HasMember("method") && doc["method"].IsString();
+    if (!ok) {
+        LUMO_LOGW("box: a request that is not {\"module\":…,\"method\":…} was answered \"\"");
+        return "";
+    }
+    std::string key = std::string(doc["module"].GetString()) + "/" + doc["method"].GetString();
+    auto it = handlers_.find(key);
+    if (it == handlers_.end()) {
+        if (reportedUnknown_.insert(key).second) LUMO_LOGW("box: no method %s; answered \"\"", key.c_str());
+        return "";
+    }
+    auto data = doc.FindMember("data");
+    return it->second(RequestArgs(data == doc.MemberEnd() ? nullptr : &data->value));
+}
+
+void DesktopBox::on(const char* module, const char* method, Handler handler) {
+    handlers_[std::string(module) + "/" + method] = std::move(handler);
+}
+
+void DesktopBox::addHandlers() {
+    const std::string none;
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+
+    on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
+    on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
+    on("common", "getCacheDir", [this](const RequestArgs&) { return cacheDir(); });
+    on("common", "getChannel", [this](const RequestArgs&) { return config_.channel; });
+    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return config_.wallpaperService; });
+    on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(state_.bootStart); });
+    on("common", "setBootStart", [this, none](const RequestArgs& a) {
+        state_.bootStart = a.boolean("bootStart");
+        persist();
+        return none;
+    });
+    on("analysis", "sendEvent", [none](const RequestArgs& a) {
+        LUMO_LOGI("box: event id=%s categery=%s action=%s label=%s", a.string("id").c_str(),
+                  a.string("categery").c_str(), a.string("action").c_str(), a.string("label").c_str());
+        return none;
+    });
+
+    on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
+    on("app", "isPackageInstalled",
+       [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
+    on("app", "openApp", [this, none](const RequestArgs& a) {
+        apps_->open(a.string("pkgName"), a.string("className"));
+        return none;
+    });
+    on("common", "deleteApp", [this, none](const RequestArgs& a) {
+        apps_->remove(a.string("pkgName"));
+        return none;
+    });
+    on("common", "installApk", [this, none](const RequestArgs& a) {
+        install(a.string("apkPath"));
+        return none;
+    });
+    on("update", "installApk", [this, none](const RequestArgs& a) {
+        install(a.string("filePath"));
+        return none;
+    });
+
+    on("download", "download", [this, none](const RequestArgs& a) {
+        downloads_->downloadApk(a.string("url"), a.string("md5"));
+        return none;
+    });
+    on("download", "downloadImage", [this, none](const RequestArgs& a) {
+        downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
+                                  a.string("savePath"));
+        return none;
+    });
+    on("common", "blurImageFile", [this, none](const RequestArgs& a) {
+        downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
+        return none;
+    });
+    on("update", "checkUpdate", [this, none](const RequestArgs& a) {
+        checkUpdate(a.string("tag"));
+        return none;
+    });
+    on("update", "download", [this, none](const RequestArgs& a) {
+        downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
+        return none;
+    });
+
+    on("wifi", "openWifi", [this, none](const RequestArgs&) {
+        wifi_->open();
+        return none;
+    });
+    on("wifi", "closeWifi", [this, none](const RequestArgs&) {
+        wifi_->close();
+        return none;
+    });
+    on("wifi", "getWifiStatus", [this](const RequestArgs&) { return std::to_string(wifi_->status()); });
+    on("wifi", "getWifiTitle", [this](const RequestArgs&) { return wifi_->title(); });
+    on("wifi", "getAccessPoints", [this](const RequestArgs&) { return wifi_->accessPointsReply(); });
+    on("wifi", "getAccessPointBySSID", [this](const RequestArgs& a) { return wifi_->detailReply(a.string("ssid")); });
+    on("wifi", "sendAccessPointChange", [this, none](const RequestArgs& a) {
+        wifi_->setTracking(a.boolean("sendAccessPointChange"));
+        return none;
+    });
+    on("wifi", "connectDidozi", [this, none](const RequestArgs& a) {
+        wifi_->connectKnown(a.string("ssid"));
+        return none;
+    });
+    on("wifi", "connectSecurity", [this, none](const RequestArgs& a) {
+        std::string identity = a.string("identify"), password = a.string("password");
+        wifi_->connectWithCredentials(a.string("ssid"), a.hasString("identify") ? &identity : nullptr,
+                                      a.hasString("password") ? &password : nullptr);
+        return none;
+    });
+    on("wifi", "forget", [this, none](const RequestArgs& a) {
+        wifi_->forget(a.string("ssid"));
+        return none;
+    });
+}
+
+std::string DesktopBox::timeText() const {
+    // Always 13 digits, so that its first 10 are the seconds.
+    char text[32];
+    std::snprintf(text, sizeof text, "%013lld", static_cast<long long>(clock_.nowMs()));
+    return text;
+}
+
+std::string DesktopBox::cacheDir() const {
+    std::string dir = dataDir_ + "/cache";
+    engine::FileUtils::getInstance()->createDirectory(dir);
+    return dir;
+}
+
+void DesktopBox::checkUpdate(const std::string& tag) {
+    context_->later(kCheckSeconds, [this, tag] {
+        const auto& offer = config_.update;
+        const bool newer = offer && offer->versionCode > state_.launcherVersionCode;
+        messenger_.send(BoxJson::message("update", "checkUpdate", [&](BoxJson::Writer& w) {
+            BoxJson::string(w, "tag", tag);
+            if (!newer) {
+                BoxJson::number(w, "status", 1);   // up to date
+                return;
+            }
+            BoxJson::number(w, "status", offer->status);
+            BoxJson::number(w, "fileSize", offer->fileSize);
+            BoxJson::string(w, "updateTime", offer->updateTime);
+            BoxJson::string(w, "md5", offer->md5);
+            BoxJson::string(w, "reportUrl", offer->reportUrl);
+            BoxJson::string(w, "updateUrl", offer->updateUrl);
+            BoxJson::string(w, "updateInfo", offer->updateInfo);
+            BoxJson::number(w, "versionCode", offer->versionCode);
+            BoxJson::string(w, "versionName", offer->versionName);
+        }));
+    });
+}
+
+void DesktopBox::install(const std::string& path) {
+    if (!engine::FileUtils::getInstance()->isFileExist(path)) {
+        LUMO_LOGW("box: install: no package at \"%s\"", path.c_str());
+        return;
+    }
+    if (const BoxApp* app = downloads_->packageAt(path)) {
+        BoxApp copy = *app;
+        context_->later(kInstallSeconds, [this, copy] { apps_->install(copy); });
+        return;
+    }
+    if (downloads_->isUpdatePackage(path) && config_.update) {
+        state_.launcherVersionCode = config_.update->versionCode;
+        persist();
+        LUMO_LOGI("box: installed launcher version %s", config_.update->versionName.c_str());
+        return;
+    }
+    LUMO_LOGW("box: install: \"%s\" is not a package this box downloaded", path.c_str());
+}
+
+}  // namespace desktop

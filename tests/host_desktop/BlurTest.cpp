@@ -1,0 +1,114 @@
+// blurImageFile: a real Gaussian blur written to the destination.
+
+#include "BoxFixture.h"
+#include "engine/core/Texture2D.h"
+#include "engine/render/ImageWriter.h"
+#include "engine/render/SdlImageDecoder.h"
+#include "host/desktop/GaussianBlur.h"
+
+using desktop::GaussianBlur;
+
+namespace {
+
+// Left half black, right half white, opaque.
+engine::Image halves(int w, int h) {
+    engine::Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = p[1] = p[2] = x < w / 2 ? 0 : 255;
+            p[3] = 255;
+        }
+    }
+    return image;
+}
+
+int red(const engine::Image& image, int x, int y) {
+    return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+
+}  // namespace
+
+using BlurTest = BoxFixture;
+
+TEST_F(BlurTest, WritesABlurredCopyAndReportsIt) {
+    openBox("{}");
+    const std::string src = dir_ + "/wall.png", dst = dir_ + "/blur_wall.png";
+    ASSERT_TRUE(engine::ImageWriter::savePng(halves(64, 16), src));
+    request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + dst +
+            R"("}})");
+    settle();
+    auto results = messages("common", "blurImageFile");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE((*results[0])["data"]["result"].GetBool());
+    EXPECT_EQ(std::string((*results[0])["data"]["path"].GetString()), dst);
+
+    engine::Image out;
+    ASSERT_TRUE(engine::SdlImageDecoder().decode(dst, out));
+    ASSERT_EQ(out.width, 64);
+    ASSERT_EQ(out.height, 16);
+    // The hard edge between x = 31 and 32 becomes a ramp, symmetric about it;
+    // far from it the halves keep their colour.
+    EXPECT_EQ(red(out, 0, 8), 0);
+    EXPECT_EQ(red(out, 63, 8), 255);
+    EXPECT_GT(red(out, 31, 8), 60);
+    EXPECT_LT(red(out, 32, 8), 195);
+    EXPECT_NEAR(red(out, 31, 8) + red(out, 32, 8), 255, 2);
+    for (int x = 1; x < 64; ++x) EXPECT_GE(red(out, x, 8), red(out, x - 1, 8)) << "x = " << x;
+}
+
+TEST_F(BlurTest, JpegDestinationsAreWrittenAsJpeg) {
+    openBox("{}");
+    const std::string src = dir_ + "/wall.png", dst = dir_ + "/blur_wall.jpg";
+    ASSERT_TRUE(engine::ImageWriter::savePng(halves(32, 32), src));
+    request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + dst +
+            R"("}})");
+    settle();
+    std::string bytes = readFile(dst);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+}
+
+TEST_F(BlurTest, AnUnreadableSourceReportsFailureAndWritesNothing) {
+    openBox("{}");
+    writeFile(dir_ + "/broken.png", "not an image");
+    const std::string dst = dir_ + "/blur.png";
+    for (const std::string& src : {dir_ + "/missing.png", dir_ + "/broken.png"}) {
+        request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" +
+                dst + R"("}})");
+    }
+    settle();
+    auto results = messages("common", "blurImageFile");
+    ASSERT_EQ(results.size(), 2u);
+    for (auto& r : results) EXPECT_FALSE((*r)["data"]["result"].GetBool());
+    EXPECT_FALSE(std::filesystem::exists(dst));
+}
+
+TEST(GaussianBlurTest, KeepsBrightnessAndSpreadsAPointSymmetrically) {
+    for (double sigma : {0.8, 3.0, 10.0}) {
+        auto k = GaussianBlur::kernel(sigma);
+        int64_t sum = k[0];
+        for (size_t d = 1; d < k.size(); ++d) {
+            sum += 2 * k[d];
+            EXPECT_LE(k[d], k[d - 1]) << "sigma " << sigma;
+        }
+        EXPECT_EQ(sum, 65536) << "sigma " << sigma;
+    }
+    const int n = 21;
+    std::vector<uint8_t> pixels(n * n * 4, 0);
+    uint8_t* centre = &pixels[(10 * n + 10) * 4];
+    centre[0] = centre[3] = 255;
+    GaussianBlur::blurRgba(pixels, n, n, 1.0);
+    auto at = [&](int x, int y) { return pixels[(y * n + x) * 4]; };
+    EXPECT_LT(at(10, 10), 255);
+    EXPECT_GT(at(10, 10), at(11, 10));
+    EXPECT_GT(at(11, 10), at(12, 10));
+    EXPECT_EQ(at(9, 10), at(11, 10));
+    EXPECT_EQ(at(10, 9), at(10, 11));
+    EXPECT_EQ(at(9, 10), at(10, 9));
+    EXPECT_EQ(at(0, 0), 0);
+}

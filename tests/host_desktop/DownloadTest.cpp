@@ -1,0 +1,268 @@
+// Package downloads for the main buttons, installing them, the self-update
+// download and wallpaper images: from file:// sources and from a real HTTP
+// server on 127.0.0.1.
+
+#include <httplib.h>
+
+#include <thread>
+
+#include "BoxFixture.h"
+#include "host/desktop/PasswordDigest.h"
+
+namespace {
+
+// A cpp-httplib server on 127.0.0.1 for the life of a test.
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Get("/tv.apk", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("tv package bytes", "application/octet-stream");
+        });
+        server_.Get("/wall.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("jpeg bytes", "image/jpeg");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() before the accept loop has started would not end it.
+        while (!server_.is_running()) std::this_thread::yield();
+    }
+    ~LocalServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server server_;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace
+
+class DownloadTest : public BoxFixture {
+protected:
+    void openWithDownloads(const std::string& downloads, const std::string& extra = "") {
+        writeFile(dir_ + "/pkgs/tv.apk", "tv package bytes");
+        openBox(R"({"apps": [], "downloads": [)" + downloads + "]" + extra + "}");
+    }
+    std::string download(const std::string& url) {
+        return request(R"({"module":"download","method":"download","data":{"url":")" + url + R"("}})");
+    }
+    const rapidjson::Value& lastApkResult() {
+        auto results = messages("download", "downloadCallback");
+        EXPECT_FALSE(results.empty());
+        kept_ = results.back();
+        return (*kept_)["data"];
+    }
+    std::shared_ptr<rapidjson::Document> kept_;
+};
+
+constexpr const char* kTvUrl = "http://apps.lumo.example/tv.apk";
+
+TEST_F(DownloadTest, FileSourceDownloadsThenInstallAddsTheApp) {
+    openWithDownloads(R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk",
+                          "app": {"pkgName": "com.lumo.tv", "label": "Live TV", "type": 2}})");
+    download(kTvUrl);
+    settle();
+    const auto& result = lastApkResult();
+    EXPECT_STREQ(result["url"].GetString(), kTvUrl);
+    EXPECT_EQ(result["status"].GetInt(), 1);
+    std::string path = result["filePath"].GetString();
+    EXPECT_EQ(readFile(path), "tv package bytes");
+    EXPECT_EQ(path.rfind(dataDir_, 0), 0u) << "downloads land in the data directory: " << path;
+
+    request(R"({"module":"common","method":"installApk","data":{"apkPath":")" + path + R"("}})");
+    settle();
+    EXPECT_TRUE(messages("app", "onAppAdd").empty()) << "installing takes a moment of box time";
+    advance(desktop::DesktopBox::kInstallSeconds);
+    auto added = messages("app", "onAppAdd");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_STREQ((*added[0])["data"]["pkgName"].GetString(), "com.lumo.tv");
+    EXPECT_STREQ((*added[0])["data"]["label"].GetString(), "Live TV");
+    EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"com.lumo.tv"}})"), "true");
+    reopen();
+    EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"com.lumo.tv"}})"), "true");
+}
+
+TEST_F(DownloadTest, HttpSourceDownloads) {
+    LocalServer server;
+    openWithDownloads(R"({"url": "http://apps.lumo.example/tv.apk", "source": ")" + server.url("/tv.apk") +
+                      R"(", "app": {"pkgName": "com.lumo.tv"}})");
+    download(kTvUrl);
+    settle();
+    const auto& result = lastApkResult();
+    ASSERT_EQ(result["status"].GetInt(), 1);
+    EXPECT_EQ(readFile(result["filePath"].GetString()), "tv package bytes");
+}
+
+TEST_F(DownloadTest, FailuresReportAFailureStatusAndInstallNothing) {
+    LocalServer server;
+    struct Case {
+        const char* name;
+        std::string entry;
+        std::string md5;
+    };
+    const Case cases[] = {
+        {"fail flag", R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk", "fail": true})", ""},
+        {"missing file", R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/none.apk"})", ""},
+        {"HTTP 404", R"({"url": "http://apps.lumo.example/tv.apk", "source": ")" + server.url("/gone.apk") + "\"}", ""},
+        {"wrong digest", R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk"})",
+         "00000000000000000000000000000000"},
+        {"unknown address", R"({"url": "http://apps.lumo.example/other.apk"})", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent_.clear();
+        openWithDownloads(c.entry);
+        request(R"({"module":"download","method":"download","data":{"url":"http://apps.lumo.example/tv.apk")" +
+                (c.md5.empty() ? std::string() : R"(,"md5":")" + c.md5 + "\"") + "}}");
+        settle();
+        const auto& result = lastApkResult();
+        EXPECT_STREQ(result["url"].GetString(), kTvUrl);
+        EXPECT_NE(result["status"].GetInt(), 1);
+        EXPECT_STREQ(result["filePath"].GetString(), "");
+        EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/downloads/package.apk"));
+    }
+}
+
+TEST_F(DownloadTest, ARightDigestPasses) {
+    openWithDownloads(R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk"})");
+    std::string md5 = desktop::PasswordDigest::md5HexOfFile(dir_ + "/pkgs/tv.apk");
+    for (char& c : md5) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    request(R"({"module":"download","method":"download","data":{"url":"http://apps.lumo.example/tv.apk","md5":")" +
+            md5 + R"("}})");
+    settle();
+    EXPECT_EQ(lastApkResult()["status"].GetInt(), 1);
+}
+
+TEST_F(DownloadTest, APacedDownloadReportsAfterItsSeconds) {
+    openWithDownloads(R"({"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk", "seconds": 3})");
+    download(kTvUrl);
+    settle();
+    advance(2.9);
+    EXPECT_TRUE(messages("download", "downloadCallback").empty());
+    advance(0.2);
+    EXPECT_EQ(messages("download", "downloadCallback").size(), 1u);
+}
+
+TEST_F(DownloadTest, InstallingAFileTheBoxDidNotDownloadDoesNothing) {
+    openWithDownloads("");
+    writeFile(dir_ + "/stray.apk", "x");
+    request(R"({"module":"common","method":"installApk","data":{"apkPath":")" + dir_ + R"(/stray.apk"}})");
+    request(R"({"module":"common","method":"installApk","data":{"apkPath":"/nonexistent.apk"}})");
+    settle();
+    advance(2);
+    EXPECT_TRUE(messages("app", "onAppAdd").empty());
+}
+
+class UpdateTest : public BoxFixture {
+protected:
+    void openWithOffer(const std::string& members) {
+        writeFile(dir_ + "/pkgs/launcher.apk", std::string(5000, 'L'));
+        openBox(R"({"launcherVersionCode": 3, "update": {"status": 0, "versionCode": 4, "versionName": "1.4",
+                    "updateInfo": "Faster\r\nSmaller", "md5": "", "updateUrl": "http://apps.lumo.example/launcher.apk",
+                    "source": "pkgs/launcher.apk", "fileSize": 5000)" + members + "}}");
+    }
+    std::vector<std::pair<int, int>> reports() const {   // (status, progress)
+        std::vector<std::pair<int, int>> out;
+        for (auto& m : messages("update", "download")) {
+            out.emplace_back((*m)["data"]["status"].GetInt(), (*m)["data"]["progress"].GetInt());
+        }
+        return out;
+    }
+};
+
+TEST_F(UpdateTest, CheckUpdateEchoesTheTagWithTheOffer) {
+    openWithOffer("");
+    request(R"({"module":"update","method":"checkUpdate","data":{"tag":"update.layer.tag"}})");
+    advance(desktop::DesktopBox::kCheckSeconds);
+    auto answers = messages("update", "checkUpdate");
+    ASSERT_EQ(answers.size(), 1u);
+    const auto& data = (*answers[0])["data"];
+    EXPECT_STREQ(data["tag"].GetString(), "update.layer.tag");
+    EXPECT_EQ(data["status"].GetInt(), 0);
+    EXPECT_EQ(data["versionCode"].GetInt(), 4);
+    EXPECT_STREQ(data["versionName"].GetString(), "1.4");
+    EXPECT_STREQ(data["updateInfo"].GetString(), "Faster\r\nSmaller");
+    EXPECT_EQ(data["fileSize"].GetInt(), 5000);
+    EXPECT_STREQ(data["updateUrl"].GetString(), "http://apps.lumo.example/launcher.apk");
+}
+
+TEST_F(UpdateTest, DownloadReportsProgressThenTheFileAndInstallingEndsTheOffer) {
+    openWithOffer(R"(, "seconds": 2)");
+    request(R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":""}})");
+    settle();
+    advance(1.05);
+    auto halfway = reports();
+    ASSERT_FALSE(halfway.empty());
+    EXPECT_EQ(halfway.back(), std::make_pair(1, 50));
+    advance(1.0);
+    auto all = reports();
+    ASSERT_EQ(all.size(), 11u);
+    EXPECT_EQ(all[9], std::make_pair(1, 100));
+    EXPECT_EQ(all[10].first, 2);
+    std::string path = (*messages("update", "download").back())["data"]["filePath"].GetString();
+    EXPECT_EQ(readFile(path), std::string(5000, 'L'));
+
+    request(R"({"module":"update","method":"installApk","data":{"filePath":")" + path + R"("}})");
+    reopen();
+    request(R"({"module":"update","method":"checkUpdate","data":{"tag":"update.dialog.tag"}})");
+    advance(desktop::DesktopBox::kCheckSeconds);
+    auto answers = messages("update", "checkUpdate");
+    EXPECT_EQ((*answers.back())["data"]["status"].GetInt(), 1) << "the installed version is the offered one";
+}
+
+TEST_F(UpdateTest, AWrongAddressOrDigestFails) {
+    openWithOffer("");
+    request(R"({"module":"update","method":"download","data":{"updateUrl":"http://elsewhere/x.apk","md5":""}})");
+    request(R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":"abc"}})");
+    settle();
+    auto all = reports();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].first, 3);
+    EXPECT_EQ(all[1].first, 3);
+}
+
+class ImageDownloadTest : public BoxFixture {};
+
+TEST_F(ImageDownloadTest, StoresTheImageUnderItsNameAndReportsIt) {
+    LocalServer server;
+    openBox("{}");
+    const std::string save = dataDir_ + "/wallpaper";
+    request(R"({"module":"download","method":"downloadImage","data":{"url":")" + server.url("/wall.jpg") +
+            R"(","tag":4,"service":"thumbs","fileName":"abc.jpg","savePath":")" + save + R"("}})");
+    request(R"({"module":"download","method":"downloadImage","data":{"url":")" + server.url("/gone.jpg") +
+            R"(","tag":5,"service":"thumbs","fileName":"def.jpg","savePath":")" + save + R"("}})");
+    settle();
+    auto reports = messages("download", "downloadImageCallback");
+    ASSERT_EQ(reports.size(), 2u);
+    const auto& ok = (*reports[0])["data"];
+    EXPECT_EQ(ok["status"].GetInt(), 1);
+    EXPECT_STREQ(ok["fileName"].GetString(), "abc.jpg");
+    EXPECT_EQ(ok["tag"].GetInt(), 4);
+    EXPECT_STREQ(ok["service"].GetString(), "thumbs");
+    EXPECT_EQ(readFile(save + "/abc.jpg"), "jpeg bytes");
+    EXPECT_EQ((*reports[1])["data"]["status"].GetInt(), 0);
+    EXPECT_FALSE(std::filesystem::exists(save + "/def.jpg"));
+}
+
+TEST_F(ImageDownloadTest, RefusesNamesOutsideTheSaveFolderAndLocalAddresses) {
+    openBox("{}");
+    writeFile(dir_ + "/secret.txt", "secret");
+    const std::string save = dataDir_ + "/wallpaper";
+    const std::pair<std::string, std::string> cases[] = {
+        {"file://" + dir_ + "/secret.txt", "a.jpg"},
+        {"http://127.0.0.1:1/x.jpg", "../escape.jpg"},
+        {"http://127.0.0.1:1/x.jpg", "sub/x.jpg"},
+    };
+    for (const auto& [url, name] : cases) {
+        request(R"({"module":"download","method":"downloadImage","data":{"url":")" + url +
+                R"(","tag":1,"service":"s","fileName":")" + name + R"(","savePath":")" + save + R"("}})");
+    }
+    settle();
+    for (auto& m : messages("download", "downloadImageCallback")) EXPECT_EQ((*m)["data"]["status"].GetInt(), 0);
+    EXPECT_EQ(messages("download", "downloadImageCallback").size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(save + "/a.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/escape.jpg"));
+}
