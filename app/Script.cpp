@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ScriptKeys.h"
+
 namespace lumo {
 
 namespace {
@@ -117,13 +119,7 @@ ScriptCommand parseLine(LineParser& p, int line) {
 
 }  // namespace
 
-bool Script::isKeyName(const std::string& name) {
-    static const char* names[] = {"back", "menu", "up", "down", "left", "right", "ok", "enter"};
-    for (const char* n : names) {
-        if (name == n) return true;
-    }
-    return false;
-}
+bool Script::isKeyName(const std::string& name) { return ScriptKeys::find(name).has_value(); }
 
 Script Script::parse(const std::string& text, const std::string& fileName) {
     Script script;

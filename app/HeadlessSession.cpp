@@ -1,0 +1,35 @@
+#include "HeadlessSession.h"
+
+#include "engine/core/Director.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "host/desktop/DesktopBox.h"
+
+namespace lumo {
+
+std::unique_ptr<HeadlessSession> HeadlessSession::create(std::string* error) {
+    std::unique_ptr<HeadlessSession> session(new HeadlessSession);
+    session->renderer_ = engine::OffscreenRenderer::create(engine::OffscreenRenderer::Options{}, error);
+    if (!session->renderer_) return nullptr;
+    return session;
+}
+
+HeadlessSession::~HeadlessSession() = default;
+
+double HeadlessSession::simulatedSeconds() {
+    engine::Director* director = engine::Director::getInstanceIfExists();
+    return director ? director->getTotalTime() : 0;
+}
+
+void HeadlessSession::frame() {
+    engine::Director* director = engine::Director::getInstance();
+    if (box_) box_->waitForIdle();
+    director->tick(static_cast<float>(director->getAnimationInterval()));
+    if (box_) box_->update();
+}
+
+bool HeadlessSession::saveShot(const std::string& path, std::string* error) {
+    renderer_->drawFrame();
+    return renderer_->saveScreenshot(path, error);
+}
+
+}  // namespace lumo

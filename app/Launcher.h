@@ -1,0 +1,57 @@
+#pragma once
+// Launcher: starts and stops everything a run of lumo-launcher needs around
+// the launcher itself, in this order:
+//
+//   prepare()      the data directory (made, and checked writable), the
+//                  package resources as the first search path, stored
+//                  settings in DATA-DIR/settings.db, the requests log, and
+//                  the box file read and checked
+//   startBox(t)    the simulated box on time source t, as the host channel,
+//                  its messages delivered through lumoHostMessage
+//   launch()       the launcher's start hook (it appends the data directory
+//                  and its "/wallpaper" folder to the search path and runs
+//                  the home scene)
+//
+// Each step throws LaunchError naming the file it could not use. The
+// destructor takes it all down again, the scene before the box it talks to.
+
+#include <memory>
+#include <string>
+
+#include "LauncherOptions.h"
+#include "host/desktop/BoxConfig.h"
+#include "host/desktop/DesktopBox.h"
+
+class LumoApplication;
+
+namespace lumo {
+
+class Launcher {
+public:
+    explicit Launcher(LauncherOptions options);
+    ~Launcher();
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    void prepare();
+    void startBox(desktop::DesktopBox::TimeSource timeSource);
+    // `viewTitle`: the window the platform opened for the launcher; none
+    // when empty (headless).
+    void launch(const std::string& viewTitle = "");
+
+    desktop::DesktopBox* box() const { return box_.get(); }
+    const LauncherOptions& options() const { return options_; }
+
+    // Makes `dir` when missing and checks that a file can be written in it.
+    static void checkWritableFolder(const std::string& dir);
+
+private:
+    void openStores();
+
+    LauncherOptions options_;
+    desktop::BoxConfig boxConfig_;
+    std::unique_ptr<desktop::DesktopBox> box_;
+    std::unique_ptr<LumoApplication> application_;
+};
+
+}  // namespace lumo

@@ -1,0 +1,80 @@
+#include "LauncherOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+
+#include "InstallPaths.h"
+
+namespace lumo {
+
+namespace {
+
+bool parseDimension(const std::string& text, int* out) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 64 || value > 16384) return false;
+    *out = value;
+    return true;
+}
+
+void fillDefaults(LauncherOptions& options) {
+    if (options.boxFile.empty()) options.boxFile = InstallPaths::demoBoxFile();
+    if (options.dataDir.empty()) options.dataDir = InstallPaths::defaultDataDir();
+    if (options.shotsDir.empty()) options.shotsDir = options.dataDir + "/shots";
+}
+
+}  // namespace
+
+bool LauncherOptions::parseWindowSize(const std::string& text, int* width, int* height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!parseDimension(text.substr(0, x), &w) || !parseDimension(text.substr(x + 1), &h)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* const argv[], std::ostream& out,
+                                                      std::ostream& err, int* exitCode) {
+    LauncherOptions options;
+    std::string windowSize;
+    CLI::App app("The TV launcher on a simulated set-top box. With a display it opens a window;\n"
+                 "without one, or with --headless, it runs in simulated time and plays a demo\n"
+                 "(or the --script) that writes screenshots.",
+                 "lumo-launcher");
+    app.add_flag("--headless", options.headless, "No window: simulated time, frames drawn offscreen");
+    app.add_option("--box", options.boxFile, "The simulated box file (default: the demo box)");
+    app.add_option("--data-dir", options.dataDir,
+                   "The host's files directory: settings, box state, wallpapers\n"
+                   "(default: $XDG_DATA_HOME/lumo-launcher or ~/.local/share/lumo-launcher)");
+    app.add_option("--script", options.scriptFile, "Run this script headless, then exit");
+    app.add_option("--requests-log", options.requestsLog,
+                   "Append every host request, reply and message to FILE as JSON lines");
+    app.add_option("--shots", options.shotsDir, "Folder of the demo's screenshots (default: DATA-DIR/shots)");
+    app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
+    app.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    app.add_flag("--always-redraw", options.alwaysRedraw, "Draw every frame at 60 fps, for comparison");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // CLI11 answers 0 for --help; every other failure is a usage error.
+        *exitCode = app.exit(e, out, err) == 0 ? 0 : 2;
+        return std::nullopt;
+    }
+    if (!windowSize.empty() &&
+        !parseWindowSize(windowSize, &options.windowWidth, &options.windowHeight)) {
+        err << "lumo-launcher: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got \""
+            << windowSize << "\"\n";
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    fillDefaults(options);
+    *exitCode = 0;
+    return options;
+}
+
+}  // namespace lumo

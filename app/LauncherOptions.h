@@ -1,0 +1,41 @@
+#pragma once
+// LauncherOptions: the lumo-launcher command line.
+//
+//   --headless            no window: simulated time, frames drawn offscreen
+//   --box FILE.json       the simulated box (default: the demo box)
+//   --data-dir DIR        the host's files directory (default: per user)
+//   --script FILE         run a script headless, then exit
+//   --requests-log FILE   host requests, replies and messages as JSON lines
+//   --shots DIR           where the built-in demo writes its screenshots
+//   --fullscreen          a full-screen window
+//   --window WxH          the window's size (default 1280x720)
+//   --always-redraw       draw every frame, not only when something changed
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace lumo {
+
+struct LauncherOptions {
+    bool headless = false;
+    std::string boxFile;
+    std::string dataDir;
+    std::string scriptFile;
+    std::string requestsLog;
+    std::string shotsDir;
+    bool fullscreen = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool alwaysRedraw = false;
+
+    // The options, with defaults filled in; nothing after --help (help on
+    // `out`, exit code 0) or a bad command line (the reason on `err`, exit
+    // code 2).
+    static std::optional<LauncherOptions> parse(int argc, const char* const argv[], std::ostream& out,
+                                                std::ostream& err, int* exitCode);
+    // "1280x720" into its two numbers, each 64 to 16384; false otherwise.
+    static bool parseWindowSize(const std::string& text, int* width, int* height);
+};
+
+}  // namespace lumo

@@ -1,0 +1,86 @@
+// lumo-launcher: the TV launcher on a simulated set-top box. See
+// LauncherOptions.h for the command line and ScriptRunner.h for scripts.
+
+#include <iostream>
+#include <optional>
+
+#include "DemoScript.h"
+#include "HeadlessSession.h"
+#include "LaunchError.h"
+#include "Launcher.h"
+#include "LauncherOptions.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "WindowSession.h"
+
+using namespace lumo;
+
+namespace {
+
+int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& script, const std::string& scriptName,
+                bool demo) {
+    launcher.startBox(&HeadlessSession::simulatedSeconds);
+    session.setBox(launcher.box());
+    launcher.launch();
+    ScriptRunner runner(session, scriptName, demo ? nullptr : &std::cout);
+    try {
+        runner.run(script);
+    } catch (const ScriptError& e) {
+        throw LaunchError(e.what());
+    }
+    if (demo) std::cout << "lumo-launcher: the demo's screenshots are in " << launcher.options().shotsDir << "\n";
+    return 0;
+}
+
+int runInWindow(Launcher& launcher, WindowSession& window) {
+    launcher.startBox({});   // the box's clock runs in real time
+    window.setBox(launcher.box());
+    launcher.launch(window.title());
+    window.run();
+    return 0;
+}
+
+int run(const LauncherOptions& options) {
+    const bool scripted = !options.scriptFile.empty();
+    Script script;
+    try {
+        script = scripted ? Script::load(options.scriptFile)
+                          : Script::parse(DemoScript::text(options.shotsDir), "the built-in demo");
+    } catch (const ScriptError& e) {
+        throw LaunchError(e.what());
+    }
+
+    // Declared before the launcher, so that the scene and its textures go
+    // before the renderer that drew them.
+    std::unique_ptr<WindowSession> window;
+    std::unique_ptr<HeadlessSession> headless;
+    Launcher launcher(options);
+    launcher.prepare();
+
+    if (!options.headless && !scripted && WindowSession::displayNamed()) {
+        std::string error;
+        window = WindowSession::create(options, &error);
+        if (!window) std::cerr << "lumo-launcher: no window (" << error << "); running headless\n";
+    }
+    if (window) return runInWindow(launcher, *window);
+    std::string error;
+    headless = HeadlessSession::create(&error);
+    if (!headless) throw LaunchError("cannot draw offscreen: " + error);
+    return runHeadless(launcher, *headless, script, scripted ? options.scriptFile : "the built-in demo", !scripted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int exitCode = 0;
+    std::optional<LauncherOptions> options = LauncherOptions::parse(argc, argv, std::cout, std::cerr, &exitCode);
+    if (!options) return exitCode;
+    try {
+        return run(*options);
+    } catch (const LaunchError& e) {
+        std::cerr << "lumo-launcher: " << e.what() << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "lumo-launcher: " << e.what() << "\n";
+    }
+    return 1;
+}
