@@ -10,56 +10,44 @@ namespace {
 const char* const kDemo = R"(# the logo fades in, out and in again
 wait 1.5
 shot 01-logo.png
-wait 2
-# home, with the update offer of the demo box over it
-shot 02-update-offer.png
+# home; the demo box offers an update, which Back puts off
+wait 2.5
 key back
 wait 0.5
-shot 03-home.png
-# open the wheel (live TV has the focus) and turn it
+shot 02-home.png
+# open the wheel (live TV has the focus) and turn it to all applications
 key down
 wait 0.8
-shot 04-wheel-open.png
-key up
+shot 03-wheel-open.png
+key down
 wait 0.6
-shot 05-wheel-turned.png
-key up
+shot 04-wheel-market.png
+key down
 wait 0.6
 # the application grid, its focus moved, and the action menu
 key ok
 wait 1
-shot 06-grid.png
+shot 05-grid.png
 key right
 key down
 wait 0.6
-shot 07-grid-focus.png
+shot 06-grid-focus.png
 key menu
 wait 0.6
-shot 08-grid-menu.png
+shot 07-grid-menu.png
 key back
 key back
 wait 0.6
-# live TV downloads its default app, which then installs
-key down
-key down
+# live TV downloads its default app, installs it and shows its name
+key up
+wait 0.6
+key up
 wait 0.6
 key ok
 wait 1
-shot 09-live-tv-downloading.png
+shot 08-live-tv-downloading.png
 wait 5
-shot 10-live-tv-installed.png
-# the settings menu
-key up
-wait 0.6
-key up
-wait 0.6
-key up
-wait 0.6
-key ok
-wait 1
-shot 11-settings.png
-key back
-wait 0.6
+shot 09-live-tv-installed.png
 )";
 
 }  // namespace

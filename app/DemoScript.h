@@ -1,8 +1,8 @@
 #pragma once
 // DemoScript: what a headless run without --script plays, on the demo box:
-// the logo, the home screen with the update offer, the wheel opened and
-// turned, the application grid with its action menu, live TV downloading
-// its default app, and the settings menu. Its screenshots go to one folder.
+// the logo, the home screen, the wheel opened and turned, the application
+// grid with its action menu, and live TV downloading and installing its
+// default app. Its screenshots go to one folder.
 
 #include <string>
 

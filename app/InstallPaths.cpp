@@ -1,5 +1,7 @@
 #include "InstallPaths.h"
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -48,6 +50,13 @@ std::string InstallPaths::defaultDataDir() {
     const std::string home = environment("HOME");
     if (!home.empty()) return home + "/.local/share/lumo-launcher";
     return "lumo-data";
+}
+
+std::string InstallPaths::freshTemporaryDir(const std::string& name) {
+    std::string base = environment("TMPDIR");
+    if (base.empty()) base = "/tmp";
+    std::string pattern = base + "/" + name + "-XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : "";
 }
 
 std::string InstallPaths::executableDir() {

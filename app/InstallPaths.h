@@ -19,6 +19,9 @@ public:
     // The per-user data directory: $XDG_DATA_HOME/lumo-launcher, else
     // $HOME/.local/share/lumo-launcher, else ./lumo-data.
     static std::string defaultDataDir();
+    // A new empty folder NAME-XXXXXX in $TMPDIR (else /tmp); "" when none
+    // can be made.
+    static std::string freshTemporaryDir(const std::string& name);
     // The folder of the running executable; "" when it cannot be told.
     static std::string executableDir();
 };

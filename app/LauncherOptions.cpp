@@ -19,13 +19,13 @@ bool parseDimension(const std::string& text, int* out) {
     return true;
 }
 
-void fillDefaults(LauncherOptions& options) {
-    if (options.boxFile.empty()) options.boxFile = InstallPaths::demoBoxFile();
-    if (options.dataDir.empty()) options.dataDir = InstallPaths::defaultDataDir();
-    if (options.shotsDir.empty()) options.shotsDir = options.dataDir + "/shots";
-}
-
 }  // namespace
+
+void LauncherOptions::fillDefaults(bool demo) {
+    if (boxFile.empty()) boxFile = InstallPaths::demoBoxFile();
+    if (dataDir.empty()) dataDir = demo ? InstallPaths::freshTemporaryDir("lumo-demo") : InstallPaths::defaultDataDir();
+    if (shotsDir.empty()) shotsDir = dataDir + "/shots";
+}
 
 bool LauncherOptions::parseWindowSize(const std::string& text, int* width, int* height) {
     const size_t x = text.find_first_of("xX");
@@ -46,16 +46,20 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
                  "(or the --script) that writes screenshots.",
                  "lumo-launcher");
     app.add_flag("--headless", options.headless, "No window: simulated time, frames drawn offscreen");
-    app.add_option("--box", options.boxFile, "The simulated box file (default: the demo box)");
+    app.add_option("--box", options.boxFile, "The simulated box file (default: the demo box)")->type_name("FILE");
     app.add_option("--data-dir", options.dataDir,
                    "The host's files directory: settings, box state, wallpapers\n"
-                   "(default: $XDG_DATA_HOME/lumo-launcher or ~/.local/share/lumo-launcher)");
-    app.add_option("--script", options.scriptFile, "Run this script headless, then exit");
+                   "(default: $XDG_DATA_HOME/lumo-launcher or ~/.local/share/lumo-launcher;\n"
+                   "the built-in demo: a fresh folder in $TMPDIR or /tmp)")
+        ->type_name("DIR");
+    app.add_option("--script", options.scriptFile, "Run this script headless, then exit")->type_name("FILE");
     app.add_option("--requests-log", options.requestsLog,
-                   "Append every host request, reply and message to FILE as JSON lines");
-    app.add_option("--shots", options.shotsDir, "Folder of the demo's screenshots (default: DATA-DIR/shots)");
+                   "Append every host request, reply and message to FILE as JSON lines")
+        ->type_name("FILE");
+    app.add_option("--shots", options.shotsDir, "Folder of the demo's screenshots (default: DATA-DIR/shots)")
+        ->type_name("DIR");
     app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
-    app.add_option("--window", windowSize, "Window size WIDTHxHEIGHT (default 1280x720)");
+    app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WxH");
     app.add_flag("--always-redraw", options.alwaysRedraw, "Draw every frame at 60 fps, for comparison");
 
     try {
@@ -72,7 +76,6 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
         *exitCode = 2;
         return std::nullopt;
     }
-    fillDefaults(options);
     *exitCode = 0;
     return options;
 }

@@ -29,11 +29,17 @@ struct LauncherOptions {
     int windowHeight = 720;
     bool alwaysRedraw = false;
 
-    // The options, with defaults filled in; nothing after --help (help on
-    // `out`, exit code 0) or a bad command line (the reason on `err`, exit
-    // code 2).
+    // The options as given (see fillDefaults); nothing after --help (help
+    // on `out`, exit code 0) or a bad command line (the reason on `err`,
+    // exit code 2).
     static std::optional<LauncherOptions> parse(int argc, const char* const argv[], std::ostream& out,
                                                 std::ostream& err, int* exitCode);
+    // Fills in what was not given: the demo box; the per-user data
+    // directory, or for the built-in demo a fresh one in the temporary
+    // folder, so that every demo starts from the box file; its "shots"
+    // folder for the demo's screenshots.
+    void fillDefaults(bool demo);
+
     // "1280x720" into its two numbers, each 64 to 16384; false otherwise.
     static bool parseWindowSize(const std::string& text, int* width, int* height);
 };

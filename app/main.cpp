@@ -40,15 +40,17 @@ int runInWindow(Launcher& launcher, WindowSession& window) {
     return 0;
 }
 
-int run(const LauncherOptions& options) {
+int run(LauncherOptions options) {
     const bool scripted = !options.scriptFile.empty();
     Script script;
     try {
-        script = scripted ? Script::load(options.scriptFile)
-                          : Script::parse(DemoScript::text(options.shotsDir), "the built-in demo");
+        if (scripted) script = Script::load(options.scriptFile);
     } catch (const ScriptError& e) {
         throw LaunchError(e.what());
     }
+
+    options.fillDefaults(!scripted && (options.headless || !WindowSession::displayNamed()));
+    if (options.dataDir.empty()) throw LaunchError("cannot make a data directory in the temporary folder");
 
     // Declared before the launcher, so that the scene and its textures go
     // before the renderer that drew them.
@@ -63,6 +65,7 @@ int run(const LauncherOptions& options) {
         if (!window) std::cerr << "lumo-launcher: no window (" << error << "); running headless\n";
     }
     if (window) return runInWindow(launcher, *window);
+    if (!scripted) script = Script::parse(DemoScript::text(options.shotsDir), "the built-in demo");
     std::string error;
     headless = HeadlessSession::create(&error);
     if (!headless) throw LaunchError("cannot draw offscreen: " + error);
