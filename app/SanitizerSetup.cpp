@@ -1,0 +1,39 @@
+// Linked into lumo-launcher in sanitizer builds only (LUMO_SANITIZE).
+//
+// The GL driver (Mesa through EGL) and fontconfig keep process-wide caches
+// that they never free; LeakSanitizer reports them at exit. They are listed
+// here so that a sanitizer run of the launcher still fails on leaks of our
+// own. SDL unloads the GL libraries when its video ends, which would leave
+// those allocations without a symbol to match; holding them loaded keeps the
+// stacks readable. llvmpipe draws on the calling thread (LP_NUM_THREADS=0):
+// its worker threads, still winding down at exit, can crash LeakSanitizer's
+// thread tracer.
+#include <dlfcn.h>
+#include <stdlib.h>
+
+#include <initializer_list>
+
+namespace {
+
+struct KeepGlLoaded {
+    KeepGlLoaded() {
+        setenv("LP_NUM_THREADS", "0", 0);
+        for (const char* lib : {"libEGL.so.1", "libGL.so.1", "libGLX.so.0", "libGLESv2.so.2", "libEGL_mesa.so.0",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+            dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+        }
+    }
+} keepGlLoaded;
+
+}  // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:libgallium\n"
+           "leak:swrast_dri\n"
+           "leak:libLLVM\n"
+           "leak:libdrm\n"
+           "leak:libglapi\n"
+           "leak:libfontconfig.so\n";
+}
