@@ -192,107 +192,79 @@ void MainLayer::onKeyboardKeyUp(EventCustom* event) {
 
 // ---------------------------------------------------------------- arrows
 
-void MainLayer::upArrowOper() {
-    if (updateDialogShown()) return;
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->upArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->upArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->upArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
-    } else {
-        strip_->showUpAnimation();
+namespace {
+// An arrow for a screen that takes all four.
+template <typename Screen>
+void pressArrow(Screen* screen, MainLayer::Arrow arrow) {
+    switch (arrow) {
+        case MainLayer::Arrow::Up: screen->upArrowOper(); break;
+        case MainLayer::Arrow::Down: screen->downArrowOper(); break;
+        case MainLayer::Arrow::Left: screen->leftArrowOper(); break;
+        case MainLayer::Arrow::Right: screen->rightArrowOper(); break;
     }
 }
 
-void MainLayer::downArrowOper() {
-    if (updateDialogShown()) return;
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->downArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->downArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->downArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
-    } else {
-        strip_->showDownAnimation();
+// The wallpaper grid spells its Right operation its own way.
+void pressArrow(WallpaperLayer* grid, MainLayer::Arrow arrow) {
+    switch (arrow) {
+        case MainLayer::Arrow::Up: grid->upArrowOper(); break;
+        case MainLayer::Arrow::Down: grid->downArrowOper(); break;
+        case MainLayer::Arrow::Left: grid->leftArrowOper(); break;
+        case MainLayer::Arrow::Right: grid->rigthArrowOper(); break;
     }
 }
 
-void MainLayer::leftArrowOper() {
+// An arrow for a screen that takes only Left and Right.
+template <typename Screen>
+void pressSideArrow(Screen* screen, MainLayer::Arrow arrow) {
+    if (arrow == MainLayer::Arrow::Left) screen->leftArrowOper();
+    if (arrow == MainLayer::Arrow::Right) screen->rightArrowOper();
+}
+}  // namespace
+
+void MainLayer::upArrowOper() { routeArrow(Arrow::Up); }
+void MainLayer::downArrowOper() { routeArrow(Arrow::Down); }
+void MainLayer::leftArrowOper() { routeArrow(Arrow::Left); }
+void MainLayer::rightArrowOper() { routeArrow(Arrow::Right); }
+
+// The first open screen in the fixed order takes the arrow.
+void MainLayer::routeArrow(Arrow arrow) {
     if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
-        dialog->leftArrowOper();
-        return;
-    }
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->leftArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->leftArrowOper();
-        } else if (settingLayer_->getAboutLayer()) {
-        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
-            check->leftArrowOper();
-        } else if (settingLayer_->getBootStartLayer()) {
-        } else {
-            settingLayer_->leftArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->leftArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
+        pressSideArrow(dialog, arrow);
+    } else if (settingLayer_) {
+        routeSettingsArrow(arrow);
+    } else if (applicationLayer_) {
+        pressArrow(applicationLayer_, arrow);
     } else {
-        strip_->showUpAnimation();
+        turnStrip(arrow == Arrow::Up || arrow == Arrow::Left);
     }
 }
 
-void MainLayer::rightArrowOper() {
-    if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
-        dialog->rightArrowOper();
-        return;
+// Inside the settings screen: its innermost open sub-screen, or the menu
+// itself. The about and boot-start screens take no arrows.
+void MainLayer::routeSettingsArrow(Arrow arrow) {
+    SettingLayer* setting = settingLayer_;
+    if (WifiMainLayer* wifi = setting->getWifiMainLayer()) {
+        pressArrow(wifi, arrow);
+    } else if (WallpaperLayer* wallpaper = setting->getWallpaperLayer()) {
+        pressArrow(wallpaper, arrow);
+    } else if (setting->getAboutLayer()) {
+    } else if (CheckUpdateLayer* check = setting->getCheckUpdateLayer()) {
+        pressSideArrow(check, arrow);
+    } else if (setting->getBootStartLayer()) {
+    } else {
+        pressSideArrow(setting, arrow);
     }
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->rightArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->rigthArrowOper();
-        } else if (settingLayer_->getAboutLayer()) {
-        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
-            check->rightArrowOper();
-        } else if (settingLayer_->getBootStartLayer()) {
-        } else {
-            settingLayer_->rightArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->rightArrowOper();
-        return;
-    }
+}
+
+// On the bare home screen any arrow opens a packed wheel; otherwise Up and
+// Left turn it one way, Down and Right the other.
+void MainLayer::turnStrip(bool upward) {
     if (!strip_) return;
     if (strip_->packUpFlag) {
         strip_->openUpOper();
+    } else if (upward) {
+        strip_->showUpAnimation();
     } else {
         strip_->showDownAnimation();
     }
