@@ -2,7 +2,6 @@
 
 #include "Data/PlatformInterface.h"
 #include "Data/VersionUpdateInfo.h"
-#include "engine/core/Director.h"
 #include "settings/UpdateVersionDialog.h"
 
 namespace {
