@@ -27,10 +27,8 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kNormalBgKey = MainLayer::kBackgroundKey;
 constexpr const char* kBlurBgKey = "main_bg_image_tag";
 constexpr const char* kUpdateVersionKey = "update.dialog.versioncode";
-constexpr const char* kDefaultBg = MainLayer::kDefaultBackground;
 constexpr const char* kDefaultBlurBg = "blur_bg.jpg";
 constexpr float kStatusViewHeight = 100;
 constexpr float kStatusViewTopGap = 135;
@@ -67,11 +65,11 @@ bool MainLayer::init() {
     addListeners();
     const Size win = Director::getInstance()->getWinSize();
 
-    std::string bg = settings()->getStringForKey(kNormalBgKey, kDefaultBg);
+    std::string bg = settings()->getStringForKey(kBackgroundKey, kDefaultBackground);
     LUMO_LOGD("MainLayer::init depath = %s", bg.c_str());
     if (!FileUtils::getInstance()->isFileExist(bg)) {
-        settings()->setStringForKey(kNormalBgKey, kDefaultBg);
-        bg = kDefaultBg;
+        settings()->setStringForKey(kBackgroundKey, kDefaultBackground);
+        bg = kDefaultBackground;
         settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
     }
     background_ = HomeSprite::create(bg);
@@ -480,7 +478,7 @@ void MainLayer::wallpaperCallback(EventCustom* event) {
     if (!blur) return;
     settings()->setStringForKey(kBlurBgKey, blur->getFilePath());
     if (!blur->getResult()) {
-        settings()->setStringForKey(kBlurBgKey, settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+        settings()->setStringForKey(kBlurBgKey, settings()->getStringForKey(kBackgroundKey, kDefaultBackground));
     }
     if (settingLayer_) {
         if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) wallpaper->updateBg();
@@ -492,7 +490,7 @@ void MainLayer::wallpaperCallback(EventCustom* event) {
 void MainLayer::updateBg() {
     if (!background_) return;
     const Size win = Director::getInstance()->getWinSize();
-    background_->setTexture(settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+    background_->setTexture(settings()->getStringForKey(kBackgroundKey, kDefaultBackground));
     HomeSprite::scaleToFill(background_, win.width, win.height);
 }
 
