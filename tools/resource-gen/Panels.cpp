@@ -45,7 +45,8 @@ void plainButtonDisc(Canvas& c) {
 void progressRing(Canvas& c) {
     // A ring that fades in towards its rounded head, spun by the tile.
     cairo_t* cr = c.cr;
-    const double cx = c.width / 2.0, r = c.width * 0.32, w = c.width * 0.075;
+    // Near the disc's rim, so the progress text inside stays clear of it.
+    const double cx = c.width / 2.0, r = c.width * 0.44, w = c.width * 0.05;
     cairo_set_line_width(cr, w);
     setWhite(cr, 0.18);
     cairo_arc(cr, cx, cx, r, 0, 2 * M_PI);
