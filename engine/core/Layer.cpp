@@ -50,6 +50,11 @@ void Layer::setKeyboardEnabled(bool enabled) {
     }
 }
 
+LayerColor::LayerColor() {
+    cascadeColor_ = false;
+    cascadeOpacity_ = false;
+}
+
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* layer = new LayerColor();
     if (!layer->initWithColor(color)) {

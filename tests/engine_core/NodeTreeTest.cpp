@@ -175,3 +175,15 @@ TEST_F(NodeTreeTest, EveryKindNamesItsClassForTreeDumps) {
     for (const auto& [node, name] : kinds) EXPECT_EQ(node->getTypeName(), name);
     AutoreleasePool::current().drain();
 }
+
+TEST_F(NodeTreeTest, LayerColorFillTintsNeitherColourNorOpacityOfItsChildren) {
+    // A dim black backdrop with a white bar on it, as overlays build them.
+    Node* backdrop = LayerColor::create(Color4B(0, 0, 0, 85), 100, 100);
+    backdrop->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 10, 10));
+    RecordingCanvas canvas;
+    backdrop->visit(canvas, AffineTransform::identity());
+    ASSERT_EQ(canvas.calls().size(), 2u);
+    EXPECT_EQ(canvas.calls()[0].vertices[0].color, Color4B(0, 0, 0, 85));
+    EXPECT_EQ(canvas.calls()[1].vertices[0].color, Color4B(255, 255, 255, 255));
+    AutoreleasePool::current().drain();
+}
