@@ -56,7 +56,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }

@@ -71,6 +71,20 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
     }
 }
 
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (container_ && child->getParent() == container_) {
+        container_->removeChild(child, cleanup);
+        return;
+    }
+    if (child == container_) container_ = nullptr;   // the layer's reference goes next
+    Layer::removeChild(child, cleanup);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    if (container_) container_->removeAllChildrenWithCleanup(cleanup);
+}
+
 // ---- offset ----
 
 Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }

@@ -121,3 +121,30 @@ TEST_F(ScrollViewTest, TouchSurvivesRemovalWithCleanupAndReadding) {
     drag({500, 300}, {500, 350});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -180));
 }
+
+TEST_F(ScrollViewTest, RemovingChildrenEmptiesTheContainerAndKeepsItUsable) {
+    Node* container = view->getContainer();
+    Node* row = Node::create();
+    view->addChild(row, 0, 7);
+    view->addChild(Node::create());
+    view->removeChild(row);
+    EXPECT_EQ(container->getChildrenCount(), 1u);
+    view->removeAllChildren();
+    Director::getInstance()->tick(1 / 60.f);   // frees whatever nothing kept
+    ASSERT_EQ(view->getContainer(), container);
+    EXPECT_EQ(container->getParent(), view);
+    EXPECT_EQ(container->getChildrenCount(), 0u);
+    view->addChild(Node::create());   // refilling the list after clearing it
+    EXPECT_EQ(container->getChildrenCount(), 1u);
+}
+
+TEST_F(ScrollViewTest, RemovingTheContainerItselfLeavesNoDanglingReference) {
+    view->removeChild(view->getContainer());
+    Director::getInstance()->tick(1 / 60.f);
+    EXPECT_EQ(view->getContainer(), nullptr);
+    view->setContentOffset({0, -100}, true);
+    drag({900, 400}, {900, 300});
+    RecordingCanvas canvas;
+    scene->visit(canvas, AffineTransform::identity());
+    EXPECT_EQ(view->getContentOffset(), Vec2());
+}
