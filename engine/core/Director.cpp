@@ -113,6 +113,9 @@ void Director::replaceScene(Scene* scene) {
 // ---- time ----
 
 void Director::tick(float dt) {
+    // A step that is not a finite, non-negative time (a broken clock) would
+    // leave timers and actions stuck on NaN for good: it counts as no time.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     drainUiTasks();
     scheduler_->update(dt);
     actionManager_->update(dt);

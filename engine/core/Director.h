@@ -60,6 +60,7 @@ public:
     Scene* getRunningScene() const { return runningScene_; }
 
     // ---- time ----
+    // One frame of dt seconds; a dt that is negative, infinite or NaN counts as 0.
     void tick(float dt);
     // Whole frames of getAnimationInterval() until `seconds` have passed.
     void advance(double seconds);
