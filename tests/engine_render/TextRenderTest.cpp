@@ -202,3 +202,14 @@ TEST_F(TextRenderTest, InvalidUtf8AndOddSizesDoNotBreakText) {
     style.text.clear();
     EXPECT_FALSE(pango().rasterize(style, raster));
 }
+
+TEST_F(TextRenderTest, HugeBoxesAreCutToTheLargestRasterNotDropped) {
+    TextStyle style;
+    style.text = "wide";
+    style.dimensions = {1e12f, 40};
+    Image raster;
+    ASSERT_TRUE(pango().rasterize(style, raster));
+    EXPECT_EQ(raster.width, PangoTextRenderer::kMaxRasterSide);
+    EXPECT_EQ(raster.height, 40);
+    EXPECT_GT(inkPixels(raster), 0);
+}
