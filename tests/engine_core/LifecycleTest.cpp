@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +193,16 @@ TEST_F(LifecycleTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
     p->scheduleOnce(again, 0.1f, "again");
     director->advance(1);
     EXPECT_EQ(frames, (std::vector<unsigned>{6, 12, 18}));
+}
+
+TEST_F(LifecycleTest, TimerWithANanIntervalFiresEveryFrameAndKeepsTheLoopAwake) {
+    Probe* p = Probe::create(nullptr);
+    scene->addChild(p);
+    int fired = 0;
+    p->schedule([&](float) { ++fired; }, std::nanf(""), "nan");
+    director->advance(0.05);
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(director->getScheduler()->secondsUntilNextTimer(), 0);
 }
 
 // ---- Director ----
