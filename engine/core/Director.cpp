@@ -69,14 +69,21 @@ Director::~Director() {
 
 // ---- display ----
 
+namespace {
+// A size every layout can be computed from: both sides finite and positive.
+bool isUsableSize(Size s) {
+    return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height);
+}
+}  // namespace
+
 void Director::setFrameSize(Size framePixels) {
-    if (framePixels.width <= 0 || framePixels.height <= 0) return;
+    if (!isUsableSize(framePixels)) return;
     frameSize_ = framePixels;
     updateWinSize();
 }
 
 void Director::setDesignResolutionSize(Size design) {
-    if (design.width <= 0 || design.height <= 0) return;
+    if (!isUsableSize(design)) return;
     designSize_ = design;
     updateWinSize();
 }

@@ -40,6 +40,7 @@ public:
     // ---- display ----
     // The frame is the drawable in pixels; the design resolution is kept
     // 1920 wide and the height follows the frame's aspect (fixed width).
+    // A size with a side that is not finite and positive is ignored.
     void setFrameSize(Size framePixels);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(Size design);

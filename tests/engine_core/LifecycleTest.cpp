@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,7 +272,12 @@ TEST_F(LifecycleTest, FixedWidthDesignResolution) {
         EXPECT_EQ(director->getWinSize(), c.win) << c.frame.width << "x" << c.frame.height;
         EXPECT_FLOAT_EQ(director->getFrameScale(), c.frame.width / 1920);
     }
-    director->setFrameSize({0, 100});   // ignored
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    for (Size bad : {Size(0, 100), Size(nan, 100), Size(100, nan), Size(inf, 100), Size(-5, -5)}) {
+        director->setFrameSize(bad);   // ignored
+        director->setDesignResolutionSize(bad);
+    }
     EXPECT_EQ(director->getFrameSize(), Size(2560, 1080));
+    EXPECT_EQ(director->getDesignResolutionSize(), Size(1920, 1080));
     EXPECT_EQ(Layer::create()->getContentSize(), Size(1920, 810));
 }
