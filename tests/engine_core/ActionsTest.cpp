@@ -213,3 +213,22 @@ TEST_F(ActionsTest, FrameStepsThatAreNotTimeAdvanceNothing) {
     EXPECT_EQ(framesUntil([&] { return fired; }), 6);
     EXPECT_EQ(node->getPosition(), Vec2(60, 0));
 }
+
+TEST_F(ActionsTest, AnActionRestartedWithinAFrameCanBeStoppedAgain) {
+    // One callback restarts a kept action (stop, then run it anew); a later
+    // callback of the same frame stops it: the new run must stop.
+    Action* spin = RotateBy::create(1.0f, 90);
+    spin->retain();
+    node->runAction(spin);
+    node->runAction(CallFunc::create([&](Node* n) {
+        n->stopAction(spin);
+        n->runAction(spin);
+    }));
+    node->runAction(CallFunc::create([&](Node* n) { n->stopAction(spin); }));
+    director->tick(kFrame);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    const float rotation = node->getRotation();
+    director->advance(0.5);
+    EXPECT_EQ(node->getRotation(), rotation);
+    spin->release();
+}
