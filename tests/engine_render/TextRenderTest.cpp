@@ -213,3 +213,16 @@ TEST_F(TextRenderTest, HugeBoxesAreCutToTheLargestRasterNotDropped) {
     EXPECT_EQ(raster.height, 40);
     EXPECT_GT(inkPixels(raster), 0);
 }
+
+TEST_F(TextRenderTest, FontNamesThatAreNotTextStillDraw) {
+    for (const char* font : {"\xff\xfe-Bold", "", "-", "x.ttf", "../../etc/passwd.ttf", "Arial\n"}) {
+        SCOPED_TRACE(font);
+        TextStyle style;
+        style.text = "ok";
+        style.font = font;
+        Image raster;
+        EXPECT_GT(pango().measure(style).width, 0);
+        EXPECT_TRUE(pango().rasterize(style, raster));
+        EXPECT_GT(inkPixels(raster), 0);
+    }
+}
