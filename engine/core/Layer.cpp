@@ -56,23 +56,13 @@ LayerColor::LayerColor() {
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor* layer) {
+        return layer->initWithColor(color, width, height);
+    });
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
