@@ -18,7 +18,9 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) {
+        return false;
+    }
     texture_ = new Texture2D();
     texture_->initWithColor(width, height, Color4B(0, 0, 0, 0));
     sprite_ = Sprite::createWithTexture(texture_);
