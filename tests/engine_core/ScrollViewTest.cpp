@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "engine_core/GeometryPrinters.h"
+#include "engine_core/TouchGestures.h"
 
 using namespace engine;
 
@@ -25,17 +26,7 @@ protected:
     }
     void TearDown() override { Director::destroyInstance(); }
 
-    void drag(Vec2 from, Vec2 to) {
-        Touch touch(from);
-        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-        EventTouch began(EventTouch::Phase::Began, &touch);
-        d->dispatchEvent(&began);
-        touch.moveTo(to);
-        EventTouch moved(EventTouch::Phase::Moved, &touch);
-        d->dispatchEvent(&moved);
-        EventTouch ended(EventTouch::Phase::Ended, &touch);
-        d->dispatchEvent(&ended);
-    }
+    void drag(Vec2 from, Vec2 to) { gestures::drag(from, to); }
 
     Scene* scene = nullptr;
     ScrollView* view = nullptr;
