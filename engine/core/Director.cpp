@@ -95,6 +95,10 @@ void Director::updateWinSize() {
     needsRedraw_ = true;
 }
 
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0 && std::isfinite(seconds)) animationInterval_ = seconds;
+}
+
 float Director::getFrameScale() const { return frameSize_.width / designSize_.width; }
 
 // ---- scenes ----

@@ -50,7 +50,8 @@ public:
     Vec2 getVisibleOrigin() const { return {}; }
     // Pixels per design unit.
     float getFrameScale() const;
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    // Seconds a frame lasts; a value that is not a positive finite time is ignored.
+    void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }

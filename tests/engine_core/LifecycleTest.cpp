@@ -215,6 +215,14 @@ TEST_F(LifecycleTest, AdvanceRunsWholeFrames) {
     EXPECT_EQ(director->getFrameCount(), 91u);
     director->advance(0);
     EXPECT_EQ(director->getFrameCount(), 91u);
+    // A frame interval that is no time at all is refused: advance would
+    // otherwise divide by it.
+    for (double bad : {0.0, -1.0, static_cast<double>(std::nanf(""))}) {
+        director->setAnimationInterval(bad);
+        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    }
+    director->advance(0.1);
+    EXPECT_EQ(director->getFrameCount(), 97u);
 }
 
 TEST_F(LifecycleTest, TasksPostedFromAnotherThreadRunAtTheStartOfTheNextTick) {
