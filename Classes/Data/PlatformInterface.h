@@ -26,6 +26,10 @@
 #include "engine/core/Ref.h"
 #include "rapidjson/fwd.h"
 
+namespace engine {
+class Node;
+}
+
 class HostRequest;
 class LoadingLayer;
 class UpdateVersionDialog;
@@ -161,6 +165,9 @@ public:
 
 private:
     PlatformInterface() = default;
+    // The root layer "homeLayer" of the running scene, which holds the
+    // overlays and the dialog; null without a scene or such a child.
+    static engine::Node* homeLayer();
     std::string send(HostRequest& request);
     std::vector<std::string> preferredList(std::vector<std::string>& cache, const char* file);
 

@@ -11,12 +11,12 @@ constexpr int kLoadingZOrder = 3;
 constexpr int kToastZOrder = 4;
 constexpr float kToastBottom = 210;
 
-engine::Node* homeLayer() {
+}  // namespace
+
+engine::Node* PlatformInterface::homeLayer() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene ? scene->getChildByName("homeLayer") : nullptr;
 }
-
-}  // namespace
 
 void PlatformInterface::showToastLayer(const std::string& text) {
     engine::Node* home = homeLayer();

@@ -2,17 +2,10 @@
 
 #include "Data/PlatformInterface.h"
 #include "Data/VersionUpdateInfo.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "settings/UpdateVersionDialog.h"
 
 namespace {
 constexpr int kDialogZOrder = 5;
-
-engine::Node* homeLayer() {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    return scene ? scene->getChildByName("homeLayer") : nullptr;
-}
 }  // namespace
 
 void PlatformInterface::showUpdateDialog(VersionUpdateInfo* info) {

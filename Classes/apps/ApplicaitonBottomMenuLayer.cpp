@@ -136,29 +136,11 @@ void ApplicaitonBottomMenuLayer::focusEntry(int index, bool opening) {
          engine::ScaleTo::create(kStepSeconds, ApplicationMenuItemLayer::kFocusScale), done}));
 }
 
-void ApplicaitonBottomMenuLayer::leftArrowOper() {
-    const int n = totoalBtnCount_;
-    const int c = curBtnCount_;
-    if (startFlag_ || n <= 0) return;
-    if (c < 0 || c >= n) {
-        moveFocus(-1, 0, 0);
-        return;
-    }
-    const int m = c == 0 ? n - 1 : c - 1;
-    int far = c - 2;
-    if (far == -1) far = n - 1;
-    else if (far == -2) far = n - 2;
-    const bool wraps = n == 4 && c == 0;
-    moveFocus(c, m, wraps ? 0 : (c == far ? -kNudge : kNudge));
-    if (far >= 0 && far != c) {
-        if (ApplicationMenuItemLayer* farEntry = getMenuItem(far)) {
-            if (m != 0) nudgeEntry(farEntry, -kNudge);
-            else resetEntry(farEntry);
-        }
-    }
-}
+void ApplicaitonBottomMenuLayer::leftArrowOper() { stepFocus(-1); }
 
-void ApplicaitonBottomMenuLayer::rightArrowOper() {
+void ApplicaitonBottomMenuLayer::rightArrowOper() { stepFocus(+1); }
+
+void ApplicaitonBottomMenuLayer::stepFocus(int direction) {
     const int n = totoalBtnCount_;
     const int c = curBtnCount_;
     if (startFlag_ || n <= 0) return;
@@ -166,17 +148,20 @@ void ApplicaitonBottomMenuLayer::rightArrowOper() {
         moveFocus(-1, 0, 0);
         return;
     }
-    const int m = c + 1 == n ? 0 : c + 1;
-    int far = c + 2;
-    if (far == n) far = 0;
-    else if (far == n + 1) far = 1;
-    const bool wraps = n == 4 && c == n - 1;
-    moveFocus(c, m, wraps ? 0 : (c == far ? kNudge : -kNudge));
-    if (far >= 0 && far != c) {
-        if (ApplicationMenuItemLayer* farEntry = getMenuItem(far)) {
-            if (m != n - 1) nudgeEntry(farEntry, kNudge);
-            else resetEntry(farEntry);
-        }
+    const auto wrap = [n](int index) { return ((index % n) + n) % n; };
+    const int m = wrap(c + direction);
+    // The entry beyond the new focus, in the direction of the step.
+    const int far = wrap(c + 2 * direction);
+    const float push = kNudge * static_cast<float>(direction);
+    // In the full menu the entry left behind is not pushed where the focus
+    // wraps from one end to the other.
+    const bool wraps = n == 4 && m != c + direction;
+    moveFocus(c, m, wraps ? 0 : (c == far ? push : -push));
+    if (far == c) return;
+    if (ApplicationMenuItemLayer* farEntry = getMenuItem(far)) {
+        const int lastInDirection = direction < 0 ? 0 : n - 1;
+        if (m != lastInDirection) nudgeEntry(farEntry, push);
+        else resetEntry(farEntry);
     }
 }
 

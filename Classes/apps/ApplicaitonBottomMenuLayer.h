@@ -73,6 +73,10 @@ private:
     // Pops entry `index` to the focus scale; its caption shows at the end
     // (and, for the opening animation, the start flag clears).
     void focusEntry(int index, bool opening);
+    // One step of the focus, -1 to the left or +1 to the right, wrapping
+    // at both ends; the entry losing the focus and the one beyond the new
+    // focus are pushed away from it.
+    void stepFocus(int direction);
     // Hides the caption of `from`, focuses `to`, and resets `from` or pushes
     // it `fromNudge` units sideways; `to` becomes the current entry.
     void moveFocus(int from, int to, float fromNudge);

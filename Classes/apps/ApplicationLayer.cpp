@@ -471,7 +471,9 @@ void ApplicationLayer::removeMenuLayer() {
 // ---- host reports ----
 
 bool ApplicationLayer::addAppItem(AppInfoData* app) {
-    if (!app) return false;
+    // A report without a package name (a host message without "data")
+    // names no application a tile could open.
+    if (!app || app->getPackageName().empty()) return false;
     if (!appInfoDataVec_) {
         // Opened on a list the host could not give: start an empty one.
         appInfoDataVec_ = new AppInfoDataVec();

@@ -97,7 +97,7 @@ public:
     // ---- host reports ----
     // An application was installed. Answers true when the grid took the
     // record into its list (it then owns it); false when the record stays the
-    // caller's (null, or the application is already listed).
+    // caller's (null, without a package name, or already listed).
     bool addAppItem(AppInfoData* app);
     // An application was removed. The record only identifies it; it stays
     // the caller's.

@@ -556,6 +556,9 @@ void MainBtnContainerLayer::installApkCallback(AppInfoData* app) {
         const AppButton& button = kAppButtons[slot];
         if (MainBtnLayer* tile = getBtn(button.index)) {
             tile->setProgressLabel("");
+            // Installed some other way while still downloading: the copy
+            // below has no download address, so no report would stop it.
+            tile->stopProgressAnimation();
             tile->setIconVisible(true);
             tile->showLabel(app->getLabel());
         }

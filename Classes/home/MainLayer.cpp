@@ -27,10 +27,8 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kNormalBgKey = MainLayer::kBackgroundKey;
 constexpr const char* kBlurBgKey = "main_bg_image_tag";
 constexpr const char* kUpdateVersionKey = "update.dialog.versioncode";
-constexpr const char* kDefaultBg = MainLayer::kDefaultBackground;
 constexpr const char* kDefaultBlurBg = "blur_bg.jpg";
 constexpr float kStatusViewHeight = 100;
 constexpr float kStatusViewTopGap = 135;
@@ -67,11 +65,11 @@ bool MainLayer::init() {
     addListeners();
     const Size win = Director::getInstance()->getWinSize();
 
-    std::string bg = settings()->getStringForKey(kNormalBgKey, kDefaultBg);
+    std::string bg = settings()->getStringForKey(kBackgroundKey, kDefaultBackground);
     LUMO_LOGD("MainLayer::init depath = %s", bg.c_str());
     if (!FileUtils::getInstance()->isFileExist(bg)) {
-        settings()->setStringForKey(kNormalBgKey, kDefaultBg);
-        bg = kDefaultBg;
+        settings()->setStringForKey(kBackgroundKey, kDefaultBackground);
+        bg = kDefaultBackground;
         settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
     }
     background_ = HomeSprite::create(bg);
@@ -192,107 +190,79 @@ void MainLayer::onKeyboardKeyUp(EventCustom* event) {
 
 // ---------------------------------------------------------------- arrows
 
-void MainLayer::upArrowOper() {
-    if (updateDialogShown()) return;
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->upArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->upArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->upArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
-    } else {
-        strip_->showUpAnimation();
+namespace {
+// An arrow for a screen that takes all four.
+template <typename Screen>
+void pressArrow(Screen* screen, MainLayer::Arrow arrow) {
+    switch (arrow) {
+        case MainLayer::Arrow::Up: screen->upArrowOper(); break;
+        case MainLayer::Arrow::Down: screen->downArrowOper(); break;
+        case MainLayer::Arrow::Left: screen->leftArrowOper(); break;
+        case MainLayer::Arrow::Right: screen->rightArrowOper(); break;
     }
 }
 
-void MainLayer::downArrowOper() {
-    if (updateDialogShown()) return;
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->downArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->downArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->downArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
-    } else {
-        strip_->showDownAnimation();
+// The wallpaper grid spells its Right operation its own way.
+void pressArrow(WallpaperLayer* grid, MainLayer::Arrow arrow) {
+    switch (arrow) {
+        case MainLayer::Arrow::Up: grid->upArrowOper(); break;
+        case MainLayer::Arrow::Down: grid->downArrowOper(); break;
+        case MainLayer::Arrow::Left: grid->leftArrowOper(); break;
+        case MainLayer::Arrow::Right: grid->rigthArrowOper(); break;
     }
 }
 
-void MainLayer::leftArrowOper() {
+// An arrow for a screen that takes only Left and Right.
+template <typename Screen>
+void pressSideArrow(Screen* screen, MainLayer::Arrow arrow) {
+    if (arrow == MainLayer::Arrow::Left) screen->leftArrowOper();
+    if (arrow == MainLayer::Arrow::Right) screen->rightArrowOper();
+}
+}  // namespace
+
+void MainLayer::upArrowOper() { routeArrow(Arrow::Up); }
+void MainLayer::downArrowOper() { routeArrow(Arrow::Down); }
+void MainLayer::leftArrowOper() { routeArrow(Arrow::Left); }
+void MainLayer::rightArrowOper() { routeArrow(Arrow::Right); }
+
+// The first open screen in the fixed order takes the arrow.
+void MainLayer::routeArrow(Arrow arrow) {
     if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
-        dialog->leftArrowOper();
-        return;
-    }
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->leftArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->leftArrowOper();
-        } else if (settingLayer_->getAboutLayer()) {
-        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
-            check->leftArrowOper();
-        } else if (settingLayer_->getBootStartLayer()) {
-        } else {
-            settingLayer_->leftArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->leftArrowOper();
-        return;
-    }
-    if (!strip_) return;
-    if (strip_->packUpFlag) {
-        strip_->openUpOper();
+        pressSideArrow(dialog, arrow);
+    } else if (settingLayer_) {
+        routeSettingsArrow(arrow);
+    } else if (applicationLayer_) {
+        pressArrow(applicationLayer_, arrow);
     } else {
-        strip_->showUpAnimation();
+        turnStrip(arrow == Arrow::Up || arrow == Arrow::Left);
     }
 }
 
-void MainLayer::rightArrowOper() {
-    if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
-        dialog->rightArrowOper();
-        return;
+// Inside the settings screen: its innermost open sub-screen, or the menu
+// itself. The about and boot-start screens take no arrows.
+void MainLayer::routeSettingsArrow(Arrow arrow) {
+    SettingLayer* setting = settingLayer_;
+    if (WifiMainLayer* wifi = setting->getWifiMainLayer()) {
+        pressArrow(wifi, arrow);
+    } else if (WallpaperLayer* wallpaper = setting->getWallpaperLayer()) {
+        pressArrow(wallpaper, arrow);
+    } else if (setting->getAboutLayer()) {
+    } else if (CheckUpdateLayer* check = setting->getCheckUpdateLayer()) {
+        pressSideArrow(check, arrow);
+    } else if (setting->getBootStartLayer()) {
+    } else {
+        pressSideArrow(setting, arrow);
     }
-    if (settingLayer_) {
-        if (WifiMainLayer* wifi = settingLayer_->getWifiMainLayer()) {
-            wifi->rightArrowOper();
-        } else if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) {
-            wallpaper->rigthArrowOper();
-        } else if (settingLayer_->getAboutLayer()) {
-        } else if (CheckUpdateLayer* check = settingLayer_->getCheckUpdateLayer()) {
-            check->rightArrowOper();
-        } else if (settingLayer_->getBootStartLayer()) {
-        } else {
-            settingLayer_->rightArrowOper();
-        }
-        return;
-    }
-    if (applicationLayer_) {
-        applicationLayer_->rightArrowOper();
-        return;
-    }
+}
+
+// On the bare home screen any arrow opens a packed wheel; otherwise Up and
+// Left turn it one way, Down and Right the other.
+void MainLayer::turnStrip(bool upward) {
     if (!strip_) return;
     if (strip_->packUpFlag) {
         strip_->openUpOper();
+    } else if (upward) {
+        strip_->showUpAnimation();
     } else {
         strip_->showDownAnimation();
     }
@@ -508,7 +478,7 @@ void MainLayer::wallpaperCallback(EventCustom* event) {
     if (!blur) return;
     settings()->setStringForKey(kBlurBgKey, blur->getFilePath());
     if (!blur->getResult()) {
-        settings()->setStringForKey(kBlurBgKey, settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+        settings()->setStringForKey(kBlurBgKey, settings()->getStringForKey(kBackgroundKey, kDefaultBackground));
     }
     if (settingLayer_) {
         if (WallpaperLayer* wallpaper = settingLayer_->getWallpaperLayer()) wallpaper->updateBg();
@@ -520,7 +490,7 @@ void MainLayer::wallpaperCallback(EventCustom* event) {
 void MainLayer::updateBg() {
     if (!background_) return;
     const Size win = Director::getInstance()->getWinSize();
-    background_->setTexture(settings()->getStringForKey(kNormalBgKey, kDefaultBg));
+    background_->setTexture(settings()->getStringForKey(kBackgroundKey, kDefaultBackground));
     HomeSprite::scaleToFill(background_, win.width, win.height);
 }
 

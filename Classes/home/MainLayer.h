@@ -37,6 +37,9 @@ public:
     static constexpr const char* kBackgroundKey = "main_bg_image_normal_tag";
     static constexpr const char* kDefaultBackground = "bg.jpg";
 
+    // The four arrows, for routing them through one table.
+    enum class Arrow { Up, Down, Left, Right };
+
     static MainLayer* create() { return engine::create<MainLayer>(); }
     MainLayer() = default;
     ~MainLayer() override;
@@ -90,6 +93,9 @@ private:
     void checkUpdateResult(engine::EventCustom* event);
     void delayToTime(float dt);
 
+    void routeArrow(Arrow arrow);
+    void routeSettingsArrow(Arrow arrow);
+    void turnStrip(bool upward);
     void createStatusBar();
     void openMainButton(int index);
     bool keyGateOpen() const;

@@ -175,14 +175,16 @@ TEST_F(ApplicationLayerListTest, AddingAppendsATileAndKeepsTheFocus) {
     expectLaidOut(grid);
 }
 
-TEST_F(ApplicationLayerListTest, AddingAnApplicationAlreadyListedChangesNothing) {
+TEST_F(ApplicationLayerListTest, AddingAnApplicationAlreadyListedOrUnnamedChangesNothing) {
     ApplicationLayer* grid = makeGrid(3);
     struct Report {
         const char* pkg;
         const char* cls;
     };
-    for (Report r : {Report{"p1", "Main"}, Report{"p1", ""}}) {
-        SCOPED_TRACE(r.cls);
+    // The last is what an install report without "data" gives: no package
+    // name, so no application a tile could open.
+    for (Report r : {Report{"p1", "Main"}, Report{"p1", ""}, Report{"", ""}}) {
+        SCOPED_TRACE(std::string(r.pkg) + "/" + r.cls);
         AppInfoData* duplicate = app(r.pkg, r.cls);
         EXPECT_FALSE(grid->addAppItem(duplicate));
         delete duplicate;   // still the caller's

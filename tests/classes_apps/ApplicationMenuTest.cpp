@@ -106,6 +106,7 @@ TEST_F(ApplicationMenuTest, FocusWrapsAroundAndPushesNeighboursAway) {
         {"Right from 2 to 3", {true, true, true}, 3, {{2, -1}, {0, 0}}},
         {"Right from 1 to 2", {true, true}, 2, {{1, -1}, {3, +1}}},
         {"Right from 0 to 1", {true}, 1, {{0, -1}, {2, +1}}},
+        {"Left from 3 to 2", {true, true, true, false}, 2, {{3, +1}, {1, -1}}},
         {"Left from 2 to 1", {true, true, false}, 1, {{2, +1}, {0, -1}}},
         {"Left from 1 to 0", {true, false}, 0, {{1, +1}, {3, 0}}},
     };

@@ -280,4 +280,22 @@ TEST_F(MainBtnAppsTest, ChoosingAnAppWhileItsDefaultDownloadsStopsTheSpinner) {
     EXPECT_EQ(settings()->getStringForKey(kTvKey), HomeDefaults::kTvPackageName);
 }
 
+// The host may install the default app some other way while the button is
+// still downloading it; the installed copy has no download address, so no
+// download report would ever stop the spinner later.
+TEST_F(MainBtnAppsTest, AnInstallReportDuringTheDownloadStopsTheSpinner) {
+    installed({});
+    Strip* strip = openStrip();
+    strip->moveBtnAction();
+    MainBtnLayer* tile = strip->getBtn(Strip::BTN_MOVE);
+    ASSERT_NE(tile->getSpinner(), nullptr);
+
+    AppInfoData app = installedApp(HomeDefaults::kVideoPackageName, "Video");
+    strip->installApkCallback(&app);
+    EXPECT_EQ(tile->getSpinner(), nullptr);
+    EXPECT_EQ(tile->getDownloadFlag(), MainBtnLayer::DOWNLOAD_STOPPED);
+    EXPECT_TRUE(tile->getIcon()->isVisible());
+    EXPECT_EQ(strip->getMoveAppInfoData()->getAppFlag(), 0);
+}
+
 }  // namespace

@@ -1,0 +1,100 @@
+// shell_shots: starts the launcher headless on a tiny fixed host and writes
+// screenshots of the start-up and the overlays, for a person to look at.
+//
+//   shell_shots [folder]      (default: /tmp/shell-shots)
+//
+// Shots: the logo half-way (1.5 s) and at its end (2.95 s), the home screen
+// after the hand-over, a toast over it, and the loading overlay's wave.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Data/HostChannel.h"
+#include "Data/LanguageManager.h"
+#include "Data/PlatformInterface.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "home/LumoApplication.h"
+
+using namespace engine;
+
+namespace {
+
+// Knows the time (09:59 in UTC+8), a Wi-Fi signal, its files directory and no
+// installed apps.
+class ShotHost : public HostChannel {
+public:
+    explicit ShotHost(std::string filesDir) : filesDir_(std::move(filesDir)) {}
+    std::string request(const std::string& json) override {
+        if (json.find(R"("getTime")") != std::string::npos) return "1427767140000";
+        if (json.find(R"("getWifiTitle")") != std::string::npos) return "Status_RSSI_2";
+        if (json.find(R"("getFilesDir")") != std::string::npos) return filesDir_;
+        if (json.find(R"("getAppList")") != std::string::npos) return R"({"data":{"list":[]}})";
+        return "";
+    }
+
+private:
+    std::string filesDir_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp/shell-shots";
+    std::filesystem::create_directories(folder + "/files");
+    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
+    StoredSettings::getInstance()->open(folder + "/settings.db");
+    ShotHost host(folder + "/files");
+    setHostChannel(&host);
+
+    std::string error;
+    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "shell_shots: %s\n", error.c_str());
+        return 1;
+    }
+    LumoApplication application;
+    if (!application.onLaunched()) {
+        std::fprintf(stderr, "shell_shots: the start hook failed\n");
+        return 1;
+    }
+
+    Director* director = Director::getInstance();
+    int failures = 0;
+    auto shot = [&](const char* name) {
+        renderer->drawFrame();
+        const std::string path = folder + "/" + name;
+        if (!renderer->saveScreenshot(path, &error)) {
+            std::fprintf(stderr, "shell_shots: %s: %s\n", path.c_str(), error.c_str());
+            ++failures;
+        } else {
+            std::printf("%s\n", path.c_str());
+        }
+    };
+
+    director->advance(1.5);
+    shot("1-logo-1.5s.png");
+    director->advance(1.45);
+    shot("2-logo-2.95s.png");
+    director->advance(0.4);
+    shot("3-home.png");
+    PlatformInterface* platform = PlatformInterface::getInstance();
+    platform->showToastLayer(LanguageManager::getInstance()->getLocalStringByKey("download_fail_again"));
+    director->advance(0.5);
+    shot("4-toast.png");
+    director->advance(2.0);
+    platform->showLoadingLayer();
+    director->advance(0.3);
+    shot("5-loading.png");
+    director->advance(0.4);
+    shot("6-loading-later.png");
+    platform->removeLoadingLayer();
+
+    Director::destroyInstance();
+    setHostChannel(nullptr);
+    StoredSettings::getInstance()->close();
+    return failures == 0 ? 0 : 1;
+}
