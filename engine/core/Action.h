@@ -54,7 +54,8 @@ public:
     double getElapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(double duration) : duration_(duration < 0 ? 0 : duration) {}
+    // A duration that is not positive (negative, zero, NaN) ends on the first step.
+    explicit ActionInterval(double duration) : duration_(duration > 0 ? duration : 0) {}
     // Applies the state at progress t (0 at the start, exactly 1 at the end).
     virtual void update(float t) = 0;
 

@@ -44,8 +44,10 @@ void ActionManager::compact() {
 }
 
 void ActionManager::removeAction(Action* action) {
+    // Skip entries already removed but not yet compacted: the action may
+    // have been started again since, and that run is the one to stop.
     for (Entry& e : entries_) {
-        if (e.action == action) {
+        if (e.action == action && !e.removed) {
             markRemoved(e);
             return;
         }

@@ -1,5 +1,6 @@
 #include "engine/core/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -28,6 +29,7 @@ void Canvas::strokeRect(const Rect& r, float w, Color4B color, const AffineTrans
 
 void Canvas::fillCircle(Vec2 c, float radius, Color4B color, const AffineTransform& toWorld,
                         int segments) {
+    segments = std::max(segments, 3);   // fewer is no circle (and a negative count no size)
     std::vector<Vertex> vertices;
     vertices.reserve(static_cast<size_t>(segments) * 3);
     const float step = 2.0f * static_cast<float>(M_PI) / static_cast<float>(segments);

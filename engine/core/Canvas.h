@@ -41,6 +41,7 @@ public:
     void fillRect(const Rect& localRect, Color4B color, const AffineTransform& toWorld);
     void strokeRect(const Rect& localRect, float lineWidth, Color4B color,
                     const AffineTransform& toWorld);
+    // A fan of `segments` triangles (at least 3).
     void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld,
                     int segments = 64);
 };

@@ -22,10 +22,8 @@ Vec2 cardinal(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, float t) {
 
 CardinalSplineBy* CardinalSplineBy::create(float duration, const std::vector<Vec2>& points,
                                            float tension) {
-    auto* a = new CardinalSplineBy(duration, points.empty() ? std::vector<Vec2>{{0, 0}} : points,
-                                   tension);
-    a->autorelease();
-    return a;
+    return autoreleased(new CardinalSplineBy(duration, points.empty() ? std::vector<Vec2>{{0, 0}} : points,
+                                   tension));
 }
 
 Action* CardinalSplineBy::clone() const {

@@ -5,12 +5,29 @@
 namespace engine {
 
 namespace {
-double longest(const std::vector<Action*>& actions, bool sum) {
+double totalDuration(const std::vector<Action*>& actions) {
     double total = 0;
-    for (const Action* a : actions) {
-        total = sum ? total + a->getDuration() : std::max(total, a->getDuration());
-    }
+    for (const Action* a : actions) total += a->getDuration();
     return total;
+}
+double longestDuration(const std::vector<Action*>& actions) {
+    double longest = 0;
+    for (const Action* a : actions) longest = std::max(longest, a->getDuration());
+    return longest;
+}
+std::vector<Action*> clonedEach(const std::vector<Action*>& actions) {
+    std::vector<Action*> copies;
+    for (const Action* a : actions) copies.push_back(a->clone());
+    return copies;
+}
+// Each action's reverse(), in the same order; false when one has none.
+bool reversedEach(const std::vector<Action*>& actions, std::vector<Action*>& out) {
+    for (const Action* a : actions) {
+        Action* r = a->reverse();
+        if (!r) return false;
+        out.push_back(r);
+    }
+    return true;
 }
 std::vector<Action*> retained(const std::vector<Action*>& actions) {
     std::vector<Action*> kept;
@@ -32,7 +49,7 @@ void releaseAll(std::vector<Action*>& actions) {
 
 Sequence::Sequence(const std::vector<Action*>& actions)
     : ActionInterval(0), actions_(retained(actions)) {
-    duration_ = longest(actions_, true);
+    duration_ = totalDuration(actions_);
 }
 
 Sequence::~Sequence() { releaseAll(actions_); }
@@ -42,9 +59,7 @@ Sequence* Sequence::create(std::initializer_list<Action*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    auto* s = new Sequence(actions);
-    s->autorelease();
-    return s;
+    return autoreleased(new Sequence(actions));
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -85,19 +100,13 @@ double Sequence::step(double dt) {
     return left;
 }
 
-Action* Sequence::clone() const {
-    std::vector<Action*> copies;
-    for (const Action* a : actions_) copies.push_back(a->clone());
-    return create(copies);
-}
+Action* Sequence::clone() const { return create(clonedEach(actions_)); }
 
 Action* Sequence::reverse() const {
+    // Each part backwards, last part first.
     std::vector<Action*> reversed;
-    for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
-        Action* r = (*it)->reverse();
-        if (!r) return nullptr;
-        reversed.push_back(r);
-    }
+    if (!reversedEach(actions_, reversed)) return nullptr;
+    std::reverse(reversed.begin(), reversed.end());
     return create(reversed);
 }
 
@@ -105,16 +114,16 @@ Action* Sequence::reverse() const {
 
 Spawn::Spawn(const std::vector<Action*>& actions)
     : ActionInterval(0), actions_(retained(actions)) {
-    duration_ = longest(actions_, false);
+    duration_ = longestDuration(actions_);
 }
 
 Spawn::~Spawn() { releaseAll(actions_); }
 
 Spawn* Spawn::create(std::initializer_list<Action*> actions) {
-    auto* s = new Spawn(std::vector<Action*>(actions));
-    s->autorelease();
-    return s;
+    return create(std::vector<Action*>(actions));
 }
+
+Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -148,32 +157,12 @@ double Spawn::step(double dt) {
     return left;
 }
 
-Action* Spawn::clone() const {
-    auto* s = new Spawn({});
-    for (const Action* a : actions_) {
-        Action* c = a->clone();
-        c->retain();
-        s->actions_.push_back(c);
-    }
-    s->duration_ = duration_;
-    s->autorelease();
-    return s;
-}
+Action* Spawn::clone() const { return create(clonedEach(actions_)); }
 
 Action* Spawn::reverse() const {
-    auto* s = new Spawn({});
-    for (const Action* a : actions_) {
-        Action* r = a->reverse();
-        if (!r) {
-            delete s;
-            return nullptr;
-        }
-        r->retain();
-        s->actions_.push_back(r);
-    }
-    s->duration_ = duration_;
-    s->autorelease();
-    return s;
+    std::vector<Action*> reversed;
+    if (!reversedEach(actions_, reversed)) return nullptr;
+    return create(reversed);
 }
 
 // ---- RepeatForever ----
@@ -184,9 +173,7 @@ RepeatForever::~RepeatForever() { inner_->release(); }
 
 RepeatForever* RepeatForever::create(Action* action) {
     if (!action) return nullptr;
-    auto* r = new RepeatForever(action);
-    r->autorelease();
-    return r;
+    return autoreleased(new RepeatForever(action));
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -33,6 +33,7 @@ protected:
 class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<Action*> actions);
+    static Spawn* create(const std::vector<Action*>& actions);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;

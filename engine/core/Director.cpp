@@ -69,14 +69,21 @@ Director::~Director() {
 
 // ---- display ----
 
+namespace {
+// A size every layout can be computed from: both sides finite and positive.
+bool isUsableSize(Size s) {
+    return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height);
+}
+}  // namespace
+
 void Director::setFrameSize(Size framePixels) {
-    if (framePixels.width <= 0 || framePixels.height <= 0) return;
+    if (!isUsableSize(framePixels)) return;
     frameSize_ = framePixels;
     updateWinSize();
 }
 
 void Director::setDesignResolutionSize(Size design) {
-    if (design.width <= 0 || design.height <= 0) return;
+    if (!isUsableSize(design)) return;
     designSize_ = design;
     updateWinSize();
 }
@@ -86,6 +93,10 @@ void Director::updateWinSize() {
     // height follows the frame's aspect ratio.
     winSize_ = {designSize_.width, designSize_.width * frameSize_.height / frameSize_.width};
     needsRedraw_ = true;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0 && std::isfinite(seconds)) animationInterval_ = seconds;
 }
 
 float Director::getFrameScale() const { return frameSize_.width / designSize_.width; }
@@ -113,6 +124,9 @@ void Director::replaceScene(Scene* scene) {
 // ---- time ----
 
 void Director::tick(float dt) {
+    // A step that is not a finite, non-negative time (a broken clock) would
+    // leave timers and actions stuck on NaN for good: it counts as no time.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     drainUiTasks();
     scheduler_->update(dt);
     actionManager_->update(dt);

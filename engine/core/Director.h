@@ -40,6 +40,7 @@ public:
     // ---- display ----
     // The frame is the drawable in pixels; the design resolution is kept
     // 1920 wide and the height follows the frame's aspect (fixed width).
+    // A size with a side that is not finite and positive is ignored.
     void setFrameSize(Size framePixels);
     Size getFrameSize() const { return frameSize_; }
     void setDesignResolutionSize(Size design);
@@ -49,7 +50,8 @@ public:
     Vec2 getVisibleOrigin() const { return {}; }
     // Pixels per design unit.
     float getFrameScale() const;
-    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    // Seconds a frame lasts; a value that is not a positive finite time is ignored.
+    void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
@@ -60,6 +62,7 @@ public:
     Scene* getRunningScene() const { return runningScene_; }
 
     // ---- time ----
+    // One frame of dt seconds; a dt that is negative, infinite or NaN counts as 0.
     void tick(float dt);
     // Whole frames of getAnimationInterval() until `seconds` have passed.
     void advance(double seconds);

@@ -19,15 +19,11 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* l = new EventListenerKeyboard();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* l = new EventListenerTouchOneByOne();
-    l->autorelease();
-    return l;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventDispatcher::~EventDispatcher() {

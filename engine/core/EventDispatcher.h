@@ -39,8 +39,9 @@ public:
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeCustomEventListeners(const std::string& eventName);
     void removeAllEventListeners();
-    // Listeners tied to the node are skipped while paused (Layer uses this to
-    // switch its own keyboard handling off and on).
+    // Pauses (false) or resumes (true) the listeners now tied to the node: a
+    // paused listener stays registered but is skipped. Listeners added to the
+    // node later start enabled.
     void setEnabledForTarget(Node* node, bool enabled);
 
     void dispatchEvent(Event* event);

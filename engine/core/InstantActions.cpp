@@ -5,9 +5,7 @@
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void(Node*)> callback) {
-    auto* a = new CallFunc(std::move(callback));
-    a->autorelease();
-    return a;
+    return autoreleased(new CallFunc(std::move(callback)));
 }
 
 CallFunc* CallFunc::create(std::function<void()> callback) {
@@ -23,25 +21,19 @@ void CallFunc::execute() {
 }
 
 Place* Place::create(Vec2 position) {
-    auto* a = new Place(position);
-    a->autorelease();
-    return a;
+    return autoreleased(new Place(position));
 }
 
 void Place::execute() { target_->setPosition(position_); }
 
 SetVisible* SetVisible::create(bool visible) {
-    auto* a = new SetVisible(visible);
-    a->autorelease();
-    return a;
+    return autoreleased(new SetVisible(visible));
 }
 
 void SetVisible::execute() { target_->setVisible(visible_); }
 
 RemoveSelf* RemoveSelf::create() {
-    auto* a = new RemoveSelf();
-    a->autorelease();
-    return a;
+    return autoreleased(new RemoveSelf());
 }
 
 void RemoveSelf::execute() { target_->removeFromParentAndCleanup(true); }

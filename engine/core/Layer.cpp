@@ -50,24 +50,19 @@ void Layer::setKeyboardEnabled(bool enabled) {
     }
 }
 
+LayerColor::LayerColor() {
+    cascadeColor_ = false;
+    cascadeOpacity_ = false;
+}
+
 LayerColor* LayerColor::create(const Color4B& color) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color); });
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWith<LayerColor>([&](LayerColor* layer) {
+        return layer->initWithColor(color, width, height);
+    });
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {

@@ -33,8 +33,11 @@ private:
 };
 
 // A layer filled with one colour. Opacity comes from the colour's alpha.
+// The colour and opacity are the fill's own: they do not cascade, so a dim
+// black backdrop leaves the white bars on it white and opaque.
 class LayerColor : public Layer {
 public:
+    LayerColor();
     static LayerColor* create() { return create(Color4B(0, 0, 0, 0)); }
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);

@@ -8,25 +8,19 @@
 namespace engine {
 
 NineSliceSprite* NineSliceSprite::create(const std::string& fileName, const Rect& capInsets) {
-    auto* sprite = new NineSliceSprite();
-    if (!sprite->initWithFile(fileName)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->capInsets_ = capInsets;
-    sprite->autorelease();
-    return sprite;
+    return createWith<NineSliceSprite>([&](NineSliceSprite* sprite) {
+        if (!sprite->initWithFile(fileName)) return false;
+        sprite->capInsets_ = capInsets;
+        return true;
+    });
 }
 
 NineSliceSprite* NineSliceSprite::createWithTexture(Texture2D* texture, const Rect& capInsets) {
-    auto* sprite = new NineSliceSprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->capInsets_ = capInsets;
-    sprite->autorelease();
-    return sprite;
+    return createWith<NineSliceSprite>([&](NineSliceSprite* sprite) {
+        if (!sprite->initWithTexture(texture)) return false;
+        sprite->capInsets_ = capInsets;
+        return true;
+    });
 }
 
 void NineSliceSprite::setCapInsets(const Rect& capInsets) {

@@ -56,7 +56,7 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
-    void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
 
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
@@ -101,7 +101,8 @@ public:
 
     // ---- colour and opacity ----
     // Opacity and colour multiply down the tree where cascading is on (it is
-    // on for every node by default): a layer fading out fades its children.
+    // on by default; a LayerColor's fill keeps them to itself): a layer
+    // fading out fades its children.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;
@@ -168,8 +169,8 @@ public:
 
     // ---- drawing ----
     // Draws this node's own content; children are drawn by visit(). The
-    // transform maps node space to the design frame, `opacity` and `color` are
-    // the displayed (cascaded) values.
+    // transform maps node space to the design frame; a node tints what it
+    // draws with getDisplayedOpacity() and getDisplayedColor().
     virtual void draw(Canvas& canvas, const AffineTransform& toWorld) {}
     // Draws this node and its subtree in z-order (negative z below the node).
     virtual void visit(Canvas& canvas, const AffineTransform& parentToWorld);

@@ -43,13 +43,7 @@ ProgressSprite::~ProgressSprite() {
 }
 
 ProgressSprite* ProgressSprite::create(Sprite* sprite) {
-    auto* p = new ProgressSprite();
-    if (!p->initWithSprite(sprite)) {
-        delete p;
-        return nullptr;
-    }
-    p->autorelease();
-    return p;
+    return createWith<ProgressSprite>([&](ProgressSprite* p) { return p->initWithSprite(sprite); });
 }
 
 bool ProgressSprite::initWithSprite(Sprite* sprite) {

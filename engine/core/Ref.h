@@ -50,17 +50,34 @@ private:
     std::vector<Ref*> objects_;
 };
 
-// create<T>(args...): new T(args...), then its init(); nullptr when init fails,
-// otherwise the object autoreleased. Every node kind and screen is made this way.
-template <typename T, typename... Args>
-T* create(Args&&... args) {
+// autoreleased(new T(...)): hands the new object to the pool and answers it
+// with its own type.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
+// createWith<T>(setUp): a new T, then setUp(object); nullptr when the set-up
+// answers false, otherwise the object autoreleased. For kinds whose set-up is
+// not init():
+//   return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(fileName); });
+template <typename T, typename SetUp>
+T* createWith(SetUp&& setUp) {
     T* object = new T();
-    if (!object->init(static_cast<Args&&>(args)...)) {
+    if (!setUp(object)) {
         delete object;
         return nullptr;
     }
-    object->autorelease();
-    return object;
+    return autoreleased(object);
+}
+
+// create<T>(args...): a new T, then its init(args...); nullptr when init
+// fails, otherwise the object autoreleased. Every node kind and screen is
+// made this way.
+template <typename T, typename... Args>
+T* create(Args&&... args) {
+    return createWith<T>([&](T* object) { return object->init(static_cast<Args&&>(args)...); });
 }
 
 }  // namespace engine

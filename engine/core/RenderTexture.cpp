@@ -12,17 +12,15 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    auto* rt = new RenderTexture();
-    if (!rt->initWithSize(width, height)) {
-        delete rt;
-        return nullptr;
-    }
-    rt->autorelease();
-    return rt;
+    return createWith<RenderTexture>([&](RenderTexture* rt) {
+        return rt->initWithSize(width, height);
+    });
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0 || width > Texture2D::kMaxSide || height > Texture2D::kMaxSide) {
+        return false;
+    }
     texture_ = new Texture2D();
     texture_->initWithColor(width, height, Color4B(0, 0, 0, 0));
     sprite_ = Sprite::createWithTexture(texture_);

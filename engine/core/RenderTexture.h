@@ -19,7 +19,7 @@ public:
     RenderTexture();
     ~RenderTexture() override;
     // A transparent texture of width x height pixels; nullptr when a side is
-    // not positive.
+    // not positive or larger than Texture2D::kMaxSide.
     static RenderTexture* create(int width, int height);
     bool initWithSize(int width, int height);
     const char* getTypeName() const override { return "RenderTexture"; }

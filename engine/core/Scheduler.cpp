@@ -29,8 +29,11 @@ void Scheduler::schedule(std::function<void(float)> callback, const void* target
     if (Timer* existing = find(key, target)) {
         existing->removed = true;
     }
-    Timer timer{std::move(callback), target, key, interval, repeat,
-                static_cast<double>(delay > 0 ? delay : interval), 0, false, nextId_++};
+    // An interval that is not positive (NaN included) means every frame: a
+    // NaN would otherwise hide the timer from secondsUntilNextTimer.
+    const double every = interval > 0 ? interval : 0;
+    Timer timer{std::move(callback), target, key, every, repeat,
+                delay > 0 ? static_cast<double>(delay) : every, 0, false, nextId_++};
     timers_.push_back(std::move(timer));
 }
 

@@ -12,22 +12,14 @@ namespace engine {
 bool ScrollView::init() { return initWithViewSize(Director::getInstance()->getWinSize()); }
 
 ScrollView::~ScrollView() {
-    if (touchListener_) {
-        if (Director* director = Director::getInstanceIfExists()) {
-            director->getEventDispatcher()->removeEventListener(touchListener_);
-        }
-        touchListener_->release();
-    }
+    // Node's destructor unregisters the listener; this drops our own reference.
+    if (touchListener_) touchListener_->release();
 }
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* view = new ScrollView();
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return createWith<ScrollView>([&](ScrollView* view) {
+        return view->initWithViewSize(viewSize, container);
+    });
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
@@ -69,6 +61,20 @@ void ScrollView::addChild(Node* child, int localZOrder, const std::string& name)
     } else {
         container_->addChild(child, localZOrder, name);
     }
+}
+
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    if (container_ && child->getParent() == container_) {
+        container_->removeChild(child, cleanup);
+        return;
+    }
+    if (child == container_) container_ = nullptr;   // the layer's reference goes next
+    Layer::removeChild(child, cleanup);
+}
+
+void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
+    if (container_) container_->removeAllChildrenWithCleanup(cleanup);
 }
 
 // ---- offset ----

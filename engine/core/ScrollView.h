@@ -5,8 +5,9 @@
 // lower-left corner on the view's; to show the top of a tall container, use
 // (0, viewHeight - containerHeight).
 //
-// Children added to the scroll view go into its container. Like every layer
-// it is placed by its lower-left corner.
+// Children added to the scroll view go into its container, and removing
+// them (one by one or all at once) takes them out of it again; the container
+// itself stays. Like every layer it is placed by its lower-left corner.
 //
 // With touch on (the default), dragging inside the view moves the container
 // along the scroll direction, kept within the container's extent.
@@ -59,6 +60,11 @@ public:
 
     void addChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
+    // A child of the container, or the container itself (the view then has
+    // none until setContainer).
+    void removeChild(Node* child, bool cleanup = true) override;
+    // Empties the container.
+    void removeAllChildrenWithCleanup(bool cleanup) override;
 
     void onEnter() override;
     void visit(Canvas& canvas, const AffineTransform& parentToWorld) override;

@@ -15,23 +15,11 @@ Sprite::~Sprite() {
 Sprite* Sprite::create() { return engine::create<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    auto* sprite = new Sprite();
-    if (!sprite->initWithFile(fileName)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createWith<Sprite>([&](Sprite* sprite) { return sprite->initWithFile(fileName); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return createWith<Sprite>([&](Sprite* sprite) { return sprite->initWithTexture(texture); });
 }
 
 bool Sprite::initWithFile(const std::string& fileName) {

@@ -24,22 +24,14 @@ TextInputBox::TextInputBox() { anchorPoint_ = {0.5f, 0.5f}; }
 TextInputBox::~TextInputBox() {
     // No callbacks from a destructor: the delegate may be gone already.
     if (attached_ == this) attached_ = nullptr;
-    if (touchListener_) {
-        if (Director* director = Director::getInstanceIfExists()) {
-            director->getEventDispatcher()->removeEventListener(touchListener_);
-        }
-        touchListener_->release();
-    }
+    // Node's destructor unregisters the listener; this drops our own reference.
+    if (touchListener_) touchListener_->release();
 }
 
 TextInputBox* TextInputBox::create(Size size, NineSliceSprite* background) {
-    auto* box = new TextInputBox();
-    if (!box->initWithSize(size, background)) {
-        delete box;
-        return nullptr;
-    }
-    box->autorelease();
-    return box;
+    return createWith<TextInputBox>([&](TextInputBox* box) {
+        return box->initWithSize(size, background);
+    });
 }
 
 TextInputBox* TextInputBox::create(Size size, const std::string& backgroundFile) {

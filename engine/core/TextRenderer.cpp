@@ -28,6 +28,12 @@ void TextRenderer::setCurrent(std::shared_ptr<TextRenderer> renderer) {
 
 TextRenderer& TextRenderer::current() { return *slot(); }
 
+int TextRenderer::rasterSide(float length) {
+    // Clamped as a float first: converting a huge or NaN float to int is undefined.
+    if (!(length > 0)) return 0;
+    return static_cast<int>(std::ceil(std::min(length, static_cast<float>(kMaxRasterSide))));
+}
+
 float FixedMetricsTextRenderer::characterWidth(char32_t c, float fontSize) {
     return isWide(c) ? fontSize : fontSize / 2;
 }
@@ -54,8 +60,8 @@ Size FixedMetricsTextRenderer::measure(const TextStyle& style) {
 
 bool FixedMetricsTextRenderer::rasterize(const TextStyle& style, Image& out) {
     Size size = measure(style);
-    out.width = static_cast<int>(size.width);
-    out.height = static_cast<int>(size.height);
+    out.width = rasterSide(size.width);
+    out.height = rasterSide(size.height);
     out.rgba.clear();
     return out.width > 0 && out.height > 0;
 }

@@ -34,7 +34,14 @@ struct TextStyle {
 
 class TextRenderer {
 public:
+    // Rasters are cut to this many pixels a side, however large the box.
+    static constexpr int kMaxRasterSide = 8192;
+
     virtual ~TextRenderer() = default;
+
+    // A raster side for a length in design units: rounded up, 0 for a length
+    // that is not positive (or NaN), at most kMaxRasterSide.
+    static int rasterSide(float length);
 
     static void setCurrent(std::shared_ptr<TextRenderer> renderer);
     static TextRenderer& current();

@@ -1,5 +1,7 @@
 #include "engine/core/Texture2D.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Texture2D::~Texture2D() {
@@ -14,8 +16,8 @@ void Texture2D::initWithImage(Image&& image) {
 }
 
 void Texture2D::initWithColor(int width, int height, Color4B color) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
+    width_ = std::clamp(width, 0, kMaxSide);
+    height_ = std::clamp(height, 0, kMaxSide);
     pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = color.r;

@@ -22,6 +22,10 @@ struct Image {
 
 class Texture2D : public Ref {
 public:
+    // The largest side a texture has: no GPU takes more, and the pixels of a
+    // larger square alone would pass a quarter of a gigabyte.
+    static constexpr int kMaxSide = 8192;
+
     Texture2D() = default;
     ~Texture2D() override;
     Texture2D(const Texture2D&) = delete;
@@ -29,7 +33,7 @@ public:
 
     // Takes the image's pixels.
     void initWithImage(Image&& image);
-    // A solid texture of one colour.
+    // A solid texture of one colour; each side is clamped to 0..kMaxSide.
     void initWithColor(int width, int height, Color4B color);
 
     int getPixelsWide() const { return width_; }

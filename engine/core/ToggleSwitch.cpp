@@ -15,9 +15,7 @@ namespace {
 class SlideSwitch : public ActionInterval {
 public:
     static SlideSwitch* create(float duration, float end) {
-        auto* a = new SlideSwitch(duration, end);
-        a->autorelease();
-        return a;
+        return autoreleased(new SlideSwitch(duration, end));
     }
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
@@ -38,13 +36,9 @@ ToggleSwitch::ToggleSwitch() { anchorPoint_ = {0.5f, 0.5f}; }
 
 ToggleSwitch* ToggleSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
                                    Label* onLabel, Label* offLabel) {
-    auto* s = new ToggleSwitch();
-    if (!s->initWithSprites(mask, onSprite, offSprite, thumb, onLabel, offLabel)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createWith<ToggleSwitch>([&](ToggleSwitch* s) {
+        return s->initWithSprites(mask, onSprite, offSprite, thumb, onLabel, offLabel);
+    });
 }
 
 bool ToggleSwitch::initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,

@@ -83,7 +83,8 @@ double RunLoop::waitSeconds(bool frameWanted, double untilWork, double untilLong
         if (t >= 0) wait = wait < 0 ? t : std::min(wait, t);
     }
     // Work due at once (a timer every frame) still comes at most once an interval.
-    return wait < 0 ? -1 : std::max(wait, slot);
+    if (wait < 0) return -1;
+    return std::min(std::max(wait, slot), kLongestTimedWaitSeconds);
 }
 
 double RunLoop::frameDt(double elapsed, double plannedWait, double maxFrameDt) {

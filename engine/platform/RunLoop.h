@@ -52,6 +52,11 @@ public:
     unsigned framesDrawn() const { return framesDrawn_; }
     unsigned turns() const { return turns_; }
 
+    // The longest timed wait: a timer further away is waited for in turns of
+    // this (an extra turn a minute costs nothing, and SDL and the clock take
+    // waits in ints and nanoseconds that a far timer would overflow).
+    static constexpr double kLongestTimedWaitSeconds = 60;
+
     // ---- the loop's decisions, for tests ----
     // How long to wait: negative means until an event. `untilWork` and
     // `untilLongPress` are negative when nothing is pending; `untilFrameSlot`

@@ -32,10 +32,6 @@ std::string validUtf8(const std::string& text) {
     return result;
 }
 
-int clampSide(float v) {
-    return std::clamp(static_cast<int>(std::ceil(v)), 0, PangoTextRenderer::kMaxRasterSide);
-}
-
 PangoAlignment pangoAlignment(TextHAlignment h) {
     switch (h) {
         case TextHAlignment::CENTER: return PANGO_ALIGN_CENTER;
@@ -121,7 +117,9 @@ PangoLayout* PangoTextRenderer::makeLayout(const std::string& text, const std::s
 PangoLayout* PangoTextRenderer::makeStyledLayout(const TextStyle& style) {
     PangoLayout* layout = makeLayout(style.text, style.font, style.fontSize);
     if (style.dimensions.width > 0) {
-        pango_layout_set_width(layout, static_cast<int>(style.dimensions.width * PANGO_SCALE));
+        // Wider than any raster wraps nowhere anyway; the cap keeps Pango's int in range.
+        const float width = std::min(style.dimensions.width, static_cast<float>(kMaxRasterSide));
+        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
     pango_layout_set_alignment(layout, pangoAlignment(style.hAlignment));
@@ -164,8 +162,8 @@ bool PangoTextRenderer::rasterize(const TextStyle& style, Image& out) {
     const float dy = style.shadow ? -style.shadowOffset.height : 0;   // y up -> y down
     const int blur = style.shadow ? std::clamp(style.shadowBlur, 0, 64) : 0;
     const int pad = style.shadow ? static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))) + blur : 0;
-    const int w = clampSide(box.size.width + 2.0f * static_cast<float>(pad));
-    const int h = clampSide(box.size.height + 2.0f * static_cast<float>(pad));
+    const int w = TextRenderer::rasterSide(box.size.width + 2.0f * static_cast<float>(pad));
+    const int h = TextRenderer::rasterSide(box.size.height + 2.0f * static_cast<float>(pad));
     if (w <= 0 || h <= 0) {
         g_object_unref(layout);
         return false;

@@ -28,9 +28,6 @@ namespace engine {
 
 class PangoTextRenderer : public TextRenderer {
 public:
-    // Rasters are cut to this many pixels a side.
-    static constexpr int kMaxRasterSide = 8192;
-
     PangoTextRenderer();
     ~PangoTextRenderer() override;
     PangoTextRenderer(const PangoTextRenderer&) = delete;

@@ -13,9 +13,8 @@ namespace engine {
 
 class SdlImageDecoder : public ImageDecoder {
 public:
-    // Images larger than this on either side are refused: no GPU takes them
-    // and their pixels alone would take hundreds of megabytes.
-    static constexpr int kMaxSide = 8192;
+    // Images larger than this on either side are refused.
+    static constexpr int kMaxSide = Texture2D::kMaxSide;
 
     SdlImageDecoder();
     bool decode(const std::string& path, Image& out) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,4 +185,50 @@ TEST_F(ActionsTest, ActionsByTag) {
     node->stopActionByTag(7);
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionsTest, DurationsThatAreNotPositiveEndOnTheFirstFrame) {
+    // A duration computed from bad numbers must not leave an action running
+    // (and the screen redrawing) for ever.
+    for (float duration : {std::nanf(""), -1.0f, 0.0f}) {
+        SCOPED_TRACE(duration);
+        node->setPosition(0, 0);
+        node->runAction(MoveTo::create(duration, {5, 6}));
+        EXPECT_EQ(framesUntil([&] { return node->getNumberOfRunningActions() == 0; }, 3), 1);
+        EXPECT_EQ(node->getPosition(), Vec2(5, 6));
+    }
+}
+
+TEST_F(ActionsTest, FrameStepsThatAreNotTimeAdvanceNothing) {
+    bool fired = false;
+    node->scheduleOnce([&](float) { fired = true; }, 0.1f, "once");
+    node->runAction(MoveTo::create(0.1f, {60, 0}));
+    for (float bad : {std::nanf(""), -5.0f, -std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::infinity()}) {
+        director->tick(bad);
+    }
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+    // Time then runs as if those frames had not been: both end on frame six.
+    EXPECT_EQ(framesUntil([&] { return fired; }), 6);
+    EXPECT_EQ(node->getPosition(), Vec2(60, 0));
+}
+
+TEST_F(ActionsTest, AnActionRestartedWithinAFrameCanBeStoppedAgain) {
+    // One callback restarts a kept action (stop, then run it anew); a later
+    // callback of the same frame stops it: the new run must stop.
+    Action* spin = RotateBy::create(1.0f, 90);
+    spin->retain();
+    node->runAction(spin);
+    node->runAction(CallFunc::create([&](Node* n) {
+        n->stopAction(spin);
+        n->runAction(spin);
+    }));
+    node->runAction(CallFunc::create([&](Node* n) { n->stopAction(spin); }));
+    director->tick(kFrame);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    const float rotation = node->getRotation();
+    director->advance(0.5);
+    EXPECT_EQ(node->getRotation(), rotation);
+    spin->release();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine_core/TouchGestures.h"
 
 using namespace engine;
 
@@ -31,10 +32,7 @@ protected:
         parent->addChild(n, z);
         return n;
     }
-    void touch(EventTouch::Phase phase, Touch& t) {
-        EventTouch e(phase, &t);
-        dispatcher->dispatchEvent(&e);
-    }
+    void touch(EventTouch::Phase phase, Touch& t) { gestures::send(phase, t); }
 
     Director* director = nullptr;
     EventDispatcher* dispatcher = nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +196,16 @@ TEST_F(LifecycleTest, TimerRescheduledFromItsOwnCallbackStartsAfresh) {
     EXPECT_EQ(frames, (std::vector<unsigned>{6, 12, 18}));
 }
 
+TEST_F(LifecycleTest, TimerWithANanIntervalFiresEveryFrameAndKeepsTheLoopAwake) {
+    Probe* p = Probe::create(nullptr);
+    scene->addChild(p);
+    int fired = 0;
+    p->schedule([&](float) { ++fired; }, std::nanf(""), "nan");
+    director->advance(0.05);
+    EXPECT_EQ(fired, 3);
+    EXPECT_EQ(director->getScheduler()->secondsUntilNextTimer(), 0);
+}
+
 // ---- Director ----
 
 TEST_F(LifecycleTest, AdvanceRunsWholeFrames) {
@@ -203,6 +215,14 @@ TEST_F(LifecycleTest, AdvanceRunsWholeFrames) {
     EXPECT_EQ(director->getFrameCount(), 91u);
     director->advance(0);
     EXPECT_EQ(director->getFrameCount(), 91u);
+    // A frame interval that is no time at all is refused: advance would
+    // otherwise divide by it.
+    for (double bad : {0.0, -1.0, static_cast<double>(std::nanf(""))}) {
+        director->setAnimationInterval(bad);
+        EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    }
+    director->advance(0.1);
+    EXPECT_EQ(director->getFrameCount(), 97u);
 }
 
 TEST_F(LifecycleTest, TasksPostedFromAnotherThreadRunAtTheStartOfTheNextTick) {
@@ -260,7 +280,12 @@ TEST_F(LifecycleTest, FixedWidthDesignResolution) {
         EXPECT_EQ(director->getWinSize(), c.win) << c.frame.width << "x" << c.frame.height;
         EXPECT_FLOAT_EQ(director->getFrameScale(), c.frame.width / 1920);
     }
-    director->setFrameSize({0, 100});   // ignored
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    for (Size bad : {Size(0, 100), Size(nan, 100), Size(100, nan), Size(inf, 100), Size(-5, -5)}) {
+        director->setFrameSize(bad);   // ignored
+        director->setDesignResolutionSize(bad);
+    }
     EXPECT_EQ(director->getFrameSize(), Size(2560, 1080));
+    EXPECT_EQ(director->getDesignResolutionSize(), Size(1920, 1080));
     EXPECT_EQ(Layer::create()->getContentSize(), Size(1920, 810));
 }

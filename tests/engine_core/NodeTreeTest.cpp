@@ -175,3 +175,28 @@ TEST_F(NodeTreeTest, EveryKindNamesItsClassForTreeDumps) {
     for (const auto& [node, name] : kinds) EXPECT_EQ(node->getTypeName(), name);
     AutoreleasePool::current().drain();
 }
+
+TEST_F(NodeTreeTest, LayerColorFillTintsNeitherColourNorOpacityOfItsChildren) {
+    // A dim black backdrop with a white bar on it, as overlays build them.
+    Node* backdrop = LayerColor::create(Color4B(0, 0, 0, 85), 100, 100);
+    backdrop->addChild(LayerColor::create(Color4B(255, 255, 255, 255), 10, 10));
+    RecordingCanvas canvas;
+    backdrop->visit(canvas, AffineTransform::identity());
+    ASSERT_EQ(canvas.calls().size(), 2u);
+    EXPECT_EQ(canvas.calls()[0].vertices[0].color, Color4B(0, 0, 0, 85));
+    EXPECT_EQ(canvas.calls()[1].vertices[0].color, Color4B(255, 255, 255, 255));
+    AutoreleasePool::current().drain();
+}
+
+TEST_F(NodeTreeTest, TexturesOfImpossibleSizesAreRefusedOrCutNotAllocated) {
+    // 100000 x 100000 pixels would be 40 GB: refused before any allocation.
+    EXPECT_EQ(RenderTexture::create(100000, 100000), nullptr);
+    EXPECT_EQ(RenderTexture::create(Texture2D::kMaxSide + 1, 1), nullptr);
+    EXPECT_NE(RenderTexture::create(Texture2D::kMaxSide, 1), nullptr);
+    Texture2D* solid = new Texture2D();
+    solid->initWithColor(1 << 30, 2, Color4B(1, 2, 3, 4));
+    EXPECT_EQ(solid->getPixelsWide(), Texture2D::kMaxSide);
+    EXPECT_EQ(solid->getPixels().size(), static_cast<size_t>(Texture2D::kMaxSide) * 2 * 4);
+    solid->release();
+    AutoreleasePool::current().drain();
+}

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "engine_core/GeometryPrinters.h"
+#include "engine_core/TouchGestures.h"
 
 using namespace engine;
 
@@ -25,17 +26,7 @@ protected:
     }
     void TearDown() override { Director::destroyInstance(); }
 
-    void drag(Vec2 from, Vec2 to) {
-        Touch touch(from);
-        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-        EventTouch began(EventTouch::Phase::Began, &touch);
-        d->dispatchEvent(&began);
-        touch.moveTo(to);
-        EventTouch moved(EventTouch::Phase::Moved, &touch);
-        d->dispatchEvent(&moved);
-        EventTouch ended(EventTouch::Phase::Ended, &touch);
-        d->dispatchEvent(&ended);
-    }
+    void drag(Vec2 from, Vec2 to) { gestures::drag(from, to); }
 
     Scene* scene = nullptr;
     ScrollView* view = nullptr;
@@ -120,4 +111,31 @@ TEST_F(ScrollViewTest, TouchSurvivesRemovalWithCleanupAndReadding) {
     view->setContentOffset({0, -230});
     drag({500, 300}, {500, 350});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -180));
+}
+
+TEST_F(ScrollViewTest, RemovingChildrenEmptiesTheContainerAndKeepsItUsable) {
+    Node* container = view->getContainer();
+    Node* row = Node::create();
+    view->addChild(row, 0, 7);
+    view->addChild(Node::create());
+    view->removeChild(row);
+    EXPECT_EQ(container->getChildrenCount(), 1u);
+    view->removeAllChildren();
+    Director::getInstance()->tick(1 / 60.f);   // frees whatever nothing kept
+    ASSERT_EQ(view->getContainer(), container);
+    EXPECT_EQ(container->getParent(), view);
+    EXPECT_EQ(container->getChildrenCount(), 0u);
+    view->addChild(Node::create());   // refilling the list after clearing it
+    EXPECT_EQ(container->getChildrenCount(), 1u);
+}
+
+TEST_F(ScrollViewTest, RemovingTheContainerItselfLeavesNoDanglingReference) {
+    view->removeChild(view->getContainer());
+    Director::getInstance()->tick(1 / 60.f);
+    EXPECT_EQ(view->getContainer(), nullptr);
+    view->setContentOffset({0, -100}, true);
+    drag({900, 400}, {900, 300});
+    RecordingCanvas canvas;
+    scene->visit(canvas, AffineTransform::identity());
+    EXPECT_EQ(view->getContentOffset(), Vec2());
 }

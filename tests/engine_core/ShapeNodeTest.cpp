@@ -80,3 +80,14 @@ TEST_F(ShapeNodeTest, NodeOpacityAndColourTintTheShapes) {
     EXPECT_EQ(canvas.calls()[0].vertices[0].color, Color4B(255, 0, 255, 128));
     AutoreleasePool::current().drain();
 }
+
+TEST_F(ShapeNodeTest, CircleWithTooFewSegmentsIsStillATriangleFan) {
+    for (int segments : {-1, 0, 2}) {
+        SCOPED_TRACE(segments);
+        canvas.clear();
+        canvas.fillCircle({0, 0}, 10, Color4B(255, 255, 255, 255), AffineTransform::identity(),
+                          segments);
+        ASSERT_EQ(canvas.calls().size(), 1u);
+        EXPECT_EQ(canvas.calls()[0].vertices.size(), 9u);   // three triangles
+    }
+}

@@ -13,6 +13,7 @@
 #include "engine/core/TextInputBoxDelegate.h"
 #include "engine/core/Texture2D.h"
 #include "engine_core/GeometryPrinters.h"
+#include "engine_core/TouchGestures.h"
 
 using namespace engine;
 
@@ -43,14 +44,7 @@ protected:
         Director::destroyInstance();
         TextInputBox::setKeyboardHandler(nullptr);
     }
-    void tap(Vec2 at) {
-        Touch touch(at);
-        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-        EventTouch began(EventTouch::Phase::Began, &touch);
-        d->dispatchEvent(&began);
-        EventTouch ended(EventTouch::Phase::Ended, &touch);
-        d->dispatchEvent(&ended);
-    }
+    void tap(Vec2 at) { gestures::tap(at); }
     Scene* scene = nullptr;
     TextInputBox* box = nullptr;
     RecordingDelegate delegate;

@@ -28,6 +28,8 @@ TEST(RunLoopPolicyTest, WaitsForTheFirstThingDue) {
         {"a timer in 2 s", false, 2, -1, 2},
         {"a long press before the timer", false, 2, 0.3, 0.3},
         {"work due now still waits for the interval", false, 0, -1, slot},
+        {"a timer weeks away: woken within the longest wait", false, 3e6, -1,
+         RunLoop::kLongestTimedWaitSeconds},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(RunLoop::waitSeconds(c.frame, c.work, c.longPress, slot), c.expected) << c.name;

@@ -202,3 +202,27 @@ TEST_F(TextRenderTest, InvalidUtf8AndOddSizesDoNotBreakText) {
     style.text.clear();
     EXPECT_FALSE(pango().rasterize(style, raster));
 }
+
+TEST_F(TextRenderTest, HugeBoxesAreCutToTheLargestRasterNotDropped) {
+    TextStyle style;
+    style.text = "wide";
+    style.dimensions = {1e12f, 40};
+    Image raster;
+    ASSERT_TRUE(pango().rasterize(style, raster));
+    EXPECT_EQ(raster.width, PangoTextRenderer::kMaxRasterSide);
+    EXPECT_EQ(raster.height, 40);
+    EXPECT_GT(inkPixels(raster), 0);
+}
+
+TEST_F(TextRenderTest, FontNamesThatAreNotTextStillDraw) {
+    for (const char* font : {"\xff\xfe-Bold", "", "-", "x.ttf", "../../etc/passwd.ttf", "Arial\n"}) {
+        SCOPED_TRACE(font);
+        TextStyle style;
+        style.text = "ok";
+        style.font = font;
+        Image raster;
+        EXPECT_GT(pango().measure(style).width, 0);
+        EXPECT_TRUE(pango().rasterize(style, raster));
+        EXPECT_GT(inkPixels(raster), 0);
+    }
+}
