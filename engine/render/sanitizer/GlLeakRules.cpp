@@ -1,13 +1,15 @@
-// Linked into lumo-launcher in sanitizer builds only (LUMO_SANITIZE).
-//
 // The GL driver (Mesa through EGL) and fontconfig keep process-wide caches
 // that they never free; LeakSanitizer reports them at exit. They are listed
-// here so that a sanitizer run of the launcher still fails on leaks of our
-// own. SDL unloads the GL libraries when its video ends, which would leave
-// those allocations without a symbol to match; holding them loaded keeps the
-// stacks readable. llvmpipe draws on the calling thread (LP_NUM_THREADS=0):
-// its worker threads, still winding down at exit, can crash LeakSanitizer's
-// thread tracer.
+// here so that the sanitizer build still fails on leaks of our own. Every
+// program that links the renderer gets this file in sanitizer builds.
+//
+// SDL unloads the GL libraries when its video ends, which would leave those
+// allocations without a symbol to match; holding them loaded keeps the
+// stacks readable.
+//
+// llvmpipe draws on the calling thread here (LP_NUM_THREADS=0): its worker
+// threads, still winding down at exit, can crash LeakSanitizer's thread
+// tracer, and the tests' frames are small.
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -23,7 +25,7 @@ struct KeepGlLoaded {
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         }
     }
-} keepGlLoaded;
+} g_keepGlLoaded;
 
 }  // namespace
 
@@ -35,5 +37,7 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libLLVM\n"
            "leak:libdrm\n"
            "leak:libglapi\n"
+           // fontconfig's process-wide configuration, never finalised
+           // while Pango may still use it.
            "leak:libfontconfig.so\n";
 }
