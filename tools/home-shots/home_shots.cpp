@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "common/ShotFolder.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainLayer.h"
 #include "home/MainStatusBarLayer.h"
@@ -64,17 +65,8 @@ int main(int argc, char** argv) {
     root->addChild(home, 1);
     MainBtnContainerLayer* strip = home->getMainBtnContainerLayer();
 
-    int failures = 0;
-    auto shot = [&](const char* name) {
-        renderer->drawFrame();
-        const std::string path = folder + "/" + name;
-        if (!renderer->saveScreenshot(path, &error)) {
-            std::fprintf(stderr, "home_shots: %s: %s\n", path.c_str(), error.c_str());
-            ++failures;
-        } else {
-            std::printf("%s\n", path.c_str());
-        }
-    };
+    ShotFolder shots("home_shots", folder, *renderer);
+    auto shot = [&](const char* name) { shots.shot(name); };
 
     director->advance(0.1);
     shot("1-packed.png");
@@ -99,5 +91,5 @@ int main(int argc, char** argv) {
     Director::destroyInstance();
     setHostChannel(nullptr);
     StoredSettings::getInstance()->close();
-    return failures == 0 ? 0 : 1;
+    return shots.allSaved() ? 0 : 1;
 }

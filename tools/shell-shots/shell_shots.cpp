@@ -17,6 +17,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "common/ShotFolder.h"
 #include "home/LumoApplication.h"
 
 using namespace engine;
@@ -63,17 +64,8 @@ int main(int argc, char** argv) {
     }
 
     Director* director = Director::getInstance();
-    int failures = 0;
-    auto shot = [&](const char* name) {
-        renderer->drawFrame();
-        const std::string path = folder + "/" + name;
-        if (!renderer->saveScreenshot(path, &error)) {
-            std::fprintf(stderr, "shell_shots: %s: %s\n", path.c_str(), error.c_str());
-            ++failures;
-        } else {
-            std::printf("%s\n", path.c_str());
-        }
-    };
+    ShotFolder shots("shell_shots", folder, *renderer);
+    auto shot = [&](const char* name) { shots.shot(name); };
 
     director->advance(1.5);
     shot("1-logo-1.5s.png");
@@ -96,5 +88,5 @@ int main(int argc, char** argv) {
     Director::destroyInstance();
     setHostChannel(nullptr);
     StoredSettings::getInstance()->close();
-    return failures == 0 ? 0 : 1;
+    return shots.allSaved() ? 0 : 1;
 }
