@@ -2,6 +2,7 @@
 
 #include "Data/CustKeyEventData.h"
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"
 
@@ -34,6 +35,16 @@ std::optional<engine::KeyCode> RemoteKeyInput::engineKeyFor(int androidKeyCode) 
     return std::nullopt;
 }
 
+bool RemoteKeyInput::keyDown(int androidKeyCode) {
+    std::optional<engine::KeyCode> key = engineKeyFor(androidKeyCode);
+    if (!key) {
+        return false;
+    }
+    engine::EventKeyboard event(*key, true);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    return true;
+}
+
 bool RemoteKeyInput::keyUp(int androidKeyCode) {
     std::optional<engine::KeyCode> key = engineKeyFor(androidKeyCode);
     if (!key) {
@@ -52,6 +63,10 @@ bool RemoteKeyInput::keyLongPress() {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
         "keyboardKeyLongPress");
     return true;
+}
+
+bool lumoKeyDown(int androidKeyCode) {
+    return RemoteKeyInput::keyDown(androidKeyCode);
 }
 
 bool lumoKeyUp(int androidKeyCode) {

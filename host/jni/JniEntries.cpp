@@ -46,6 +46,11 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jc
     lumoHostMessage(JniEnvironment::toUtf8(env, message));
 }
 
+JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
+                                                                               jint keyCode) {
+    return lumoKeyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
+}
+
 JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyUp(JNIEnv*, jobject,
                                                                              jint keyCode) {
     return lumoKeyUp(keyCode) ? JNI_TRUE : JNI_FALSE;

@@ -3,7 +3,12 @@
 #include "BridgeTest.h"
 #include "Data/CustKeyEventData.h"
 #include "Data/RemoteKeyInput.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "support/EventCapture.h"
+
+#include <vector>
 
 namespace {
 
@@ -53,5 +58,24 @@ TEST_F(KeyInputTest, LongPressAnnouncesWithoutPayload) {
     EXPECT_TRUE(lumoKeyLongPress());
     ASSERT_EQ(longPress.count(), 1);
     EXPECT_EQ(longPress.userData[0], nullptr);
+    EXPECT_EQ(up.count(), 0);
+}
+
+// On a box the host's renderer also reports key-down (and each repeat); it
+// becomes the engine's pressed keyboard event with the same key map.
+TEST_F(KeyInputTest, KeyDownBecomesThePressedKeyboardEvent) {
+    std::vector<KeyCode> pressed;
+    auto* listener = engine::EventListenerKeyboard::create();
+    listener->onKeyPressed = [&](KeyCode key, engine::Event*) { pressed.push_back(key); };
+    listener->onKeyReleased = [&](KeyCode, engine::Event*) { ADD_FAILURE() << "no release on key-down"; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    EventCapture up("onAndroidKeyUp");
+
+    EXPECT_TRUE(lumoKeyDown(22));
+    EXPECT_TRUE(lumoKeyDown(22));   // a repeat
+    EXPECT_TRUE(lumoKeyDown(23));
+    EXPECT_FALSE(lumoKeyDown(24));   // volume: not the launcher's
+    EXPECT_EQ(pressed, (std::vector<KeyCode>{KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_RIGHT_ARROW,
+                                              KeyCode::KEY_DPAD_CENTER}));
     EXPECT_EQ(up.count(), 0);
 }

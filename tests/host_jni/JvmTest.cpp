@@ -16,6 +16,8 @@
 #include "Data/PlatformInterface.h"
 #include "Utf16.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "support/EventCapture.h"
 
 namespace {
@@ -178,6 +180,12 @@ TEST_F(JvmTest, RendererKeyEntriesAnnounceKeys) {
         keyCode = static_cast<int>(static_cast<CustKeyEventData*>(data)->getKeyCode());
     });
     EventCapture longPress("keyboardKeyLongPress");
+    int pressed = 0;
+    auto* keyboard = engine::EventListenerKeyboard::create();
+    keyboard->onKeyPressed = [&](engine::KeyCode key, engine::Event*) { pressed = static_cast<int>(key); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
+    EXPECT_TRUE(callStaticBool("keyDown", "(I)Z", 19));
+    EXPECT_EQ(pressed, 161);
     EXPECT_TRUE(callStaticBool("keyUp", "(I)Z", 4));
     EXPECT_EQ(keyCode, 6);
     EXPECT_FALSE(callStaticBool("keyUp", "(I)Z", 24));
