@@ -7,6 +7,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 
 namespace engine {
 
@@ -34,6 +35,11 @@ protected:
 
 ToggleSwitch::ToggleSwitch() { anchorPoint_ = {0.5f, 0.5f}; }
 
+ToggleSwitch::~ToggleSwitch() {
+    if (mask_) mask_->release();
+    if (track_) track_->release();
+}
+
 ToggleSwitch* ToggleSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
                                    Label* onLabel, Label* offLabel) {
     return createWith<ToggleSwitch>([&](ToggleSwitch* s) {
@@ -44,8 +50,10 @@ ToggleSwitch* ToggleSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSp
 bool ToggleSwitch::initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
                                    Label* onLabel, Label* offLabel) {
     if (!mask || !thumb) return false;
-    // The mask only gives the track its size; it is not drawn.
+    // The mask gives the track its size and shape; it is not drawn itself.
     setContentSize(mask->getContentSize());
+    mask_ = mask;
+    mask_->retain();
     onSprite_ = onSprite;
     offSprite_ = offSprite;
     thumb_ = thumb;
@@ -104,13 +112,69 @@ bool ToggleSwitch::isTrackPart(const Node* child) const {
                      child == offLabel_);
 }
 
+namespace {
+// A sprite's image with its pixels, or nullptr for a size-only image.
+const Texture2D* pixelsOf(const Sprite* sprite) {
+    const Texture2D* t = sprite ? sprite->getTexture() : nullptr;
+    return t && !t->getPixels().empty() ? t : nullptr;
+}
+}  // namespace
+
+bool ToggleSwitch::composeTrack() {
+    const Texture2D* mask = pixelsOf(mask_);
+    const Texture2D* on = pixelsOf(onSprite_);
+    const Texture2D* off = pixelsOf(offSprite_);
+    if (!mask || (onSprite_ && !on) || (offSprite_ && !off)) return false;
+    if (track_ && trackSlider_ == slider_) return true;
+    const int w = mask->getPixelsWide(), h = mask->getPixelsHigh();
+    if (!track_) {
+        track_ = new Texture2D();
+        track_->initWithColor(w, h, Color4B(0, 0, 0, 0));
+    }
+    // Columns left of the thumb's centre come from the on image, the rest from
+    // the off image. Both lie centred on the track, so their ends meet the
+    // mask's ends and the thumb hides the seam.
+    const int split = static_cast<int>(std::lround(thumb_->getPositionX()));
+    std::vector<uint8_t>& out = track_->editPixels();
+    const std::vector<uint8_t>& maskPixels = mask->getPixels();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Texture2D* image = x < split ? on : off;
+            uint8_t* dst = &out[(static_cast<size_t>(y) * w + x) * 4];
+            dst[0] = dst[1] = dst[2] = dst[3] = 0;
+            if (!image) continue;
+            const int ix = x - (w - image->getPixelsWide()) / 2;
+            const int iy = y - (h - image->getPixelsHigh()) / 2;
+            if (ix < 0 || iy < 0 || ix >= image->getPixelsWide() || iy >= image->getPixelsHigh()) continue;
+            const uint8_t* src = &image->getPixels()[(static_cast<size_t>(iy) * image->getPixelsWide() + ix) * 4];
+            const unsigned maskAlpha = maskPixels[(static_cast<size_t>(y) * w + x) * 4 + 3];
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = static_cast<uint8_t>(src[3] * maskAlpha / 255);
+        }
+    }
+    trackSlider_ = slider_;
+    return true;
+}
+
+Texture2D* ToggleSwitch::getTrackTexture() { return composeTrack() ? track_ : nullptr; }
+
 void ToggleSwitch::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     const std::vector<Node*>& children = getChildren();
+    const bool composed = composeTrack();
     canvas.pushClip(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
+    if (composed) {
+        const Color3B c = getDisplayedColor();
+        canvas.drawTexturedRect(track_, Rect(Vec2(), contentSize_), Rect(0, 0, 1, 1),
+                                Color4B(c, getDisplayedOpacity()), toWorld);
+    }
     for (Node* child : children) {
-        if (isTrackPart(child)) child->visit(canvas, toWorld);
+        // The composed track stands for the images; labels still draw.
+        const bool image = child == onSprite_ || child == offSprite_;
+        if (isTrackPart(child) && !(composed && image)) child->visit(canvas, toWorld);
     }
     canvas.popClip();
     for (Node* child : children) {

@@ -1,8 +1,11 @@
 #pragma once
 // ToggleSwitch: an on/off switch. A thumb slides across a track the size of
 // the mask image; left of the thumb the "on" image (and on-label) shows,
-// right of it the "off" image (and off-label), both cut to the mask's
-// rectangle. On puts the thumb at the right end, off at the left.
+// right of it the "off" image (and off-label). The track is cut to the mask's
+// shape: where the images have pixels, the switch composes them, both lying
+// on the track, into one texture whose alpha is multiplied by the mask's (so
+// a rounded mask gives a rounded track); images known only by their size
+// slide with the thumb and are cut to the mask's rectangle instead. On puts the thumb at the right end, off at the left.
 //
 //   ToggleSwitch* s = ToggleSwitch::create(Sprite::create("switch_bg.png"),
 //       Sprite::create("switch_on_bg.png"), Sprite::create("switch_off_bg.png"),
@@ -17,6 +20,7 @@ namespace engine {
 
 class Label;
 class Sprite;
+class Texture2D;
 
 class ToggleSwitch : public Node {
 public:
@@ -25,6 +29,7 @@ public:
     static constexpr int kSlideActionTag = 0x5317C;
 
     ToggleSwitch();
+    ~ToggleSwitch() override;
     // The mask and the thumb are needed (nullptr without them); the on and
     // off images and the labels may be missing. Starts on.
     static ToggleSwitch* create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
@@ -41,13 +46,20 @@ public:
     float getSliderPosition() const { return slider_; }
     void setSliderPosition(float position);
     Sprite* getThumbSprite() const { return thumb_; }
+    // The composed track for the thumb's current place, or nullptr when the
+    // images have no pixels to compose.
+    Texture2D* getTrackTexture();
 
     void visit(Canvas& canvas, const AffineTransform& parentToWorld) override;
 
 private:
     void layout();
     bool isTrackPart(const Node* child) const;
+    bool composeTrack();
 
+    Sprite* mask_ = nullptr;          // retained, not a child: it is never drawn itself
+    Texture2D* track_ = nullptr;      // owned; composed from the images and the mask
+    float trackSlider_ = -1;          // the slider position track_ was composed for
     bool on_ = true;
     float slider_ = 1;
     // Children; all but the thumb are drawn cut to the mask's rectangle.

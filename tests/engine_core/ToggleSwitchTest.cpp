@@ -17,18 +17,27 @@ protected:
         AutoreleasePool::current().drain();
         Director::destroyInstance();
     }
-    static Sprite* image(int w, int h) {
+    static Sprite* image(int w, int h, Color4B colour = Color4B(255, 255, 255, 255)) {
         auto* t = new Texture2D();
-        t->initWithColor(w, h, Color4B(255, 255, 255, 255));
+        t->initWithColor(w, h, colour);
         Sprite* s = Sprite::createWithTexture(t);
         t->release();
         return s;
     }
-    // A 100 x 40 track with a 40 x 40 thumb, centred at (200, 100).
+    // An image known only by its size, as headless decoding gives.
+    static Sprite* sizeOnly(int w, int h) {
+        auto* t = new Texture2D();
+        t->initWithImage(Image{w, h, {}});
+        Sprite* s = Sprite::createWithTexture(t);
+        t->release();
+        return s;
+    }
+    // A 100 x 40 track with a 40 x 40 thumb, centred at (200, 100); its
+    // images have no pixels, so the track is drawn cut to the rectangle.
     ToggleSwitch* make(Label* onLabel = nullptr) {
-        thumb = image(40, 40);
-        onImage = image(100, 40);
-        ToggleSwitch* s = ToggleSwitch::create(image(100, 40), onImage, image(100, 40), thumb,
+        thumb = sizeOnly(40, 40);
+        onImage = sizeOnly(100, 40);
+        ToggleSwitch* s = ToggleSwitch::create(sizeOnly(100, 40), onImage, sizeOnly(100, 40), thumb,
                                                onLabel, nullptr);
         s->setPosition(200, 100);
         return s;
@@ -89,6 +98,39 @@ TEST_F(ToggleSwitchTest, TrackIsCutToTheMaskAndTheThumbDrawnOnTop) {
     EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[2]), Rect(150, 80, 40, 40));
     // Off: the on image has slid out to the left, ending under the thumb's centre.
     EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[0]), Rect(70, 80, 100, 40));
+}
+
+// With pixels the track is one texture: on image left of the thumb's centre,
+// off image right of it, its alpha cut by the mask's (here: a mask whose
+// left column is transparent, like a rounded end).
+TEST_F(ToggleSwitchTest, TrackComposesTheImagesUnderTheMasksAlpha) {
+    Sprite* mask = image(10, 4);
+    {
+        std::vector<uint8_t>& px = mask->getTexture()->editPixels();
+        for (int y = 0; y < 4; ++y) px[(y * 10 + 0) * 4 + 3] = 0;
+    }
+    ToggleSwitch* s = ToggleSwitch::create(mask, image(10, 4, Color4B(255, 0, 0, 255)),
+                                           image(10, 4, Color4B(0, 0, 255, 255)), image(4, 4));
+    s->setOn(false);   // thumb centre at x = 2: columns 0, 1 on, 2.. off
+    Texture2D* track = s->getTrackTexture();
+    ASSERT_NE(track, nullptr);
+    auto pixel = [&](int x, int y) {
+        const uint8_t* p = &track->getPixels()[(static_cast<size_t>(y) * 10 + x) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_EQ(pixel(0, 1).a, 0);                                  // outside the mask's shape
+    EXPECT_EQ(pixel(1, 1), Color4B(255, 0, 0, 255));              // on image
+    EXPECT_EQ(pixel(2, 1), Color4B(0, 0, 255, 255));              // off image
+    EXPECT_EQ(pixel(9, 3), Color4B(0, 0, 255, 255));
+    s->setOn(true);    // thumb centre at x = 8: the on image up to there
+    ASSERT_EQ(s->getTrackTexture(), track);   // composed again, in place
+    EXPECT_EQ(pixel(7, 2), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(pixel(8, 2), Color4B(0, 0, 255, 255));
+
+    RecordingCanvas canvas;
+    s->visit(canvas, AffineTransform::identity());
+    ASSERT_EQ(canvas.calls().size(), 2u);   // the composed track, then the thumb
+    EXPECT_EQ(canvas.calls()[0].texture, track);
 }
 
 TEST_F(ToggleSwitchTest, LabelsSlideWithTheirSide) {
