@@ -25,6 +25,8 @@ public:
     virtual void leftArrowOper() {}
     virtual void rightArrowOper() {}
     virtual void enterArrowOper() {}
+    // Shows the host's Wi-Fi state (getWifiStatus) on the list's switch.
+    virtual void updateControlSwitch(int status) { (void)status; }
     // The host's Wi-Fi state changed.
     virtual void wifiChange(int state) { (void)state; }
     // A new scan; the list is this screen's from now on.
