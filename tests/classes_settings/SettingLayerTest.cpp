@@ -197,7 +197,8 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
         std::vector<std::string> methods;
     };
     const Case cases[] = {
-        {0, {"sendEvent", "sendAccessPointChange", "getWifiStatus"}},
+        // Wi-Fi on: the list also asks for the networks in range.
+        {0, {"sendEvent", "sendAccessPointChange", "getWifiStatus", "getAccessPoints"}},
         {1, {"sendEvent"}},
         {2, {"sendEvent", "getBootStart"}},
         {3, {"sendEvent", "checkUpdate"}},
@@ -225,6 +226,11 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
             } else {
                 EXPECT_EQ(opened[i], nullptr);
             }
+        }
+        if (c.index == 0) {
+            // The list shows the state the host answered at that moment.
+            ASSERT_NE(setting_->getWifiMainLayer()->getControlSwitch(), nullptr);
+            EXPECT_TRUE(setting_->getWifiMainLayer()->getControlSwitch()->isOn());
         }
         root()->removeChild(setting_);
         PlatformInterface::getInstance()->removeLoadingLayer();
