@@ -1,0 +1,27 @@
+#include "settings/SettingBackground.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/StoredSettings.h"
+#include "home/HomeSprite.h"
+
+std::string SettingBackground::fileName() {
+    return engine::StoredSettings::getInstance()->getStringForKey(kSettingKey, kDefaultFile);
+}
+
+engine::Sprite* SettingBackground::create() {
+    engine::Sprite* sprite = HomeSprite::create(fileName());
+    fillWindow(sprite);
+    return sprite;
+}
+
+void SettingBackground::reload(engine::Sprite* sprite) {
+    if (!sprite) return;
+    sprite->setTexture(fileName());
+    fillWindow(sprite);
+}
+
+void SettingBackground::fillWindow(engine::Sprite* sprite) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    HomeSprite::scaleToFill(sprite, win.width, win.height);
+    sprite->setPosition(win.width / 2, win.height / 2);
+}

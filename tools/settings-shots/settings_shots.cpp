@@ -1,0 +1,117 @@
+// settings_shots: opens the settings menu headless from the home screen,
+// moves through its tiles and opens its pages, writing screenshots to a
+// folder for a person to look at.
+//
+//   settings_shots [folder]      (default: /tmp/settings-shots)
+//
+// Shots: the menu popping in, each tile focused, a focus move half-way, the
+// boot-start page with the switch on and after OK, the about page.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "Data/HostChannel.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StoredSettings.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "common/ShotFolder.h"
+#include "home/MainBtnContainerLayer.h"
+#include "home/MainLayer.h"
+
+using namespace engine;
+
+namespace {
+
+// Knows the time, a Wi-Fi signal, no installed apps, and that the launcher
+// starts at boot.
+class ShotHost : public HostChannel {
+public:
+    std::string request(const std::string& json) override {
+        if (json.find(R"("getTime")") != std::string::npos) return "1427767140000";
+        if (json.find(R"("getWifiTitle")") != std::string::npos) return "Status_RSSI_2";
+        if (json.find(R"("getAppList")") != std::string::npos) return R"({"data":{"list":[]}})";
+        if (json.find(R"("getBootStart")") != std::string::npos) return "true";
+        return "";
+    }
+};
+
+constexpr int kSettingsButton = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : "/tmp/settings-shots";
+    std::filesystem::create_directories(folder);
+    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
+    StoredSettings::getInstance()->open(folder + "/settings.db");
+    ShotHost host;
+    setHostChannel(&host);
+
+    std::string error;
+    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "settings_shots: %s\n", error.c_str());
+        return 1;
+    }
+    Director* director = Director::getInstance();
+    Scene* scene = Scene::create();
+    Layer* root = Layer::create();
+    root->setName("homeLayer");
+    scene->addChild(root);
+    director->runWithScene(scene);
+    MainLayer* home = MainLayer::create();
+    root->addChild(home, 1);
+
+    ShotFolder shots("settings_shots", folder, *renderer);
+    auto shot = [&](const std::string& name) { shots.shot(name.c_str()); };
+
+    home->getMainBtnContainerLayer()->openUpOper();
+    director->advance(0.6);
+    home->enterArrowOper(kSettingsButton);   // as a touch on the settings button
+    director->advance(0.15);
+    shot("01-menu-popping-in.png");
+    director->advance(0.5);
+    for (int tile = 0; tile < 5; ++tile) {
+        if (tile > 0) {
+            home->rightArrowOper();
+            if (tile == 1) {
+                director->advance(0.1);
+                shot("02-moving-to-tile-1.png");
+            }
+            director->advance(0.5);
+        }
+        shot("03-menu-tile-" + std::to_string(tile) + ".png");
+    }
+    home->leftArrowOper();   // the about tile back to the update tile
+    director->advance(0.5);
+    home->leftArrowOper();   // on the boot-start tile
+    director->advance(0.5);
+    home->enterArrowOper(-1);
+    director->advance(0.2);
+    shot("04-boot-start-on.png");
+    home->enterArrowOper(-1);
+    director->advance(0.1);
+    shot("05-boot-start-sliding.png");
+    director->advance(0.3);
+    shot("06-boot-start-off.png");
+    home->backArrowOper();
+    home->rightArrowOper();
+    director->advance(0.5);
+    home->rightArrowOper();
+    director->advance(0.5);
+    home->enterArrowOper(-1);
+    director->advance(0.2);
+    shot("07-about.png");
+    home->backArrowOper();
+    director->advance(0.2);
+    shot("08-menu-after-back.png");
+
+    Director::destroyInstance();
+    setHostChannel(nullptr);
+    StoredSettings::getInstance()->close();
+    return shots.allSaved() ? 0 : 1;
+}
