@@ -1,10 +1,322 @@
 #include "settings/WifiMainLayer.h"
 
+#include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "engine/core/Director.h"
+#include "engine/core/IntervalActions.h"
+#include "engine/core/Label.h"
+#include "engine/core/NineSliceSprite.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/ShapeNode.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/ToggleSwitch.h"
+#include "settings/WifiItemLayer.h"
+#include "settings/WifiScreenParts.h"
 
-bool WifiMainLayer::init() { return engine::Layer::init(); }
+namespace {
+// Distances from the window's top edge.
+constexpr float kTitleFromTop = 235;
+constexpr float kSeparatorFromTop = 316;
+constexpr float kViewportFromTop = 925;
+// The five visible slots: the top one's lower edge, the bottom one's.
+constexpr float kTopSlotFromTop = 440;
+constexpr float kBottomSlotFromTop = 900;
+constexpr float kSwitchX = 1154;
+constexpr float kRowHeight = 90;
+
+PlatformInterface* host() { return PlatformInterface::getInstance(); }
+engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
+bool isOffState(int state) { return state == 0 || state == 1; }
+}  // namespace
+
+WifiMainLayer::~WifiMainLayer() {
+    host()->screenShowByFixed();
+    // The rows copied what they show, so the records can go first.
+    host()->deleWifiInfoVec(wifiInfoVec_);
+    wifiInfoVec_ = nullptr;
+}
+
+bool WifiMainLayer::init() {
+    if (!Layer::init()) return false;
+    host()->screenShowByExactFit();
+    setContentSize(winSize());
+    addBackground();
+    addTitle();
+    addSeparator();
+    addSwitch();
+    if (!focusSprite_) addFocusSprite();
+    curIndex_ = 0;
+    maxIndex_ = 0;
+    return true;
+}
+
+float WifiMainLayer::titleY() const { return winSize().height - kTitleFromTop; }
+
+void WifiMainLayer::addBackground() { wifiscreen::addBackground(this); }
+
+void WifiMainLayer::addTitle() {
+    titleLabel_ = wifiscreen::shadowedLabel(
+        LanguageManager::getInstance()->getLocalStringByKey("wifi"), 42, "Arail");
+    titleLabel_->setAnchorPoint({0, 0.5f});
+    titleLabel_->setPosition(wifiscreen::contentLeft(), titleY());
+    addChild(titleLabel_);
+}
+
+void WifiMainLayer::addSeparator() {
+    separator_ = wifiscreen::drawSeparator(this, separator_, winSize().height - kSeparatorFromTop);
+}
+
+void WifiMainLayer::addSwitch() {
+    auto emptyLabel = [] { return engine::Label::createWithSystemFont("", "Arial-BoldMT", 16); };
+    controlSwitch_ = engine::ToggleSwitch::create(
+        engine::Sprite::create("switch_bg.png"), engine::Sprite::create("switch_on_bg.png"),
+        engine::Sprite::create("switch_off_bg.png"), engine::Sprite::create("switch_on_icon.png"),
+        emptyLabel(), emptyLabel());
+    // Without its images the screen still works; OK on the switch row then does nothing.
+    if (!controlSwitch_) return;
+    controlSwitch_->setOn(true, false);
+    controlSwitch_->setPosition(wifiscreen::contentLeft() + kSwitchX, titleY());
+    addChild(controlSwitch_);
+}
+
+void WifiMainLayer::addFocusSprite() {
+    focusSprite_ = engine::NineSliceSprite::create("lumo_setting_focus.png");
+    if (!focusSprite_) return;
+    focusSprite_->setContentSize({1260, 96});
+    focusSprite_->setPosition(winSize().width / 2, titleY());
+    addChild(focusSprite_, 0);
+}
+
+WifiItemLayer* WifiMainLayer::getWifiItem(int index) const {
+    if (!scrollView_ || index < 0) return nullptr;
+    return scrollView_->getContainer()->getChildByTag<WifiItemLayer>(index);
+}
+
+// ---------------------------------------------------------------- host state
+
+void WifiMainLayer::updateControlSwitch(WIFI_STATUS status) {
+    if (!controlSwitch_ || status < 0 || status > 3) return;
+    if (isOffState(status)) {
+        controlSwitch_->setOn(false, false);
+        return;
+    }
+    controlSwitch_->setOn(true, false);
+    if (WifiInfoVec* list = host()->getAccessPoints()) updateScrollView(list);
+}
+
+void WifiMainLayer::wifiChange(int state) {
+    if (!controlSwitch_) return;
+    if (isOffState(state)) {
+        if (!controlSwitch_->isOn()) return;
+        controlSwitch_->setOn(false, true);
+        removeList();
+        return;
+    }
+    if (controlSwitch_->isOn()) return;
+    controlSwitch_->setOn(true, true);
+    if (WifiInfoVec* list = host()->getAccessPoints()) updateScrollView(list);
+}
+
+// Drops the rows (the records stay held until the next scan or the end)
+// and gives the focus back to the switch row.
+void WifiMainLayer::removeList() {
+    if (scrollView_) {
+        scrollView_->removeFromParentAndCleanup(true);
+        scrollView_ = nullptr;
+    }
+    maxIndex_ = 0;
+    curIndex_ = 0;
+    moveFocusTo({winSize().width / 2, titleY()});
+}
 
 void WifiMainLayer::updateScrollView(WifiInfoVec* list) {
-    // No rows are shown yet, so the list is released at once.
-    PlatformInterface::getInstance()->deleWifiInfoVec(list);
+    if (!list) return;
+    if (controlSwitch_ && !controlSwitch_->isOn()) {
+        host()->deleWifiInfoVec(list);
+        return;
+    }
+    if (list != wifiInfoVec_) host()->deleWifiInfoVec(wifiInfoVec_);
+    wifiInfoVec_ = list;
+    const int count = static_cast<int>(list->items.size());
+
+    const bool shownBefore = scrollView_ != nullptr;
+    if (scrollView_) scrollView_->removeFromParentAndCleanup(true);
+
+    const engine::Size win = winSize();
+    scrollView_ = engine::ScrollView::create({kContentWidth, kViewHeight});
+    scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
+    scrollView_->setPosition(wifiscreen::contentLeft(), win.height - kViewportFromTop);
+    addChild(scrollView_, kViewportZ);
+    scrollView_->getContainer()->setContentSize({kContentWidth, count * kRowPitch});
+
+    for (int i = 0; i < count; ++i) {
+        const WifiInfo* record = list->items[static_cast<size_t>(i)];
+        WifiItemLayer* row = WifiItemLayer::create();
+        if (!row) continue;
+        row->setTag(i);
+        if (record) {
+            row->showView(record->getLevel(), record->getSsid(), record->getLock(),
+                          record->getState());
+        }
+        row->setPosition(0, (count - i) * kRowPitch - kRowHeight);
+        scrollView_->addChild(row);
+    }
+
+    scrollView_->setContentOffset({0, kViewHeight - count * kRowPitch}, false);
+    scrollContentOffset_ = scrollView_->getContentOffset();
+    if (scrollView_->isTouchEnabled()) scrollView_->setTouchEnabled(count > kVisibleRows);
+
+    maxIndex_ = count;
+    // A shorter list than before: the focus moves up to its last row.
+    if (curIndex_ > count) curIndex_ = count;
+    if (shownBefore) {
+        if (curIndex_ == 0) {
+            moveFocusTo({win.width / 2, titleY()});
+        } else if (WifiItemLayer* row = getWifiItem(curIndex_ - 1)) {
+            if (rowScreenPosition(row).y < win.height - kBottomSlotFromTop) {
+                scrollBy(kRowPitch, false);
+            } else {
+                moveFocusToRow(row);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- geometry
+
+engine::Vec2 WifiMainLayer::rowScreenPosition(const WifiItemLayer* row) const {
+    const engine::Vec2 view = scrollView_->getPosition();
+    const engine::Vec2 at = row->getPosition();
+    return {view.x + scrollContentOffset_.x + at.x, view.y + scrollContentOffset_.y + at.y};
+}
+
+void WifiMainLayer::moveFocusTo(engine::Vec2 point) {
+    if (!focusSprite_) return;
+    focusSprite_->stopAllActions();
+    focusSprite_->runAction(engine::MoveTo::create(kMoveSeconds, point));
+}
+
+void WifiMainLayer::moveFocusToRow(const WifiItemLayer* row) {
+    const engine::Vec2 p = rowScreenPosition(row);
+    const engine::Size size = row->getContentSize();
+    moveFocusTo({p.x + size.width / 2, p.y + size.height / 2});
+}
+
+// Moves the list by `dy` (positive: up, showing rows further down).
+void WifiMainLayer::scrollBy(float dy, bool animated) {
+    scrollContentOffset_.y += dy;
+    engine::Node* container = scrollView_->getContainer();
+    container->stopAllActions();
+    if (animated) {
+        container->runAction(engine::MoveTo::create(kMoveSeconds, scrollContentOffset_));
+    } else {
+        container->setPosition(scrollContentOffset_);
+    }
+}
+
+// ---------------------------------------------------------------- keys
+
+void WifiMainLayer::upArrowOper() {
+    if (wifiInfoLayer_) return;
+    if (wifiLoginLayer_) {
+        wifiLoginLayer_->upArrowOper();
+        return;
+    }
+    if (maxIndex_ == 0 || curIndex_ == 0) return;
+    if (curIndex_ == 1) {
+        curIndex_ = 0;
+        moveFocusTo({winSize().width / 2, titleY()});
+        return;
+    }
+    WifiItemLayer* row = getWifiItem(curIndex_ - 2);
+    if (!row) return;
+    curIndex_ -= 1;
+    if (rowScreenPosition(row).y > winSize().height - kTopSlotFromTop) {
+        scrollBy(-kRowPitch, true);
+    } else {
+        moveFocusToRow(row);
+    }
+}
+
+void WifiMainLayer::downArrowOper() {
+    if (wifiInfoLayer_) return;
+    if (wifiLoginLayer_) {
+        wifiLoginLayer_->downArrowOper();
+        return;
+    }
+    if (maxIndex_ == 0 || curIndex_ >= maxIndex_) return;
+    WifiItemLayer* row = getWifiItem(curIndex_);
+    if (!row) return;
+    curIndex_ += 1;
+    if (rowScreenPosition(row).y < winSize().height - kBottomSlotFromTop) {
+        scrollBy(kRowPitch, true);
+    } else {
+        moveFocusToRow(row);
+    }
+}
+
+void WifiMainLayer::leftArrowOper() {
+    if (wifiInfoLayer_) wifiInfoLayer_->leftArrowOper();
+}
+
+void WifiMainLayer::rightArrowOper() {
+    if (wifiInfoLayer_) wifiInfoLayer_->rightArrowOper();
+}
+
+void WifiMainLayer::enterArrowOper() {
+    if (wifiInfoLayer_) {
+        wifiInfoLayer_->enterArrowOper();
+        removeChild(wifiInfoLayer_, true);
+        wifiInfoLayer_ = nullptr;
+        return;
+    }
+    if (wifiLoginLayer_) {
+        if (wifiLoginLayer_->enterArrowOper() == 1) {
+            removeChild(wifiLoginLayer_, true);
+            wifiLoginLayer_ = nullptr;
+        }
+        return;
+    }
+    if (curIndex_ == 0) {
+        toggleSwitch();
+    } else {
+        openNetwork(curIndex_ - 1);
+    }
+}
+
+// The list comes later, through the host's state change and scan events.
+void WifiMainLayer::toggleSwitch() {
+    if (!controlSwitch_) return;
+    controlSwitch_->setOn(!controlSwitch_->isOn(), true);
+    if (controlSwitch_->isOn()) {
+        host()->openWifi();
+    } else {
+        host()->closeWifi();
+        if (scrollView_) removeList();
+    }
+}
+
+// A saved network (a network id other than -1) opens its details; any
+// other opens the password screen with the boxes its security asks for.
+void WifiMainLayer::openNetwork(int row) {
+    if (!wifiInfoVec_ || row < 0 || row >= static_cast<int>(wifiInfoVec_->items.size())) return;
+    const WifiInfo* record = wifiInfoVec_->items[static_cast<size_t>(row)];
+    if (!record) return;
+    const std::string ssid = record->getSsid();
+    WifiDetailData* detail = host()->getAccessPointBySSID(ssid.c_str());
+    if (record->getNetworkId() == -1) {
+        const int security = detail ? detail->getSubSecurity() : 0;
+        const bool withPassword = security != 0;
+        const bool withUser = security != 0 && security != 1 && security != 2;
+        if (WifiLoginLayer* login = WifiLoginLayer::create()) {
+            wifiLoginLayer_ = login;
+            login->showTwoEdit(withUser, withPassword, ssid.c_str());
+            addChild(login, kNestedScreenZ);
+        }
+    } else if (WifiInfoLayer* info = WifiInfoLayer::create()) {
+        wifiInfoLayer_ = info;
+        info->showView(detail);
+        addChild(info, kNestedScreenZ);
+    }
+    delete detail;
 }
