@@ -2,10 +2,12 @@
 
 #include "Data/PlatformInterface.h"
 #include "Data/VersionUpdateInfo.h"
+#include "engine/core/Director.h"
 #include "settings/UpdateVersionDialog.h"
 
 namespace {
 constexpr int kDialogZOrder = 5;
+constexpr float kDialogBottom = 330;
 }  // namespace
 
 void PlatformInterface::showUpdateDialog(VersionUpdateInfo* info) {
@@ -19,8 +21,12 @@ void PlatformInterface::showUpdateDialog(VersionUpdateInfo* info) {
         delete info;
         return;
     }
-    dialog->setVersionUpdateInfo(info);
     updateDialog_ = dialog;
+    dialog->setVersionUpdateInfo(info);
+    dialog->showUpdateView();
+    // Centred across the window, its lower edge 330 units up.
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    dialog->setPosition((width - dialog->getContentSize().width) / 2, kDialogBottom);
     root->addChild(dialog, kDialogZOrder);
 }
 

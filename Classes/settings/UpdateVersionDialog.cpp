@@ -1,15 +1,306 @@
 #include "settings/UpdateVersionDialog.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "Data/DownloadStatus.h"
+#include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Label.h"
+#include "engine/core/ProgressSprite.h"
+#include "engine/core/RenderTexture.h"
+#include "engine/core/ShapeNode.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/StoredSettings.h"
+#include "home/HomeSprite.h"
+
+using namespace engine;
+
+namespace {
+constexpr const char* kFont = "Arial";
+constexpr float kTitleSize = 38;
+constexpr float kTextSize = 32;
+constexpr uint8_t kDimAlpha = 102;
+constexpr const char* kPanelImage = "dialogue_bg.png";
+constexpr const char* kFocusImage = "lumo_self_update_dialog_icon_bg.png";
+
+constexpr Vec2 kCentre{UpdateVersionDialog::kWidth / 2, UpdateVersionDialog::kHeight / 2};
+constexpr Vec2 kTitlePos{410, 491};
+constexpr Vec2 kUpdateNowPos{255, 89};
+constexpr Vec2 kNotRemindPos{565, 89};
+constexpr Vec2 kHidePos{410, 89};
+constexpr float kFirstNoteY = 394;
+constexpr float kNoteSpacing = 62;
+// Lines below the fifth would run into the options row.
+constexpr int kMaxNoteLines = 5;
+
+constexpr int kBarWidth = 600;
+constexpr int kBarHeight = 6;
+const Color4B kBarColor{101, 191, 97, 255};
+
+constexpr int kOptionZ = 1;
+constexpr int kFocusZ = 0;
+
+enum Answer { kNothing = -1, kDownloadStarted = 0, kNotReminded = 1, kHidden = 2, kInstall = 3 };
+enum State { kTitleOnly = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
+constexpr int kProgressIndex = 2;
+
+enum DownloadReport { kInProgress = 1, kFinished = 2 };
+
+const char* localised(const char* key) {
+    return LanguageManager::getInstance()->getLocalStringByKey(key);
+}
+
+// White text with a soft dark shadow below; `shadowAlpha` 0 means none.
+Label* makeText(const std::string& text, float size, uint8_t shadowAlpha) {
+    Label* label = Label::createWithSystemFont(text, kFont, size);
+    label->setTextColor({255, 255, 255, 255});
+    if (shadowAlpha > 0) label->enableShadow({0, 0, 0, shadowAlpha}, {0, -2}, 1);
+    return label;
+}
+
+Label* makeOption(const char* key) { return makeText(localised(key), kTextSize, 0); }
+
+uint8_t alpha(float opacity) { return static_cast<uint8_t>(255 * opacity + 0.5f); }
+}  // namespace
 
 UpdateVersionDialog::~UpdateVersionDialog() {
     delete info_;
-    PlatformInterface::getInstance()->updateDialogDestroyed(this);
+    if (PlatformInterface* platform = PlatformInterface::getInstanceIfExists()) {
+        platform->updateDialogDestroyed(this);
+    }
 }
 
-bool UpdateVersionDialog::init() { return engine::Layer::init(); }
+bool UpdateVersionDialog::init() {
+    if (!Layer::init()) return false;
+    downloadListener_ = EventListenerCustom::create(
+        "android.download.action", [this](EventCustom* e) { downloadProgressListener(e); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        downloadListener_, this);
+
+    addDimLayer();
+    setContentSize({kWidth, kHeight});
+    addBackground();
+    addTitle();
+    addSeparator();
+    return true;
+}
 
 void UpdateVersionDialog::setVersionUpdateInfo(VersionUpdateInfo* info) {
     if (info_ != info) delete info_;
     info_ = info;
+}
+
+// ---------------------------------------------------------------- panel
+
+// The dialog sits at ((W - 820) / 2, 330); the dim layer is moved back by
+// that much so that it covers the whole window.
+void UpdateVersionDialog::addDimLayer() {
+    const Size win = Director::getInstance()->getWinSize();
+    LayerColor* dim = LayerColor::create({0, 0, 0, kDimAlpha}, win.width, win.height);
+    dim->setPosition(-(win.width - kWidth) / 2, -330);
+    addChild(dim);
+}
+
+void UpdateVersionDialog::addBackground() {
+    background_ = HomeSprite::create(kPanelImage);
+    HomeSprite::scaleToWidth(background_, kWidth);
+    background_->setPosition(kCentre);
+    addChild(background_);
+}
+
+void UpdateVersionDialog::addTitle() {
+    title_ = makeText(localised("update_dialog_title"), kTitleSize, alpha(0.4f));
+    title_->setPosition(kTitlePos);
+    addChild(title_);
+}
+
+void UpdateVersionDialog::addSeparator() {
+    if (separator_) {
+        separator_->clear();
+    } else {
+        separator_ = ShapeNode::create();
+        addChild(separator_);
+    }
+    separator_->drawSolidRect({110, 440}, {710, 442}, Color4F(1, 1, 1, 0.2f));
+}
+
+void UpdateVersionDialog::showUpdateView() {
+    if (!info_ || info_->getUpdateInfo().empty()) return;
+    addNoteLines();
+    setTotalBtnCount(kOffer);
+    setCurBtnIndex(0);
+    addOptions();
+}
+
+// One left-aligned block of lines, centred on the widest.
+void UpdateVersionDialog::addNoteLines() {
+    std::vector<std::string> lines = PlatformInterface::stringSplit(info_->getUpdateInfo(), "\r\n");
+    if (lines.size() > kMaxNoteLines) lines.resize(kMaxNoteLines);
+    setLableCount(static_cast<int>(lines.size()));
+
+    std::vector<Label*> labels;
+    float widest = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Label* line = makeText(lines[i], kTextSize, alpha(0.5f));
+        line->setAnchorPoint({0, 0.5f});
+        addChild(line, 0, kFirstNoteTag + static_cast<int>(i));
+        widest = std::max(widest, line->getContentSize().width);
+        labels.push_back(line);
+    }
+    // A line wider than the panel starts at its left edge rather than off it.
+    const float x = std::max(0.f, (kWidth - widest) / 2);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i]->setPosition(x, kFirstNoteY - kNoteSpacing * static_cast<float>(i));
+    }
+}
+
+void UpdateVersionDialog::addOptions() {
+    updateNowLabel_ = makeOption("update_now");
+    updateNowLabel_->setPosition(kUpdateNowPos);
+    addChild(updateNowLabel_, kOptionZ, kUpdateNowTag);
+
+    notRemindLabel_ = makeOption("not_remind");
+    notRemindLabel_->setPosition(kNotRemindPos);
+    addChild(notRemindLabel_, kOptionZ, kNotRemindTag);
+
+    focusSprite_ = HomeSprite::create(kFocusImage);
+    addChild(focusSprite_, kFocusZ);
+    moveFocusTo(updateNowLabel_);
+}
+
+void UpdateVersionDialog::moveFocusTo(const Node* option) {
+    if (focusSprite_ && option) focusSprite_->setPosition(option->getPosition());
+}
+
+// ---------------------------------------------------------------- keys
+
+void UpdateVersionDialog::leftArrowOper() {
+    if (getTotalBtnCount() != kOffer || getCurBtnIndex() == 0) return;
+    setCurBtnIndex(getCurBtnIndex() - 1);
+    moveFocusTo(updateNowLabel_);
+}
+
+void UpdateVersionDialog::rightArrowOper() {
+    if (getTotalBtnCount() != kOffer || getCurBtnIndex() + 1 == getTotalBtnCount()) return;
+    setCurBtnIndex(getCurBtnIndex() + 1);
+    moveFocusTo(notRemindLabel_);
+}
+
+int UpdateVersionDialog::enterArrowOper() {
+    switch (getTotalBtnCount()) {
+    case kOffer:
+        if (getCurBtnIndex() == 0) {
+            showDownLoadProgress();
+            return kDownloadStarted;
+        }
+        if (info_) {
+            StoredSettings::getInstance()->setIntegerForKey(kNotRemindKey,
+                                                            info_->getVersionCode());
+        }
+        // Destroys this dialog: nothing of it may be touched afterwards.
+        PlatformInterface::getInstance()->removeUpdateDialog();
+        return kNotReminded;
+    case kDownloading:
+        PlatformInterface::getInstance()->removeUpdateDialog();
+        return kHidden;
+    case kDownloaded:
+        PlatformInterface::getInstance()->installApk(filePath_.c_str());
+        return kInstall;
+    default:
+        return kNothing;
+    }
+}
+
+// ---------------------------------------------------------------- download
+
+void UpdateVersionDialog::showDownLoadProgress() {
+    removeNoteLines();
+    setTotalBtnCount(kDownloading);
+    setCurBtnIndex(kProgressIndex);
+    removeOptions();
+    addHideLabel("hide");
+    moveFocusTo(hideLabel_);
+    addProgressBar();
+    if (info_) {
+        PlatformInterface::getInstance()->download(info_->getUpdateUrl().c_str(),
+                                                   info_->getMd5().c_str());
+    }
+}
+
+void UpdateVersionDialog::removeNoteLines() {
+    for (int i = 0; i < getLableCount(); ++i) removeChildByTag(kFirstNoteTag + i, true);
+}
+
+void UpdateVersionDialog::removeOptions() {
+    for (Label** option : {&updateNowLabel_, &notRemindLabel_}) {
+        if (*option) removeChild(*option, true);
+        *option = nullptr;
+    }
+}
+
+Label* UpdateVersionDialog::addHideLabel(const char* key) {
+    if (!hideLabel_) {
+        hideLabel_ = makeOption(key);
+        hideLabel_->setPosition(kHidePos);
+        addChild(hideLabel_, kOptionZ, kHideTag);
+    }
+    hideLabel_->setString(localised(key));
+    return hideLabel_;
+}
+
+// A frame line around a bar that fills from the left.
+void UpdateVersionDialog::addProgressBar() {
+    if (progressFrame_) {
+        progressFrame_->clear();
+    } else {
+        progressFrame_ = ShapeNode::create();
+        addChild(progressFrame_);
+    }
+    progressFrame_->drawRect({110, 272}, {710, 278}, Color4F(0, 0, 0, 0.35f));
+
+    if (progressBar_) return;
+    RenderTexture* fill = RenderTexture::create(kBarWidth, kBarHeight);
+    if (!fill) return;
+    fill->clear(kBarColor);
+    progressBar_ = ProgressSprite::create(Sprite::createWithTexture(fill->getTexture()));
+    if (!progressBar_) return;
+    progressBar_->setType(ProgressSprite::Type::BAR);
+    progressBar_->setMidpoint({0, 0.5f});
+    progressBar_->setBarChangeRate({1, 0});
+    progressBar_->setPercentage(0);
+    progressBar_->setPosition(kCentre);
+    addChild(progressBar_);
+}
+
+void UpdateVersionDialog::downloadProgressListener(EventCustom* event) {
+    auto* status = event ? static_cast<DownloadStatus*>(event->getUserData()) : nullptr;
+    if (!status) return;
+    switch (status->getStatus()) {
+    case kInProgress:
+        if (progressBar_) progressBar_->setPercentage(static_cast<float>(status->getProgress()));
+        break;
+    case kFinished:
+        downloadFinished(status->getFilePath());
+        break;
+    default:   // failures and unknown codes change nothing; Back still closes
+        break;
+    }
+}
+
+void UpdateVersionDialog::downloadFinished(const std::string& filePath) {
+    setTotalBtnCount(kDownloaded);
+    setCurBtnIndex(kProgressIndex);
+    removeOptions();
+    if (progressBar_) progressBar_->setPercentage(100);
+    addHideLabel("install");
+    if (!focusSprite_) {
+        focusSprite_ = HomeSprite::create(kFocusImage);
+        addChild(focusSprite_, kFocusZ);
+    }
+    moveFocusTo(hideLabel_);
+    setFilePath(filePath);
 }

@@ -4,7 +4,8 @@
 //   shell_shots [folder]      (default: /tmp/shell-shots)
 //
 // Shots: the logo half-way (1.5 s) and at its end (2.95 s), the home screen
-// after the hand-over, a toast over it, and the loading overlay's wave.
+// after the hand-over, a toast over it, the loading overlay's wave, and the
+// self-update dialog: its offer, a download under way and the install offer.
 
 #include <cstdio>
 #include <filesystem>
@@ -13,12 +14,14 @@
 #include "Data/HostChannel.h"
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "Data/VersionUpdateInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "common/ShotFolder.h"
 #include "home/LumoApplication.h"
+#include "settings/UpdateVersionDialog.h"
 
 using namespace engine;
 
@@ -84,6 +87,26 @@ int main(int argc, char** argv) {
     director->advance(0.4);
     shot("6-loading-later.png");
     platform->removeLoadingLayer();
+
+    auto* offer = new VersionUpdateInfo();
+    offer->setVersionCode(2);
+    offer->setUpdateInfo("1. Faster start-up\r\n2. New hot wallpapers\r\n3. Wi-Fi fixes");
+    offer->setUpdateUrl("http://box/launcher.apk");
+    platform->showUpdateDialog(offer);
+    director->advance(0.2);
+    shot("7-update-dialog.png");
+    platform->getUpdateVersionDialog()->rightArrowOper();
+    director->advance(0.2);
+    shot("8-update-dialog-not-remind.png");
+    platform->getUpdateVersionDialog()->leftArrowOper();
+    platform->getUpdateVersionDialog()->enterArrowOper();
+    lumoHostMessage(R"({"module":"update","action":"download","data":{"status":1,"progress":40}})");
+    director->advance(0.2);
+    shot("9-update-downloading.png");
+    lumoHostMessage(R"({"module":"update","action":"download","data":{"status":2,"filePath":"/p.apk"}})");
+    director->advance(0.2);
+    shot("10-update-install.png");
+    platform->removeUpdateDialog();
 
     Director::destroyInstance();
     setHostChannel(nullptr);
