@@ -2,13 +2,24 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/TextInputBox.h"
 #include "engine/platform/RemoteKeyMap.h"
 
 namespace engine {
 
-RemoteInput::RemoteInput() { box_ = Letterbox::fit(1920, 1080, {1920, 1080}); }
+RemoteInput::RemoteInput() {
+    box_ = Letterbox::fit(1920, 1080, {1920, 1080});
+    // SDL sends text only while text input is on: on while a box is attached.
+    TextInputBox::setKeyboardHandler([](TextInputBox*, bool shown) {
+        if (shown) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    });
+}
 
-RemoteInput::~RemoteInput() = default;
+RemoteInput::~RemoteInput() { TextInputBox::setKeyboardHandler(nullptr); }
 
 void RemoteInput::setLetterbox(const Letterbox& box, float pixelsPerPointX, float pixelsPerPointY) {
     box_ = box;
@@ -19,8 +30,9 @@ void RemoteInput::setLetterbox(const Letterbox& box, float pixelsPerPointX, floa
 bool RemoteInput::handle(const SDL_Event& event, double now) {
     bool handled = false;
     switch (event.type) {
-        case SDL_KEYDOWN: handled = keyDown(event.key, now); break;
-        case SDL_KEYUP: handled = keyUp(event.key); break;
+        case SDL_KEYDOWN: handled = typingKey(event.key) || keyDown(event.key, now); break;
+        case SDL_KEYUP: handled = typingKey(event.key) || keyUp(event.key); break;
+        case SDL_TEXTINPUT: handled = TextInputBox::insertText(event.text.text); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
         case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
@@ -29,6 +41,23 @@ bool RemoteInput::handle(const SDL_Event& event, double now) {
     if (handled) Director::getInstance()->setNeedsRedraw();
     update(now);
     return handled;
+}
+
+bool RemoteInput::typingKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    if (key.type == SDL_KEYUP) {
+        // A key that typed keeps its release, even if the box has gone.
+        return typingKeysDown_.erase(k) > 0;
+    }
+    if (!TextInputBox::getAttached()) return false;
+    if (k != SDLK_BACKSPACE && k != SDLK_RETURN && k != SDLK_KP_ENTER) return false;
+    typingKeysDown_.insert(k);
+    if (k == SDLK_BACKSPACE) {
+        TextInputBox::deleteBackward();
+    } else if (!key.repeat) {
+        TextInputBox::pressReturn();
+    }
+    return true;
 }
 
 bool RemoteInput::keyDown(const SDL_KeyboardEvent& key, double now) {

@@ -9,6 +9,10 @@
 // - The left mouse button is a single touch (began, moved, ended) at the
 //   design point under the pointer, through the letterbox mapping; a press
 //   in the bars is ignored.
+// - While a TextInputBox has the on-screen keyboard, the keyboard types into
+//   it: text goes in, Backspace deletes the last character and Enter is the
+//   keyboard's return key; the other remote keys (arrows, Escape as Back,
+//   Menu) stay the remote's.
 //
 // Every handled event tells the Director that a frame is needed. UI thread.
 
@@ -16,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/core/Event.h"
 #include "engine/platform/Letterbox.h"
@@ -51,6 +56,7 @@ private:
     };
 
     bool keyDown(const SDL_KeyboardEvent& key, double now);
+    bool typingKey(const SDL_KeyboardEvent& key);
     bool keyUp(const SDL_KeyboardEvent& key);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool mouseMotion(const SDL_MouseMotionEvent& motion);
@@ -62,6 +68,7 @@ private:
     float pixelsPerPointX_ = 1;
     float pixelsPerPointY_ = 1;
     std::optional<HeldKey> held_;
+    std::set<SDL_Keycode> typingKeysDown_;   // went down while a box typed
     std::unique_ptr<Touch> touch_;
 };
 

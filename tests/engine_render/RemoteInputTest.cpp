@@ -8,6 +8,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/TextInputBox.h"
+
+#include <cstdio>
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/RemoteInput.h"
 #include "engine/platform/RemoteKeyMap.h"
@@ -170,4 +173,32 @@ TEST(LetterboxTest, FrameFitsCentredAndMapsBack) {
     EXPECT_EQ(wide.toDesign(540, 1080), Vec2(0, 0));          // lower-left corner of the frame
     EXPECT_EQ(wide.toDesign(2460, 0), Vec2(1920, 1080));      // upper-right
     EXPECT_LT(wide.toDesign(100, 500).x, 0);                  // in the left bar
+}
+
+// With a text box attached to the keyboard, the keyboard types into it;
+// Backspace and Enter are the keyboard's (down and up), not Back and OK.
+TEST_F(RemoteInputTest, TypingGoesToTheAttachedTextBoxAndKeepsItsKeys) {
+    TextInputBox* box = TextInputBox::create(Size(300, 60));
+    box->retain();
+    box->openKeyboard();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "pa5");
+    EXPECT_TRUE(input.handle(text, 0));
+    input.handle(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), 0.1);
+    input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.2);
+    EXPECT_EQ(box->getText(), "pa");
+    input.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN), 0.3);
+    box->closeKeyboard();   // the screen ends editing on return
+    input.handle(keyEvent(SDL_KEYUP, SDLK_RETURN), 0.4);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(handler.ups.empty());   // no Back, no OK reached the launcher
+
+    // Without a box the same keys are the remote's again; text is ignored.
+    EXPECT_FALSE(input.handle(text, 0.5));
+    input.handle(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), 0.6);
+    input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.7);
+    EXPECT_EQ(pressed, (std::vector<int>{6}));
+    EXPECT_EQ(handler.ups, (std::vector<int>{4}));
+    box->release();
 }
