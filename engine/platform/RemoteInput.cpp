@@ -49,14 +49,9 @@ bool RemoteInput::typingKey(const SDL_KeyboardEvent& key) {
         // A key that typed keeps its release, even if the box has gone.
         return typingKeysDown_.erase(k) > 0;
     }
-    if (!TextInputBox::getAttached()) return false;
-    if (k != SDLK_BACKSPACE && k != SDLK_RETURN && k != SDLK_KP_ENTER) return false;
+    if (!TextInputBox::getAttached() || k != SDLK_BACKSPACE) return false;
     typingKeysDown_.insert(k);
-    if (k == SDLK_BACKSPACE) {
-        TextInputBox::deleteBackward();
-    } else if (!key.repeat) {
-        TextInputBox::pressReturn();
-    }
+    TextInputBox::deleteBackward();
     return true;
 }
 

@@ -10,9 +10,9 @@
 //   design point under the pointer, through the letterbox mapping; a press
 //   in the bars is ignored.
 // - While a TextInputBox has the on-screen keyboard, the keyboard types into
-//   it: text goes in, Backspace deletes the last character and Enter is the
-//   keyboard's return key; the other remote keys (arrows, Escape as Back,
-//   Menu) stay the remote's.
+//   it: text goes in and Backspace deletes the last character; the other
+//   remote keys (arrows, Enter as OK, Escape as Back, Menu) stay the
+//   remote's, so Down then Enter reaches the screen's connect choice.
 //
 // Every handled event tells the Director that a frame is needed. UI thread.
 

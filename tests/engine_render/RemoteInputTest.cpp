@@ -176,7 +176,7 @@ TEST(LetterboxTest, FrameFitsCentredAndMapsBack) {
 }
 
 // With a text box attached to the keyboard, the keyboard types into it;
-// Backspace and Enter are the keyboard's (down and up), not Back and OK.
+// Backspace is the keyboard's (down and up), not Back; Enter stays OK.
 TEST_F(RemoteInputTest, TypingGoesToTheAttachedTextBoxAndKeepsItsKeys) {
     TextInputBox* box = TextInputBox::create(Size(300, 60));
     box->retain();
@@ -188,11 +188,20 @@ TEST_F(RemoteInputTest, TypingGoesToTheAttachedTextBoxAndKeepsItsKeys) {
     input.handle(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), 0.1);
     input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.2);
     EXPECT_EQ(box->getText(), "pa");
-    input.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN), 0.3);
-    box->closeKeyboard();   // the screen ends editing on return
-    input.handle(keyEvent(SDL_KEYUP, SDLK_RETURN), 0.4);
+    input.handle(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), 0.3);
+    box->closeKeyboard();   // the box lets go while the key is down
+    input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.4);
+    EXPECT_EQ(box->getText(), "p");
     EXPECT_TRUE(pressed.empty());
-    EXPECT_TRUE(handler.ups.empty());   // no Back, no OK reached the launcher
+    EXPECT_TRUE(handler.ups.empty());   // no Back reached the launcher
+    box->openKeyboard();
+    input.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN), 0.45);
+    input.handle(keyEvent(SDL_KEYUP, SDLK_RETURN), 0.46);
+    EXPECT_EQ(pressed, (std::vector<int>{164}));   // Enter is still OK
+    EXPECT_EQ(handler.ups, (std::vector<int>{66}));
+    box->closeKeyboard();
+    pressed.clear();
+    handler.ups.clear();
 
     // Without a box the same keys are the remote's again; text is ignored.
     EXPECT_FALSE(input.handle(text, 0.5));
