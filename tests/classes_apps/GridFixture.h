@@ -16,6 +16,7 @@
 #include "Data/AppInfoDataVec.h"
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "support/CountedRecord.h"
 #include "support/FakeHostChannel.h"
 #include "apps/AppItemLayer.h"
 #include "apps/ApplicationLayer.h"
@@ -26,15 +27,8 @@
 #include "engine/core/ScrollView.h"
 #include "engine_core/ImageFixtures.h"
 
-// A record that counts its destructions, to check who frees what.
-class CountedApp : public AppInfoData {
-public:
-    explicit CountedApp(int* deaths) : deaths_(deaths) {}
-    ~CountedApp() override { ++*deaths_; }
-
-private:
-    int* deaths_;
-};
+// Records that count their destructions, to check who frees what.
+using CountedApp = CountedRecord<AppInfoData>;
 
 class GridFixture : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CountedRecord.h"
+
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,15 +26,8 @@ namespace {
 constexpr const char* kTwoLines = "Faster start\r\nNew wallpapers";
 constexpr int kCode = 12;
 
-// Counts its own destructions, to show the offer is released exactly once.
-class CountedInfo : public VersionUpdateInfo {
-public:
-    explicit CountedInfo(int* deaths) : deaths_(deaths) {}
-    ~CountedInfo() override { ++*deaths_; }
-
-private:
-    int* deaths_;
-};
+// An offer that counts its destructions, to show the offer is released exactly once.
+using CountedInfo = CountedRecord<VersionUpdateInfo>;
 
 class UpdateVersionDialogTest : public HomeTestEnv {
 protected:

@@ -24,17 +24,11 @@
 #include "engine_core/ImageFixtures.h"
 #include "rapidjson/document.h"
 #include "settings/WifiMainLayer.h"
+#include "support/CountedRecord.h"
 #include "support/FakeHostChannel.h"
 
-// A record that counts its destructions, to check who frees the lists.
-class CountedWifi : public WifiInfo {
-public:
-    explicit CountedWifi(int* deaths) : deaths_(deaths) {}
-    ~CountedWifi() override { ++*deaths_; }
-
-private:
-    int* deaths_;
-};
+// Records that count their destructions, to check who frees the lists.
+using CountedWifi = CountedRecord<WifiInfo>;
 
 struct Network {
     std::string ssid;
