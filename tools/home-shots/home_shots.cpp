@@ -17,8 +17,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "common/ShotFolder.h"
+#include "common/ShotSession.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainLayer.h"
 #include "home/MainStatusBarLayer.h"
@@ -43,30 +42,16 @@ public:
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp/home-shots";
-    std::filesystem::create_directories(folder);
-    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
-    StoredSettings::getInstance()->open(folder + "/settings.db");
     ShotHost host;
-    setHostChannel(&host);
-
-    std::string error;
-    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "home_shots: %s\n", error.c_str());
-        return 1;
-    }
+    ShotSession session("home_shots", folder, host);
+    if (!session.ready()) return 1;
     Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    Layer* root = Layer::create();
-    root->setName("homeLayer");
-    scene->addChild(root);
-    director->runWithScene(scene);
+    Layer* root = session.runHomeScene();
     MainLayer* home = MainLayer::create();
     root->addChild(home, 1);
     MainBtnContainerLayer* strip = home->getMainBtnContainerLayer();
 
-    ShotFolder shots("home_shots", folder, *renderer);
-    auto shot = [&](const char* name) { shots.shot(name); };
+    auto shot = [&](const std::string& name) { session.shot(name); };
 
     director->advance(0.1);
     shot("1-packed.png");
@@ -88,8 +73,5 @@ int main(int argc, char** argv) {
     director->advance(0.6);
     shot("6-status-after-roll.png");
 
-    Director::destroyInstance();
-    setHostChannel(nullptr);
-    StoredSettings::getInstance()->close();
-    return shots.allSaved() ? 0 : 1;
+    return session.exitCode();
 }

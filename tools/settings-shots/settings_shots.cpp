@@ -17,8 +17,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "common/ShotFolder.h"
+#include "common/ShotSession.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainLayer.h"
 
@@ -45,29 +44,15 @@ constexpr int kSettingsButton = 1;
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp/settings-shots";
-    std::filesystem::create_directories(folder);
-    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
-    StoredSettings::getInstance()->open(folder + "/settings.db");
     ShotHost host;
-    setHostChannel(&host);
-
-    std::string error;
-    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "settings_shots: %s\n", error.c_str());
-        return 1;
-    }
+    ShotSession session("settings_shots", folder, host);
+    if (!session.ready()) return 1;
     Director* director = Director::getInstance();
-    Scene* scene = Scene::create();
-    Layer* root = Layer::create();
-    root->setName("homeLayer");
-    scene->addChild(root);
-    director->runWithScene(scene);
+    Layer* root = session.runHomeScene();
     MainLayer* home = MainLayer::create();
     root->addChild(home, 1);
 
-    ShotFolder shots("settings_shots", folder, *renderer);
-    auto shot = [&](const std::string& name) { shots.shot(name.c_str()); };
+    auto shot = [&](const std::string& name) { session.shot(name); };
 
     home->getMainBtnContainerLayer()->openUpOper();
     director->advance(0.6);
@@ -110,8 +95,5 @@ int main(int argc, char** argv) {
     director->advance(0.2);
     shot("08-menu-after-back.png");
 
-    Director::destroyInstance();
-    setHostChannel(nullptr);
-    StoredSettings::getInstance()->close();
-    return shots.allSaved() ? 0 : 1;
+    return session.exitCode();
 }

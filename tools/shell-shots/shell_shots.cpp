@@ -18,8 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StoredSettings.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "common/ShotFolder.h"
+#include "common/ShotSession.h"
 #include "home/LumoApplication.h"
 #include "settings/UpdateVersionDialog.h"
 
@@ -49,17 +48,9 @@ private:
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp/shell-shots";
     std::filesystem::create_directories(folder + "/files");
-    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
-    StoredSettings::getInstance()->open(folder + "/settings.db");
     ShotHost host(folder + "/files");
-    setHostChannel(&host);
-
-    std::string error;
-    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "shell_shots: %s\n", error.c_str());
-        return 1;
-    }
+    ShotSession session("shell_shots", folder, host);
+    if (!session.ready()) return 1;
     LumoApplication application;
     if (!application.onLaunched()) {
         std::fprintf(stderr, "shell_shots: the start hook failed\n");
@@ -67,8 +58,7 @@ int main(int argc, char** argv) {
     }
 
     Director* director = Director::getInstance();
-    ShotFolder shots("shell_shots", folder, *renderer);
-    auto shot = [&](const char* name) { shots.shot(name); };
+    auto shot = [&](const std::string& name) { session.shot(name); };
 
     director->advance(1.5);
     shot("1-logo-1.5s.png");
@@ -108,8 +98,5 @@ int main(int argc, char** argv) {
     shot("10-update-install.png");
     platform->removeUpdateDialog();
 
-    Director::destroyInstance();
-    setHostChannel(nullptr);
-    StoredSettings::getInstance()->close();
-    return shots.allSaved() ? 0 : 1;
+    return session.exitCode();
 }

@@ -8,13 +8,12 @@
 #include <string>
 
 #include "Data/HostChannel.h"
-#include "common/ShotFolder.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextInputBox.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "common/ShotSession.h"
 #include "settings/WifiMainLayer.h"
 
 using namespace engine;
@@ -52,18 +51,9 @@ public:
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "/tmp/wifi-shots";
-    std::filesystem::create_directories(folder);
-    FileUtils::getInstance()->setSearchPaths({LUMO_SOURCE_DIR "/Resources"});
-    StoredSettings::getInstance()->open(folder + "/settings.db");
     ShotHost host;
-    setHostChannel(&host);
-
-    std::string error;
-    auto renderer = OffscreenRenderer::create(OffscreenRenderer::Options{}, &error);
-    if (!renderer) {
-        std::fprintf(stderr, "wifi_shots: %s\n", error.c_str());
-        return 1;
-    }
+    ShotSession session("wifi_shots", folder, host);
+    if (!session.ready()) return 1;
     Director* director = Director::getInstance();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
@@ -71,8 +61,7 @@ int main(int argc, char** argv) {
     scene->addChild(wifi);
     wifi->updateControlSwitch(3);
 
-    ShotFolder shots("wifi_shots", folder, *renderer);
-    auto shot = [&](const char* name) { shots.shot(name); };
+    auto shot = [&](const std::string& name) { session.shot(name); };
     auto press = [&](void (WifiMainLayer::*key)(), int times) {
         for (int i = 0; i < times; ++i) {
             (wifi->*key)();
@@ -110,8 +99,5 @@ int main(int argc, char** argv) {
     shot("7-password-typed.png");
     if (TextInputBox* box = TextInputBox::getAttached()) box->closeKeyboard();
 
-    Director::destroyInstance();
-    setHostChannel(nullptr);
-    StoredSettings::getInstance()->close();
-    return shots.allSaved() ? 0 : 1;
+    return session.exitCode();
 }
