@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Data/DownloadStatus.h"
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/Director.h"
@@ -11,11 +10,11 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
-#include "engine/core/RenderTexture.h"
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "home/HomeSprite.h"
+#include "settings/UpdateDownload.h"
 
 using namespace engine;
 
@@ -37,9 +36,7 @@ constexpr float kNoteSpacing = 62;
 // Lines below the fifth would run into the options row.
 constexpr int kMaxNoteLines = 5;
 
-constexpr int kBarWidth = 600;
-constexpr int kBarHeight = 6;
-const Color4B kBarColor{101, 191, 97, 255};
+constexpr float kBarWidth = 600;
 
 constexpr int kOptionZ = 1;
 constexpr int kFocusZ = 0;
@@ -47,8 +44,6 @@ constexpr int kFocusZ = 0;
 enum Answer { kNothing = -1, kDownloadStarted = 0, kNotReminded = 1, kHidden = 2, kInstall = 3 };
 enum State { kTitleOnly = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
 constexpr int kProgressIndex = 2;
-
-enum DownloadReport { kInProgress = 1, kFinished = 2 };
 
 const char* localised(const char* key) {
     return LanguageManager::getInstance()->getLocalStringByKey(key);
@@ -225,10 +220,7 @@ void UpdateVersionDialog::showDownLoadProgress() {
     addHideLabel("hide");
     moveFocusTo(hideLabel_);
     addProgressBar();
-    if (info_) {
-        PlatformInterface::getInstance()->download(info_->getUpdateUrl().c_str(),
-                                                   info_->getMd5().c_str());
-    }
+    UpdateDownload::start(info_);
 }
 
 void UpdateVersionDialog::removeNoteLines() {
@@ -252,43 +244,14 @@ Label* UpdateVersionDialog::addHideLabel(const char* key) {
     return hideLabel_;
 }
 
-// A frame line around a bar that fills from the left.
 void UpdateVersionDialog::addProgressBar() {
-    if (progressFrame_) {
-        progressFrame_->clear();
-    } else {
-        progressFrame_ = ShapeNode::create();
-        addChild(progressFrame_);
-    }
-    progressFrame_->drawRect({110, 272}, {710, 278}, Color4F(0, 0, 0, 0.35f));
-
-    if (progressBar_) return;
-    RenderTexture* fill = RenderTexture::create(kBarWidth, kBarHeight);
-    if (!fill) return;
-    fill->clear(kBarColor);
-    progressBar_ = ProgressSprite::create(Sprite::createWithTexture(fill->getTexture()));
-    if (!progressBar_) return;
-    progressBar_->setType(ProgressSprite::Type::BAR);
-    progressBar_->setMidpoint({0, 0.5f});
-    progressBar_->setBarChangeRate({1, 0});
-    progressBar_->setPercentage(0);
-    progressBar_->setPosition(kCentre);
-    addChild(progressBar_);
+    UpdateDownload::showBar(this, kBarWidth, kCentre, progressFrame_, progressBar_);
 }
 
 void UpdateVersionDialog::downloadProgressListener(EventCustom* event) {
-    auto* status = event ? static_cast<DownloadStatus*>(event->getUserData()) : nullptr;
-    if (!status) return;
-    switch (status->getStatus()) {
-    case kInProgress:
-        if (progressBar_) progressBar_->setPercentage(static_cast<float>(status->getProgress()));
-        break;
-    case kFinished:
-        downloadFinished(status->getFilePath());
-        break;
-    default:   // failures and unknown codes change nothing; Back still closes
-        break;
-    }
+    // Failures and unknown codes change nothing; Back still closes.
+    UpdateDownload::onReport(event, progressBar_,
+                             [this](const std::string& path) { downloadFinished(path); });
 }
 
 void UpdateVersionDialog::downloadFinished(const std::string& filePath) {
