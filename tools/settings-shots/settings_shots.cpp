@@ -5,7 +5,8 @@
 //   settings_shots [folder]      (default: /tmp/settings-shots)
 //
 // Shots: the menu popping in, each tile focused, a focus move half-way, the
-// boot-start page with the switch on and after OK, the about page.
+// boot-start page with the switch on and after OK, the about page, the update
+// check with an offer, during its download, ready to install and with no update.
 
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,20 @@ public:
 };
 
 constexpr int kSettingsButton = 1;
+
+// The host's answers to the settings screen's update check.
+constexpr const char* kOffer =
+    R"({"module":"update","action":"checkUpdate","data":{"tag":"update.layer.tag","status":0,)"
+    R"("versionCode":12,"versionName":"1.1.0","updateUrl":"http://box/launcher.apk","md5":"0123abcd",)"
+    R"("updateInfo":"1. 主菜单动画更流畅\r\n2. 应用列表打开更快\r\n3. 新增热门壁纸"}})";
+constexpr const char* kNoUpdate =
+    R"({"module":"update","action":"checkUpdate","data":{"tag":"update.layer.tag","status":1,)"
+    R"("versionName":"1.0.0","updateInfo":"当前已是最新版本"}})";
+
+std::string downloadReport(int status, int progress, const std::string& path) {
+    return R"({"module":"update","action":"download","data":{"status":)" + std::to_string(status) +
+           R"(,"progress":)" + std::to_string(progress) + R"(,"filePath":")" + path + R"("}})";
+}
 
 }  // namespace
 
@@ -94,6 +109,31 @@ int main(int argc, char** argv) {
     home->backArrowOper();
     director->advance(0.2);
     shot("08-menu-after-back.png");
+
+    // The update check: an offer, its download and install, then no update.
+    home->leftArrowOper();   // the about tile back to the update tile
+    director->advance(0.5);
+    home->enterArrowOper(-1);
+    lumoHostMessage(kOffer);
+    director->advance(0.2);
+    shot("09-update-offer.png");
+    home->rightArrowOper();
+    director->advance(0.2);
+    shot("10-update-cancel-focused.png");
+    home->leftArrowOper();
+    home->enterArrowOper(-1);
+    lumoHostMessage(downloadReport(1, 40, ""));
+    director->advance(0.2);
+    shot("11-update-downloading.png");
+    lumoHostMessage(downloadReport(2, 100, "/files/update/launcher.apk"));
+    director->advance(0.2);
+    shot("12-update-install.png");
+    home->backArrowOper();
+    director->advance(0.2);
+    home->enterArrowOper(-1);
+    lumoHostMessage(kNoUpdate);
+    director->advance(0.2);
+    shot("13-update-none.png");
 
     return session.exitCode();
 }
