@@ -50,3 +50,8 @@ private:
     std::string languagePath_;
     std::map<std::string, std::string> strings_;
 };
+
+// The shown text for a key: LanguageManager::getInstance()->getLocalStringByKey.
+inline const char* localText(const char* key) {
+    return LanguageManager::getInstance()->getLocalStringByKey(key);
+}

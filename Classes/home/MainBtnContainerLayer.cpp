@@ -388,10 +388,6 @@ const AppButton kAppButtons[] = {
      HomeDefaults::kMarketApkUrl},
 };
 
-std::string localText(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
-
 StoredSettings* settings() { return StoredSettings::getInstance(); }
 
 // The first installed app with the package name, or nullptr.

@@ -35,8 +35,6 @@ constexpr float kStatusViewTopGap = 135;
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
 StoredSettings* settings() { return StoredSettings::getInstance(); }
-const char* localText(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }
-
 bool isOk(KeyCode key) { return key == KeyCode::KEY_DPAD_CENTER || key == KeyCode::KEY_ENTER; }
 bool isArrow(KeyCode key) {
     return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW ||

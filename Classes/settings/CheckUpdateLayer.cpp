@@ -37,10 +37,6 @@ enum Answer { kNothing = -1, kDownloadStarted = 0, kCancelled = 1, kHidden = 2, 
 enum State { kNoOffer = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
 constexpr int kProgressIndex = 2;
 
-const char* localised(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
-
 Size winSize() { return Director::getInstance()->getWinSize(); }
 }  // namespace
 
@@ -60,7 +56,7 @@ bool CheckUpdateLayer::init() {
 
     if (Sprite* background = SettingBackground::create()) addChild(background);
     const Size win = winSize();
-    title_ = wifiscreen::shadowedLabel(localised("update_tip"), kTitleSize);
+    title_ = wifiscreen::shadowedLabel(localText("update_tip"), kTitleSize);
     const float titleHeight = title_->getContentSize().height;
     title_->setPosition(win.width / 2, win.height - kTitleFromTop - titleHeight / 2);
     addChild(title_);
@@ -101,7 +97,7 @@ void CheckUpdateLayer::showUpdateText() {
 // "update_tip(2.1)" when the answer names its version.
 void CheckUpdateLayer::showTitle() {
     if (!info_ || info_->getVersionName().empty()) return;
-    title_->setString(std::string(localised("update_tip")) + "(" + info_->getVersionName() + ")");
+    title_->setString(std::string(localText("update_tip")) + "(" + info_->getVersionName() + ")");
 }
 
 // One left-aligned block of lines, centred as a whole on the widest.
@@ -135,7 +131,7 @@ UpdateBtnLayer* CheckUpdateLayer::addButton(int tag, int colour, const char* cap
     UpdateBtnLayer* button = UpdateBtnLayer::create();
     if (!button) return nullptr;
     button->setTag(tag);
-    button->showIconAndLabel(getColorByIndex(colour), localised(captionKey), focused);
+    button->showIconAndLabel(getColorByIndex(colour), localText(captionKey), focused);
     button->setPosition(left, kButtonBottom);
     button->setScale(focused ? UpdateBtnLayer::kFocusedScale : 1.0f);
     addChild(button);
@@ -192,7 +188,7 @@ void CheckUpdateLayer::showDownLoadProgress() {
     removeOfferButtons();
     addHideButton();
     // The hide button is tinted orange whether focused or not.
-    if (hideBtn_) hideBtn_->showIconAndLabel(getColorByIndex(kOrange), localised("hide"), false);
+    if (hideBtn_) hideBtn_->showIconAndLabel(getColorByIndex(kOrange), localText("hide"), false);
     const Size win = winSize();
     UpdateDownload::showBar(this, kBarWidth, {win.width / 2, win.height / 2}, progressFrame_,
                             progressBar_);
@@ -232,6 +228,6 @@ void CheckUpdateLayer::downloadFinished(const std::string& filePath) {
     removeOfferButtons();
     if (progressBar_) progressBar_->setPercentage(100);
     addHideButton();
-    if (hideBtn_) hideBtn_->showIconAndLabel(getColorByIndex(kGreen), localised("install"), true);
+    if (hideBtn_) hideBtn_->showIconAndLabel(getColorByIndex(kGreen), localText("install"), true);
     setFilePath(filePath);
 }

@@ -45,10 +45,6 @@ enum Answer { kNothing = -1, kDownloadStarted = 0, kNotReminded = 1, kHidden = 2
 enum State { kTitleOnly = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
 constexpr int kProgressIndex = 2;
 
-const char* localised(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
-
 // White text with a soft dark shadow below; `shadowAlpha` 0 means none.
 Label* makeText(const std::string& text, float size, uint8_t shadowAlpha) {
     Label* label = Label::createWithSystemFont(text, kFont, size);
@@ -57,7 +53,7 @@ Label* makeText(const std::string& text, float size, uint8_t shadowAlpha) {
     return label;
 }
 
-Label* makeOption(const char* key) { return makeText(localised(key), kTextSize, 0); }
+Label* makeOption(const char* key) { return makeText(localText(key), kTextSize, 0); }
 
 uint8_t alpha(float opacity) { return static_cast<uint8_t>(255 * opacity + 0.5f); }
 }  // namespace
@@ -108,7 +104,7 @@ void UpdateVersionDialog::addBackground() {
 }
 
 void UpdateVersionDialog::addTitle() {
-    title_ = makeText(localised("update_dialog_title"), kTitleSize, alpha(0.4f));
+    title_ = makeText(localText("update_dialog_title"), kTitleSize, alpha(0.4f));
     title_->setPosition(kTitlePos);
     addChild(title_);
 }
@@ -240,7 +236,7 @@ Label* UpdateVersionDialog::addHideLabel(const char* key) {
         hideLabel_->setPosition(kHidePos);
         addChild(hideLabel_, kOptionZ, kHideTag);
     }
-    hideLabel_->setString(localised(key));
+    hideLabel_->setString(localText(key));
     return hideLabel_;
 }
 

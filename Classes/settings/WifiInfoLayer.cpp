@@ -33,10 +33,6 @@ const DetailRow kDetailRows[] = {
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-const char* localText(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
-
 // The host's texts for a network that is not the current one.
 bool isConnected(const WifiDetailData& detail) {
     const std::string status = detail.getSubWifiStatus();

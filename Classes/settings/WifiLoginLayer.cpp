@@ -18,9 +18,6 @@ constexpr const char* kBoxImage = "lumo_launcher_pop_window_general_edit_normal.
 const engine::Color3B kPlaceholderGrey{150, 150, 150};
 
 engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-const char* localText(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
 }  // namespace
 
 bool WifiLoginLayer::init() {
