@@ -34,8 +34,6 @@ constexpr float kBarWidth = 750;
 
 enum Colour { kGreen = 0, kRed = 1, kOrange = 2 };
 enum Answer { kNothing = -1, kDownloadStarted = 0, kCancelled = 1, kHidden = 2, kInstall = 3 };
-enum State { kNoOffer = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
-constexpr int kProgressIndex = 2;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 }  // namespace
@@ -88,7 +86,7 @@ void CheckUpdateLayer::showUnUpdateText() {
 void CheckUpdateLayer::showUpdateText() {
     showTitle();
     addNoteLines();
-    setTotalBtnCount(kOffer);
+    setTotalBtnCount(UpdateDownload::kOffer);
     setCurBtnIndex(0);
     updateBtn_ = addButton(kUpdateTag, kGreen, "update", true, kUpdateLeft);
     cancelBtn_ = addButton(kCancelTag, kRed, "cancel", false, kCancelLeft);
@@ -154,24 +152,24 @@ void CheckUpdateLayer::focusButton(int index) {
 }
 
 void CheckUpdateLayer::leftArrowOper() {
-    if (getTotalBtnCount() != kOffer || getCurBtnIndex() == 0) return;
+    if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() == 0) return;
     focusButton(getCurBtnIndex() - 1);
 }
 
 void CheckUpdateLayer::rightArrowOper() {
-    if (getTotalBtnCount() != kOffer || getCurBtnIndex() + 1 == getTotalBtnCount()) return;
+    if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() + 1 == getTotalBtnCount()) return;
     focusButton(getCurBtnIndex() + 1);
 }
 
 int CheckUpdateLayer::enterArrowOper() {
     switch (getTotalBtnCount()) {
-    case kOffer:
+    case UpdateDownload::kOffer:
         if (getCurBtnIndex() != 0) return kCancelled;
         showDownLoadProgress();
         return kDownloadStarted;
-    case kDownloading:
+    case UpdateDownload::kDownloading:
         return kHidden;
-    case kDownloaded:
+    case UpdateDownload::kDownloaded:
         PlatformInterface::getInstance()->installApk(filePath_.c_str());
         return kInstall;
     default:
@@ -183,8 +181,8 @@ int CheckUpdateLayer::enterArrowOper() {
 
 void CheckUpdateLayer::showDownLoadProgress() {
     removeNoteLines();
-    setTotalBtnCount(kDownloading);
-    setCurBtnIndex(kProgressIndex);
+    setTotalBtnCount(UpdateDownload::kDownloading);
+    setCurBtnIndex(UpdateDownload::kProgressIndex);
     removeOfferButtons();
     addHideButton();
     // The hide button is tinted orange whether focused or not.
@@ -223,8 +221,8 @@ void CheckUpdateLayer::downloadProgressListener(EventCustom* event) {
 }
 
 void CheckUpdateLayer::downloadFinished(const std::string& filePath) {
-    setTotalBtnCount(kDownloaded);
-    setCurBtnIndex(kProgressIndex);
+    setTotalBtnCount(UpdateDownload::kDownloaded);
+    setCurBtnIndex(UpdateDownload::kProgressIndex);
     removeOfferButtons();
     if (progressBar_) progressBar_->setPercentage(100);
     addHideButton();

@@ -25,6 +25,12 @@ public:
     static constexpr int kFinished = 2;
     static constexpr float kBarHeight = 6;
 
+    // The states both screens go through (their getTotalBtnCount): -1 nothing
+    // to choose (the start), 2 the offer's two choices, 1 downloading, 3
+    // downloaded; from the download on the focus index is kProgressIndex.
+    enum State { kNoChoice = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
+    static constexpr int kProgressIndex = 2;
+
     // Asks the host to download the offered package (its URL and MD5).
     // Nothing without an offer.
     static void start(const VersionUpdateInfo* offer);

@@ -42,8 +42,6 @@ constexpr int kOptionZ = 1;
 constexpr int kFocusZ = 0;
 
 enum Answer { kNothing = -1, kDownloadStarted = 0, kNotReminded = 1, kHidden = 2, kInstall = 3 };
-enum State { kTitleOnly = -1, kDownloading = 1, kOffer = 2, kDownloaded = 3 };
-constexpr int kProgressIndex = 2;
 
 // White text with a soft dark shadow below; `shadowAlpha` 0 means none.
 Label* makeText(const std::string& text, float size, uint8_t shadowAlpha) {
@@ -122,7 +120,7 @@ void UpdateVersionDialog::addSeparator() {
 void UpdateVersionDialog::showUpdateView() {
     if (!info_ || info_->getUpdateInfo().empty()) return;
     addNoteLines();
-    setTotalBtnCount(kOffer);
+    setTotalBtnCount(UpdateDownload::kOffer);
     setCurBtnIndex(0);
     addOptions();
 }
@@ -170,20 +168,20 @@ void UpdateVersionDialog::moveFocusTo(const Node* option) {
 // ---------------------------------------------------------------- keys
 
 void UpdateVersionDialog::leftArrowOper() {
-    if (getTotalBtnCount() != kOffer || getCurBtnIndex() == 0) return;
+    if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() == 0) return;
     setCurBtnIndex(getCurBtnIndex() - 1);
     moveFocusTo(updateNowLabel_);
 }
 
 void UpdateVersionDialog::rightArrowOper() {
-    if (getTotalBtnCount() != kOffer || getCurBtnIndex() + 1 == getTotalBtnCount()) return;
+    if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() + 1 == getTotalBtnCount()) return;
     setCurBtnIndex(getCurBtnIndex() + 1);
     moveFocusTo(notRemindLabel_);
 }
 
 int UpdateVersionDialog::enterArrowOper() {
     switch (getTotalBtnCount()) {
-    case kOffer:
+    case UpdateDownload::kOffer:
         if (getCurBtnIndex() == 0) {
             showDownLoadProgress();
             return kDownloadStarted;
@@ -195,10 +193,10 @@ int UpdateVersionDialog::enterArrowOper() {
         // Destroys this dialog: nothing of it may be touched afterwards.
         PlatformInterface::getInstance()->removeUpdateDialog();
         return kNotReminded;
-    case kDownloading:
+    case UpdateDownload::kDownloading:
         PlatformInterface::getInstance()->removeUpdateDialog();
         return kHidden;
-    case kDownloaded:
+    case UpdateDownload::kDownloaded:
         PlatformInterface::getInstance()->installApk(filePath_.c_str());
         return kInstall;
     default:
@@ -210,8 +208,8 @@ int UpdateVersionDialog::enterArrowOper() {
 
 void UpdateVersionDialog::showDownLoadProgress() {
     removeNoteLines();
-    setTotalBtnCount(kDownloading);
-    setCurBtnIndex(kProgressIndex);
+    setTotalBtnCount(UpdateDownload::kDownloading);
+    setCurBtnIndex(UpdateDownload::kProgressIndex);
     removeOptions();
     addHideLabel("hide");
     moveFocusTo(hideLabel_);
@@ -251,8 +249,8 @@ void UpdateVersionDialog::downloadProgressListener(EventCustom* event) {
 }
 
 void UpdateVersionDialog::downloadFinished(const std::string& filePath) {
-    setTotalBtnCount(kDownloaded);
-    setCurBtnIndex(kProgressIndex);
+    setTotalBtnCount(UpdateDownload::kDownloaded);
+    setCurBtnIndex(UpdateDownload::kProgressIndex);
     removeOptions();
     if (progressBar_) progressBar_->setPercentage(100);
     addHideLabel("install");
