@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "support/ScratchResources.h"
 
-#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -33,12 +33,6 @@ using CountedApp = CountedRecord<AppInfoData>;
 class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("lumo_apps_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(scratch_);
-        std::filesystem::create_directories(scratch_);
-        engine::FileUtils::getInstance()->setSearchPaths({scratch_.string()});
         for (const char* image : {"ic_launcher.png", "blur_bg.jpg", "list_bottombar_bg.png",
                                   "main_icon_shadow.png", "icon_bg_color.png",
                                   "main_icon_delete.png", "main_icon_live.png",
@@ -54,14 +48,11 @@ protected:
         PlatformInterface::destroyInstance();
         LanguageManager::destroyInstance();
         engine::Director::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::filesystem::remove_all(scratch_);
     }
 
-    std::string scratch(const std::string& name) const { return (scratch_ / name).string(); }
+    std::string scratch(const std::string& name) const { return resources_.path(name); }
     void writeScratch(const std::string& name, const std::string& contents) const {
-        std::filesystem::create_directories(std::filesystem::path(scratch(name)).parent_path());
-        engine::FileUtils::getInstance()->writeStringToFile(contents, scratch(name));
+        resources_.write(name, contents);
     }
 
     static AppInfoData* app(const std::string& pkg, const std::string& cls = "",
@@ -131,5 +122,5 @@ protected:
     FakeHostChannel host_;
 
 private:
-    std::filesystem::path scratch_;
+    ScratchResources resources_{"lumo_apps_"};
 };

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "support/ScratchResources.h"
 
-#include <filesystem>
+
 #include <string>
 
 #include "Data/PlatformInterface.h"
@@ -19,28 +19,20 @@
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("lumo_bridge_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(scratch_);
-        std::filesystem::create_directories(scratch_);
-        engine::FileUtils::getInstance()->setSearchPaths({scratch_.string()});
     }
     void TearDown() override {
         RequestLog::close();
         engine::AutoreleasePool::current().drain();
         engine::Director::destroyInstance();
         PlatformInterface::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::filesystem::remove_all(scratch_);
     }
 
     PlatformInterface* platform() { return PlatformInterface::getInstance(); }
-    std::string scratch(const std::string& name) const { return (scratch_ / name).string(); }
+    std::string scratch(const std::string& name) const { return resources_.path(name); }
     void writeScratch(const std::string& name, const std::string& contents) const {
-        engine::FileUtils::getInstance()->writeStringToFile(contents, scratch(name));
+        resources_.write(name, contents);
     }
 
 private:
-    std::filesystem::path scratch_;
+    ScratchResources resources_{"lumo_bridge_"};
 };

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include "support/ScratchResources.h"
 
-#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -46,12 +46,6 @@ protected:
     static constexpr int kArrowWidth = 30;
 
     void SetUp() override {
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("lumo_wifi_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(scratch_);
-        std::filesystem::create_directories(scratch_ / "localLanguage");
-        engine::FileUtils::getInstance()->setSearchPaths({scratch_.string()});
         write("lumo_launcher_selected_gou.png", fixtures::png(kCheckWidth, 30));
         for (const char* signal : {"lumo_launcher_wifi_rssi_1.png", "lumo_launcher_wifi_rssi_2.png",
                                    "lumo_launcher_wifi_rssi_3.png"}) {
@@ -97,12 +91,10 @@ protected:
         PlatformInterface::destroyInstance();
         LanguageManager::destroyInstance();
         engine::Director::destroyInstance();
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        std::filesystem::remove_all(scratch_);
     }
 
     void write(const std::string& name, const std::string& contents) const {
-        engine::FileUtils::getInstance()->writeStringToFile(contents, (scratch_ / name).string());
+        resources_.write(name, contents);
     }
 
     static WifiInfo* record(const Network& n, WifiInfo* into = nullptr) {
@@ -155,5 +147,5 @@ protected:
     FakeHostChannel host_;
 
 private:
-    std::filesystem::path scratch_;
+    ScratchResources resources_{"lumo_wifi_"};
 };
