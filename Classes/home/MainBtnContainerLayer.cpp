@@ -12,7 +12,7 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/core/StoredSettings.h"
 #include "home/HomeDefaults.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 #include "home/MainBtnLayer.h"
 #include "home/findPackageName.h"
 
@@ -49,7 +49,7 @@ MainBtnContainerLayer::~MainBtnContainerLayer() {
 
 bool MainBtnContainerLayer::init() {
     if (!Layer::init()) return false;
-    hubLogo_ = HomeSprite::create("lumo_tarn_ridoderi_logo.png");
+    hubLogo_ = ScreenSprite::create("lumo_tarn_ridoderi_logo.png");
     hubLogo_->setScale(kLogoScale);
     hubLogo_->setPosition(102, 102);
     addChild(hubLogo_);

@@ -6,7 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/IntervalActions.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 
 using namespace engine;
 
@@ -54,14 +54,14 @@ bool MainBtnLayer::init() {
     if (!Layer::init()) return false;
     setContentSize({kTileSize, kTileSize});
 
-    shadow_ = HomeSprite::create("main_icon_shadow.png");
-    HomeSprite::scaleToWidth(shadow_, kTileSize);
+    shadow_ = ScreenSprite::create("main_icon_shadow.png");
+    ScreenSprite::scaleToWidth(shadow_, kTileSize);
     shadow_->setPosition(37.5f, 33.4f);
     addChild(shadow_, kZShadow);
 
-    colorDisc_ = HomeSprite::create("icon_bg_color.png");
+    colorDisc_ = ScreenSprite::create("icon_bg_color.png");
     colorDisc_->setPosition(kCentre);
-    HomeSprite::scaleToWidth(colorDisc_, kTileSize);
+    ScreenSprite::scaleToWidth(colorDisc_, kTileSize);
     addChild(colorDisc_, kZDisc);
     return true;
 }
@@ -107,8 +107,8 @@ void MainBtnLayer::showLabel() {
         createLabel(LanguageManager::getInstance()->getLocalStringByKey(labelKeyForIndex(index)));
     }
     if (!icon_) {
-        icon_ = HomeSprite::create(iconFileForIndex(index));
-        HomeSprite::scaleToWidth(icon_, kTileSize);
+        icon_ = ScreenSprite::create(iconFileForIndex(index));
+        ScreenSprite::scaleToWidth(icon_, kTileSize);
         icon_->setPosition(kCentre);
         addChild(icon_, kZIcon);
     }
@@ -144,8 +144,8 @@ void MainBtnLayer::setProgressLabel(const std::string& text) {
 
 void MainBtnLayer::showProgressAnimation() {
     if (!spinner_) {
-        spinner_ = HomeSprite::create("loading_live_vod.png");
-        HomeSprite::scaleToWidth(spinner_, kTileSize);
+        spinner_ = ScreenSprite::create("loading_live_vod.png");
+        ScreenSprite::scaleToWidth(spinner_, kTileSize);
         spinner_->setPosition(kCentre);
         addChild(spinner_, kZSpinner);
     }

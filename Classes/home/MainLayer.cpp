@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/StoredSettings.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainStatusBarLayer.h"
 #include "settings/SettingLayer.h"
@@ -70,8 +70,8 @@ bool MainLayer::init() {
         bg = kDefaultBackground;
         settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
     }
-    background_ = HomeSprite::create(bg);
-    HomeSprite::scaleToFill(background_, win.width, win.height);
+    background_ = ScreenSprite::create(bg);
+    ScreenSprite::scaleToFill(background_, win.width, win.height);
     background_->setPosition(win.width / 2, win.height / 2);
     addChild(background_);
 
@@ -489,7 +489,7 @@ void MainLayer::updateBg() {
     if (!background_) return;
     const Size win = Director::getInstance()->getWinSize();
     background_->setTexture(settings()->getStringForKey(kBackgroundKey, kDefaultBackground));
-    HomeSprite::scaleToFill(background_, win.width, win.height);
+    ScreenSprite::scaleToFill(background_, win.width, win.height);
 }
 
 void MainLayer::downloadApkCallback(EventCustom* event) {

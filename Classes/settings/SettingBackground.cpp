@@ -2,14 +2,14 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/StoredSettings.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 
 std::string SettingBackground::fileName() {
     return engine::StoredSettings::getInstance()->getStringForKey(kSettingKey, kDefaultFile);
 }
 
 engine::Sprite* SettingBackground::create() {
-    engine::Sprite* sprite = HomeSprite::create(fileName());
+    engine::Sprite* sprite = ScreenSprite::create(fileName());
     fillWindow(sprite);
     return sprite;
 }
@@ -22,6 +22,6 @@ void SettingBackground::reload(engine::Sprite* sprite) {
 
 void SettingBackground::fillWindow(engine::Sprite* sprite) {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    HomeSprite::scaleToFill(sprite, win.width, win.height);
+    ScreenSprite::scaleToFill(sprite, win.width, win.height);
     sprite->setPosition(win.width / 2, win.height / 2);
 }

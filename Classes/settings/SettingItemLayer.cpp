@@ -3,7 +3,7 @@
 #include "Data/LanguageManager.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 
 using namespace engine;
 
@@ -18,8 +18,8 @@ const Vec2 kCentre(SettingItemLayer::kTileSize / 2, SettingItemLayer::kTileSize 
 bool SettingItemLayer::init() {
     if (!Layer::init()) return false;
     setContentSize({kTileSize, kTileSize});
-    shadow_ = HomeSprite::create("main_icon_shadow.png");
-    HomeSprite::scaleToWidth(shadow_, kTileSize);
+    shadow_ = ScreenSprite::create("main_icon_shadow.png");
+    ScreenSprite::scaleToWidth(shadow_, kTileSize);
     shadow_->setPosition(76.3f, 72.4f);
     addChild(shadow_, kZShadow);
     return true;
@@ -27,8 +27,8 @@ bool SettingItemLayer::init() {
 
 void SettingItemLayer::showBg(const Color3B& color) {
     if (!bg_) {
-        bg_ = HomeSprite::create("icon_bg_color.png");
-        HomeSprite::scaleToWidth(bg_, kTileSize);
+        bg_ = ScreenSprite::create("icon_bg_color.png");
+        ScreenSprite::scaleToWidth(bg_, kTileSize);
         bg_->setPosition(kCentre);
         addChild(bg_, kZBg);
     }
@@ -37,8 +37,8 @@ void SettingItemLayer::showBg(const Color3B& color) {
 
 void SettingItemLayer::showIcon(const std::string& image) {
     if (icon_) icon_->removeFromParent();
-    icon_ = HomeSprite::create(image);
-    HomeSprite::scaleToWidth(icon_, kTileSize);
+    icon_ = ScreenSprite::create(image);
+    ScreenSprite::scaleToWidth(icon_, kTileSize);
     icon_->setPosition(kCentre);
     addChild(icon_, kZIcon);
 }

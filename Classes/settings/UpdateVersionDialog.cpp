@@ -13,7 +13,7 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 #include "settings/UpdateDownload.h"
 
 using namespace engine;
@@ -95,8 +95,8 @@ void UpdateVersionDialog::addDimLayer() {
 }
 
 void UpdateVersionDialog::addBackground() {
-    background_ = HomeSprite::create(kPanelImage);
-    HomeSprite::scaleToWidth(background_, kWidth);
+    background_ = ScreenSprite::create(kPanelImage);
+    ScreenSprite::scaleToWidth(background_, kWidth);
     background_->setPosition(kCentre);
     addChild(background_);
 }
@@ -156,7 +156,7 @@ void UpdateVersionDialog::addOptions() {
     notRemindLabel_->setPosition(kNotRemindPos);
     addChild(notRemindLabel_, kOptionZ, kNotRemindTag);
 
-    focusSprite_ = HomeSprite::create(kFocusImage);
+    focusSprite_ = ScreenSprite::create(kFocusImage);
     addChild(focusSprite_, kFocusZ);
     moveFocusTo(updateNowLabel_);
 }
@@ -255,7 +255,7 @@ void UpdateVersionDialog::downloadFinished(const std::string& filePath) {
     if (progressBar_) progressBar_->setPercentage(100);
     addHideLabel("install");
     if (!focusSprite_) {
-        focusSprite_ = HomeSprite::create(kFocusImage);
+        focusSprite_ = ScreenSprite::create(kFocusImage);
         addChild(focusSprite_, kFocusZ);
     }
     moveFocusTo(hideLabel_);

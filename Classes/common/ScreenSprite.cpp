@@ -1,17 +1,17 @@
-#include "home/HomeSprite.h"
+#include "common/ScreenSprite.h"
 
-engine::Sprite* HomeSprite::create(const std::string& fileName) {
+engine::Sprite* ScreenSprite::create(const std::string& fileName) {
     engine::Sprite* sprite = engine::Sprite::create(fileName);
     return sprite ? sprite : engine::Sprite::create();
 }
 
-void HomeSprite::scaleToWidth(engine::Sprite* sprite, float width) {
+void ScreenSprite::scaleToWidth(engine::Sprite* sprite, float width) {
     if (!sprite) return;
     const float imageWidth = sprite->getContentSize().width;
     if (imageWidth > 0) sprite->setScale(width / imageWidth);
 }
 
-void HomeSprite::scaleToFill(engine::Sprite* sprite, float width, float height) {
+void ScreenSprite::scaleToFill(engine::Sprite* sprite, float width, float height) {
     if (!sprite) return;
     const engine::Size image = sprite->getContentSize();
     if (image.width > 0) sprite->setScaleX(width / image.width);

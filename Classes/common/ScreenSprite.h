@@ -1,5 +1,5 @@
 #pragma once
-// Sprite helpers for the home screen: a missing image must never take a
+// Sprite helpers shared by every screen: a missing image must never take a
 // screen down, so a file that cannot be loaded gives an empty sprite (it
 // draws nothing and keeps its place in the tree).
 
@@ -7,7 +7,7 @@
 
 #include "engine/core/Sprite.h"
 
-class HomeSprite {
+class ScreenSprite {
 public:
     // A sprite of the image, or an empty sprite when it cannot be loaded.
     static engine::Sprite* create(const std::string& fileName);
