@@ -1,12 +1,15 @@
 // The native entries the Java host calls: library load, host messages, and
-// the renderer view's key-up and long-press notices. All but JNI_OnLoad must
-// be called on the engine's UI thread.
+// the renderer view's entries (surface, frames, pause and resume, touches,
+// keys). All but JNI_OnLoad must be called on the engine's UI thread, which
+// is the host's GL thread.
 #include <jni.h>
 
 #include "Data/HostChannel.h"
 #include "Data/RemoteKeyInput.h"
 #include "JniEnvironment.h"
 #include "JniHostChannel.h"
+#include "JniRenderRequest.h"
+#include "RendererSession.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -34,6 +37,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
         setHostChannel(nullptr);
     }
     if (vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) {
+        JniRenderRequest::unbind(static_cast<JNIEnv*>(env));
         JniEnvironment::detachVm(static_cast<JNIEnv*>(env));
     }
 }
@@ -44,6 +48,37 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jc
         return;
     }
     lumoHostMessage(JniEnvironment::toUtf8(env, message));
+}
+
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeInit(JNIEnv* env, jobject renderer,
+                                                                        jint width, jint height,
+                                                                        jstring resourceDir) {
+    JniRenderRequest::bind(env, renderer);
+    RendererSession& session = RendererSession::instance();
+    session.setWakeUpHandler([] { JniRenderRequest::request(); });
+    session.init(width, height, JniEnvironment::toUtf8(env, resourceDir));
+}
+
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeResize(JNIEnv*, jobject, jint width,
+                                                                          jint height) {
+    RendererSession::instance().resize(width, height);
+}
+
+JNIEXPORT jint JNICALL Java_com_lumo_platform_EngineRenderer_nativeRender(JNIEnv*, jobject) {
+    return RendererSession::instance().render();
+}
+
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativePause(JNIEnv*, jobject) {
+    RendererSession::instance().pause();
+}
+
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeResume(JNIEnv*, jobject) {
+    RendererSession::instance().resume();
+}
+
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeTouch(JNIEnv*, jobject, jint action,
+                                                                         jfloat x, jfloat y) {
+    RendererSession::instance().touch(action, x, y);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,

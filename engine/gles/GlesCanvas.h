@@ -1,0 +1,112 @@
+#pragma once
+// GlesCanvas: the Canvas on OpenGL ES 2.0, drawing into whatever context and
+// framebuffer are current (the host's GL surface on a box, a pbuffer in
+// tests).
+//
+// One shader program; triangles are transformed to the design frame on the
+// CPU and batched until the texture, the blending or the clip changes, so a
+// screen of sprites costs a few draw calls. Clips are scissor rectangles.
+// Triangles that cover with opaque colour (an opaque image or fill at full
+// opacity) are drawn without blending. Colours are straight alpha, blended
+// source-over; the vertex colour multiplies the texture.
+//
+//   GlesCanvas canvas;                       // with the context current
+//   canvas.setViewport({0, 0, w, h}, director->getWinSize());
+//   canvas.drawFrame(*director);
+//
+// A new context (the old one was lost) takes contextLost(): the canvas
+// forgets its GPU objects without touching the dead context and makes them
+// again, and each texture uploads again on its next draw.
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Canvas.h"
+#include "engine/core/Geometry.h"
+#include "engine/gles/GlesProgram.h"
+#include "engine/gles/GlesTextures.h"
+
+namespace engine {
+
+class Director;
+
+// A rectangle of framebuffer pixels, origin bottom-left as in GL.
+struct GlesRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class GlesCanvas : public Canvas {
+public:
+    // Makes the program in the current context; isValid() says whether it could.
+    GlesCanvas();
+    ~GlesCanvas() override;
+    GlesCanvas(const GlesCanvas&) = delete;
+    GlesCanvas& operator=(const GlesCanvas&) = delete;
+
+    bool isValid() const { return program_.isValid(); }
+
+    // Where the design window (designSize units, origin lower-left) lands in
+    // the framebuffer, in pixels; the rest of the framebuffer is only cleared.
+    void setViewport(const GlesRect& pixels, Size designSize);
+    void setFramebufferSize(int width, int height);
+
+    // One whole frame: clears the framebuffer to `clear`, then draws the
+    // Director's scene inside the viewport.
+    void drawFrame(Director& director, Color4B clear = {0, 0, 0, 255});
+    // The same in two halves, for drawing without a Director: primitives go
+    // between them, clipped to the viewport.
+    void beginFrame(Color4B clear = {0, 0, 0, 255});
+    void endFrame();
+
+    void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
+                       const AffineTransform& toWorld) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    // Sends the batched triangles to GL (drawFrame does at its end).
+    void flush();
+
+    // The context this canvas drew into is gone and a new one is current.
+    void contextLost();
+    // Frees every GPU copy of a texture; they upload again on their next draw.
+    void releaseTextures() { textures_.releaseAll(); }
+
+    // Counters for tests and benchmarks.
+    size_t liveTextureCount() const { return textures_.liveCount(); }
+    unsigned uploadCount() const { return textures_.uploadCount(); }
+    unsigned drawCallCount() const { return drawCalls_; }
+
+private:
+    struct GlVertex {
+        float x, y;
+        float u, v;
+        uint8_t r, g, b, a;
+    };
+
+    void setUpState();
+    void applyClip();
+    void setBlending(bool on);
+
+    GlesProgram program_;
+    GlesTextures textures_;
+    GLuint vertexBuffer_ = 0;
+
+    GlesRect viewport_{0, 0, 1920, 1080};
+    int framebufferWidth_ = 1920;
+    int framebufferHeight_ = 1080;
+    Size designSize_{1920, 1080};
+
+    std::vector<GlesRect> clips_;   // already intersected
+    bool clipEmpty_ = false;
+
+    std::vector<GlVertex> batch_;
+    GLuint batchTexture_ = 0;
+    bool batchBlended_ = true;
+    int blending_ = -1;   // GL's blend state: -1 unknown, 0 off, 1 on
+    unsigned drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/gles/GlesTextures.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+bool allOpaque(const uint8_t* rgba, size_t bytes) {
+    for (size_t i = 3; i < bytes; i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
+}
+
+GLuint createGlTexture(int width, int height, const uint8_t* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) return 0;
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Images of any size: no mipmaps, clamped (all GLES 2 allows for them).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+}  // namespace
+
+GlesTextures::GlesTextures() = default;
+
+GlesTextures::~GlesTextures() { releaseAll(); }
+
+const GlesTexture* GlesTextures::get(const Texture2D& texture) {
+    auto* handle = static_cast<GlesTexture*>(texture.getBackendHandle());
+    if (handle && uploaded_.count(handle) && texture.getBackendRevision() == texture.getRevision()) {
+        return handle;
+    }
+    // The canvas keeps GPU state on textures it is only given to read; the
+    // textures themselves are never const objects.
+    return upload(const_cast<Texture2D&>(texture));
+}
+
+const GlesTexture* GlesTextures::upload(Texture2D& texture) {
+    const int w = texture.getPixelsWide();
+    const int h = texture.getPixelsHigh();
+    if (w <= 0 || h <= 0) return nullptr;
+    const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    const uint8_t* rgba = nullptr;
+    Image decoded;
+    if (texture.getPixels().size() >= bytes) {
+        rgba = texture.getPixels().data();
+    } else if (!texture.getKey().empty() && TextureCache::getImageDecoder()->decode(texture.getKey(), decoded) &&
+               decoded.width == w && decoded.height == h && decoded.rgba.size() >= bytes) {
+        // The CPU copy went after an earlier upload; the file has the pixels.
+        rgba = decoded.rgba.data();
+    } else {
+        return nullptr;   // a size-only image, or its file is gone
+    }
+    auto record = std::make_unique<GlesTexture>();
+    record->name = createGlTexture(w, h, rgba);
+    if (!record->name) {
+        LUMO_LOGW("GlesCanvas: cannot create a %dx%d texture", w, h);
+        return nullptr;
+    }
+    record->width = w;
+    record->height = h;
+    record->opaque = allOpaque(rgba, bytes);
+    record->owner = &texture;
+    GlesTexture* handle = record.get();
+    uploaded_[handle] = std::move(record);
+    // Replacing the handle frees the previous copy through forget().
+    texture.setBackendHandle(handle, texture.getRevision(), [this](void* gone) { forget(gone); });
+    ++uploads_;
+    return handle;
+}
+
+const GlesTexture& GlesTextures::white() {
+    if (!white_.name) {
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        white_.name = createGlTexture(1, 1, texel);
+        white_.width = white_.height = 1;
+        white_.opaque = true;
+    }
+    return white_;
+}
+
+void GlesTextures::forget(void* handle) {
+    auto it = uploaded_.find(handle);
+    if (it == uploaded_.end()) return;
+    if (!contextGone_) glDeleteTextures(1, &it->second->name);
+    uploaded_.erase(it);
+}
+
+void GlesTextures::releaseAll() {
+    while (!uploaded_.empty()) {
+        GlesTexture* record = uploaded_.begin()->second.get();
+        void* handle = uploaded_.begin()->first;
+        // Clearing the handle runs its release function, which is forget().
+        if (record->owner->getBackendHandle() == handle) {
+            record->owner->setBackendHandle(nullptr, 0, nullptr);
+        }
+        forget(handle);   // in case the texture holds a newer copy
+    }
+    if (white_.name && !contextGone_) glDeleteTextures(1, &white_.name);
+    white_ = GlesTexture{};
+}
+
+void GlesTextures::abandon() {
+    contextGone_ = true;
+    releaseAll();
+    contextGone_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// GlesTextures: the GPU copies of Texture2D images in one GL context.
+//
+// A texture is uploaded the first time it is drawn and again whenever its
+// revision changes; the copy's record hangs on the Texture2D as its backend
+// handle, and the Texture2D frees it when it goes. An image whose CPU pixels
+// were dropped after an earlier upload is decoded again from its file (its
+// cache key) through the texture cache's decoder, without keeping the pixels.
+//
+// When the context is lost (the host made a new one), abandon() forgets every
+// copy without GL calls; the next draw uploads each texture into the new
+// context.
+
+#include <GLES2/gl2.h>
+
+#include <map>
+#include <memory>
+
+namespace engine {
+
+class Texture2D;
+
+struct GlesTexture {
+    GLuint name = 0;
+    int width = 0;
+    int height = 0;
+    bool opaque = false;   // every texel's alpha is 255: drawn without blending
+    Texture2D* owner = nullptr;
+};
+
+class GlesTextures {
+public:
+    GlesTextures();
+    ~GlesTextures();
+    GlesTextures(const GlesTextures&) = delete;
+    GlesTextures& operator=(const GlesTextures&) = delete;
+
+    // The GPU copy of `texture`, uploading it when needed; nullptr for an
+    // image with no pixels to be had (a size-only image, a failed decode).
+    const GlesTexture* get(const Texture2D& texture);
+    // A 1 x 1 white texture, for triangles without one.
+    const GlesTexture& white();
+
+    // Deletes every copy in the current context.
+    void releaseAll();
+    // The context is gone: forgets every copy without GL calls.
+    void abandon();
+
+    size_t liveCount() const { return uploaded_.size(); }
+    unsigned uploadCount() const { return uploads_; }
+
+private:
+    const GlesTexture* upload(Texture2D& texture);
+    void forget(void* handle);
+
+    std::map<void*, std::unique_ptr<GlesTexture>> uploaded_;
+    GlesTexture white_;
+    bool contextGone_ = false;
+    unsigned uploads_ = 0;
+};
+
+}  // namespace engine
