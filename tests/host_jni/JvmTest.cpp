@@ -1,12 +1,8 @@
 // The JNI transport inside a real JVM, started in this process with
-// -Xcheck:jni. The JVM's own messages (CheckJNI warnings among them) are
-// captured through its vfprintf hook; any warning fails the case.
+// -Xcheck:jni (TestJvm); any JVM warning fails the case.
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdarg>
-#include <cstdio>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -14,6 +10,7 @@
 #include "Data/CustKeyEventData.h"
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
+#include "TestJvm.h"
 #include "Utf16.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -22,72 +19,16 @@
 
 namespace {
 
-std::mutex jvmOutputMutex;
-std::string jvmOutput;
-
-jint JNICALL captureJvmOutput(FILE*, const char* format, va_list args) {
-    char line[2048];
-    int n = std::vsnprintf(line, sizeof(line), format, args);
-    std::lock_guard<std::mutex> lock(jvmOutputMutex);
-    jvmOutput += line;
-    return n;
-}
-
-std::string takeJvmOutput() {
-    std::lock_guard<std::mutex> lock(jvmOutputMutex);
-    return std::exchange(jvmOutput, {});
-}
-
-// One JVM per process (a process cannot start a second one). Loading the
-// host class runs its static initialiser, which loads the launcher library.
-JNIEnv* jvm() {
-    static JNIEnv* env = [] {
-        std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
-        std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
-        JavaVMOption options[] = {
-            {const_cast<char*>(classPath.c_str()), nullptr},
-            {const_cast<char*>(library.c_str()), nullptr},
-            {const_cast<char*>("-Xcheck:jni"), nullptr},
-            {const_cast<char*>("-Xshare:auto"), nullptr},
-            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(captureJvmOutput)},
-        };
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = sizeof(options) / sizeof(options[0]);
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* vm = nullptr;
-        JNIEnv* created = nullptr;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&created), &args) != JNI_OK) {
-            return static_cast<JNIEnv*>(nullptr);
-        }
-        jclass host = created->FindClass("com/lumo/platform/Engine");
-        jmethodID init = host ? created->GetStaticMethodID(host, "sendNull", "()V") : nullptr;
-        if (init) {
-            created->CallStaticVoidMethod(host, init);   // forces the static initialiser
-        }
-        if (created->ExceptionCheck()) {
-            created->ExceptionDescribe();
-            created->ExceptionClear();
-        }
-        created->DeleteLocalRef(host);
-        return created;
-    }();
-    return env;
-}
-
 // Calls a static method of a test host class: (Ljava/lang/String;)V or ()V.
 void callStatic(const char* className, const char* method, const char* signature,
                 const std::string* argument = nullptr) {
-    JNIEnv* env = jvm();
+    JNIEnv* env = testJvm();
     jclass cls = env->FindClass(className);
     ASSERT_NE(cls, nullptr);
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
     ASSERT_NE(id, nullptr);
     if (argument) {
-        std::u16string text = Utf16::fromUtf8(*argument);
-        jstring s = env->NewString(reinterpret_cast<const jchar*>(text.data()),
-                                   static_cast<jsize>(text.size()));
+        jstring s = javaString(env, *argument);
         env->CallStaticVoidMethod(cls, id, s);
         env->DeleteLocalRef(s);
     } else {
@@ -98,8 +39,8 @@ void callStatic(const char* className, const char* method, const char* signature
 }
 
 jboolean callStaticBool(const char* method, const char* signature, int argument = 0) {
-    JNIEnv* env = jvm();
-    jclass cls = env->FindClass("com/lumo/platform/EngineRenderer");
+    JNIEnv* env = testJvm();
+    jclass cls = env->FindClass("com/lumo/test/EchoHost");
     jmethodID id = env->GetStaticMethodID(cls, method, signature);
     jboolean result = env->CallStaticBooleanMethod(cls, id, argument);
     EXPECT_FALSE(env->ExceptionCheck());
@@ -113,7 +54,8 @@ protected:
 #ifdef LUMO_NO_JVM
         GTEST_SKIP() << "a JVM does not run under the address sanitizer";
 #endif
-        ASSERT_NE(jvm(), nullptr) << "the JVM did not start";
+        ASSERT_NE(testJvm(), nullptr) << "the JVM did not start";
+        callStatic("com/lumo/test/EchoHost", "install", "()V");
         ASSERT_NE(getHostChannel(), nullptr) << "JNI_OnLoad did not install the channel";
         takeJvmOutput();
     }
@@ -166,11 +108,11 @@ TEST_F(JvmTest, MessageFromJavaReachesItsListener) {
         delete app;
     });
     const std::string sent = "电视 📺";
-    callStatic("com/lumo/platform/Engine", "sendAppAdded", "(Ljava/lang/String;)V", &sent);
+    callStatic("com/lumo/test/EchoHost", "sendAppAdded", "(Ljava/lang/String;)V", &sent);
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(package, "com.tv");
     EXPECT_EQ(label, sent);
-    callStatic("com/lumo/platform/Engine", "sendNull", "()V");   // dropped quietly
+    callStatic("com/lumo/test/EchoHost", "sendNull", "()V");   // dropped quietly
     EXPECT_EQ(added.count(), 1);
 }
 
@@ -198,7 +140,7 @@ TEST_F(JvmTest, ManyRequestsLeaveNoLocalReferenceBehind) {
     // CheckJNI warns as soon as a thread holds more local references than
     // the frame's capacity; one leaked reference a call would pass it within
     // the first few dozen calls.
-    JNIEnv* env = jvm();
+    JNIEnv* env = testJvm();
     ASSERT_EQ(env->PushLocalFrame(16), 0);
     const std::string json = R"({"module":"app","method":"openApp","data":{"pkgName":"应用 📺"}})";
     const std::string expected = echoOf(json);

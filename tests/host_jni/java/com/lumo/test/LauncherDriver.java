@@ -1,0 +1,75 @@
+package com.lumo.test;
+
+import com.lumo.host.ReferenceHost;
+import com.lumo.host.RenderThread;
+import com.lumo.platform.Engine;
+
+// The JVM test's hands on the reference host: one launcher at a time, run on
+// its render thread; every call waits until the GL thread has it queued or
+// answered.
+public final class LauncherDriver {
+    private static ReferenceHost host;
+    private static RenderThread thread;
+
+    private LauncherDriver() {}
+
+    public static void start(String filesDir, String resourceDir, String appsJson, long timeMillis,
+            int width, int height) throws Exception {
+        host = new ReferenceHost(filesDir, appsJson, timeMillis);
+        Engine.setRequestHandler(host);
+        thread = new RenderThread(width, height, resourceDir);
+        thread.startAndWait();
+    }
+
+    public static void stop() throws Exception {
+        if (thread != null) {
+            thread.shutdown();
+        }
+        thread = null;
+    }
+
+    public static void key(int keyCode) {
+        thread.keyDown(keyCode);
+        thread.keyUp(keyCode);
+    }
+
+    public static void message(String json) {
+        thread.sendMessage(json);
+    }
+
+    public static void pause() {
+        thread.onPause();
+    }
+
+    public static void resume() {
+        thread.onResume();
+    }
+
+    public static void replaceContext() {
+        thread.replaceContext();
+    }
+
+    public static void setTimeMillis(long millis) {
+        host.setTimeMillis(millis);
+    }
+
+    public static boolean waitUntilIdle(long timeoutMillis) throws Exception {
+        return thread.waitUntilIdle(timeoutMillis);
+    }
+
+    public static byte[] frame() throws Exception {
+        return thread.readFrame();
+    }
+
+    public static long renderCalls() throws Exception {
+        return thread.renderCalls();
+    }
+
+    public static int renderNow() throws Exception {
+        return thread.renderNow();
+    }
+
+    public static String requests() {
+        return String.join("\n", host.requests());
+    }
+}
