@@ -15,7 +15,8 @@ import java.util.concurrent.TimeUnit;
 // host message, a resume, the library's requestRender) it calls nativeRender;
 // the answer schedules the next call (0: the next vsync, here 1/60 s after the
 // last frame; -1: none until the next such event). Queries (the frame's
-// pixels, counters) run on the thread without asking for a frame.
+// pixels, counters) run on the thread without asking for a frame, after the
+// frame that the events queued before them asked for.
 public final class RenderThread extends Thread {
     private static final long VSYNC_NANOS = 16_666_667L;
 
@@ -85,6 +86,11 @@ public final class RenderThread extends Thread {
             Event event = waitForEvent();
             boolean frame = event == null;   // the frame that was due
             while (event != null) {
+                // A query sees the frame that the input queued before it asked for.
+                if (!event.wantsFrame && frame && !paused) {
+                    render();
+                    frame = false;
+                }
                 event.task.run();
                 frame |= event.wantsFrame;
                 event = events.poll();

@@ -1,0 +1,333 @@
+// The whole launcher in a real JVM, through the renderer entries only: the
+// reference Java host (host/jni/java) runs it on a render thread with an EGL
+// pbuffer context, answers its requests and sends its messages. The frames
+// read back from the pbuffer are compared with the headless launcher's
+// screenshots of the same states, drawn by the SDL canvas from a box file
+// that says what the Java host answers.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RendererSession.h"
+#include "TestJvm.h"
+#include "Utf16.h"
+#include "engine/core/Director.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+// The status bar's clock and date follow the time the frame was drawn at.
+constexpr int kStatusBarRows = 200;
+constexpr long long kClockMillis = 1740794340000LL;   // 2025-03-01T01:59:00Z
+constexpr int kAndroidDown = 20;
+
+std::string iconPath(const char* name) {
+    return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/icons/" + name;
+}
+
+// The installed apps, as the Java host and the box file both give them.
+std::string appsJson() {
+    return R"([{"pkgName":"com.example.movies","className":"com.example.movies.Main","label":"Movie Night",)"
+           R"("iconPath":")" + iconPath("movies.png") + R"(","type":5,"verName":"3.2.0","verCode":320},)"
+           R"({"pkgName":"com.example.tunes","className":"com.example.tunes.Player","label":"Tunes",)"
+           R"("iconPath":")" + iconPath("music.png") + R"(","type":4,"verName":"4.1","verCode":41}])";
+}
+
+std::string liveTvInstalled() {
+    return R"({"module":"app","action":"onAppAdd","data":{"pkgName":"com.lumo.livetv",)"
+           R"("className":"com.lumo.livetv.Channels","label":"Lumo Live","iconPath":")" +
+           iconPath("livetv.png") + R"(","type":5,"verName":"1.0","verCode":1}})";
+}
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;   // top row first
+};
+
+Frame loadPng(const std::string& path) {
+    Frame frame;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return frame;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return frame;
+    frame.width = rgba->w;
+    frame.height = rgba->h;
+    frame.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4, frame.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
+    }
+    SDL_FreeSurface(rgba);
+    return frame;
+}
+
+void savePng(const Frame& frame, const std::string& path) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(frame.rgba.data()), frame.width, frame.height, 32, frame.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+}
+
+// How far two frames are apart in rows [firstRow, lastRow): the share of
+// pixels with a colour channel off by more than 32, and the worst channel.
+struct Difference {
+    double share = 1;
+    int worst = 255;
+};
+
+Difference compare(const Frame& a, const Frame& b, int firstRow, int lastRow) {
+    Difference d;
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return d;
+    size_t off = 0, total = 0;
+    d.worst = 0;
+    for (int y = firstRow; y < lastRow; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+            int pixelWorst = 0;
+            for (size_t c = 0; c < 3; ++c) pixelWorst = std::max(pixelWorst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+            d.worst = std::max(d.worst, pixelWorst);
+            off += pixelWorst > 32 ? 1 : 0;
+            ++total;
+        }
+    }
+    d.share = total ? static_cast<double>(off) / static_cast<double>(total) : 1;
+    return d;
+}
+
+class LauncherJvmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef LUMO_NO_JVM
+        GTEST_SKIP() << "a JVM does not run under the address sanitizer";
+#endif
+        env_ = testJvm();
+        ASSERT_NE(env_, nullptr) << "the JVM did not start";
+        folder_ = fs::temp_directory_path() / ("lumo_jvm_launcher_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "files");
+        fs::create_directories(folder_ / "reference");
+        if (const char* keep = std::getenv("LUMO_JVM_TEST_FRAMES")) framesDir_ = keep;
+        driver_ = env_->FindClass("com/lumo/test/LauncherDriver");
+        ASSERT_NE(driver_, nullptr);
+        takeJvmOutput();
+    }
+
+    void TearDown() override {
+        if (!env_) return;
+        callVoid("stop");
+        // The render thread and its context are gone; the launcher goes too.
+        RendererSession::instance().shutdown();
+        if (driver_) env_->DeleteLocalRef(driver_);
+        std::string output = takeJvmOutput();
+        EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
+        EXPECT_EQ(output.find("FATAL"), std::string::npos) << output;
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The headless launcher's screenshots of the states the test visits.
+    void makeReferenceShots() {
+        const fs::path box = folder_ / "box.json";
+        std::ofstream(box) << R"({"clock":"2025-03-01T01:59:00Z","channel":"reference","apps":)" << appsJson()
+                           << R"(,"wifi":{"enabled":true,"networks":[{"ssid":"Home","level":2,"security":2,)"
+                           << R"("password":"home-password","connected":true}]}})";
+        const fs::path shots = folder_ / "reference";
+        std::ofstream(folder_ / "script.txt") << "shot " << (shots / "logo.png").string() << "\n"
+                                              << "wait 4\nshot " << (shots / "home.png").string() << "\n"
+                                              << "key down\nwait 1.5\nshot " << (shots / "wheel.png").string() << "\n"
+                                              << "host " << liveTvInstalled() << "\n"
+                                              << "wait 1\nshot " << (shots / "installed.png").string() << "\n";
+        const std::string command = std::string(LUMO_LAUNCHER) + " --headless --box " + box.string() +
+                                    " --script " + (folder_ / "script.txt").string() + " --data-dir " +
+                                    (folder_ / "box-data").string() + " > " + (folder_ / "launcher.log").string() +
+                                    " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    jmethodID method(const char* name, const char* signature) {
+        jmethodID id = env_->GetStaticMethodID(driver_, name, signature);
+        EXPECT_NE(id, nullptr) << name;
+        return id;
+    }
+    void checkException(const char* name) {
+        if (env_->ExceptionCheck()) {
+            env_->ExceptionDescribe();
+            env_->ExceptionClear();
+            ADD_FAILURE() << "LauncherDriver." << name << " threw";
+        }
+    }
+    void callVoid(const char* name) {
+        env_->CallStaticVoidMethod(driver_, method(name, "()V"));
+        checkException(name);
+    }
+    void callVoid(const char* name, int argument) {
+        env_->CallStaticVoidMethod(driver_, method(name, "(I)V"), argument);
+        checkException(name);
+    }
+    void callVoid(const char* name, const std::string& argument) {
+        jstring text = javaString(env_, argument);
+        env_->CallStaticVoidMethod(driver_, method(name, "(Ljava/lang/String;)V"), text);
+        env_->DeleteLocalRef(text);
+        checkException(name);
+    }
+    long long callLong(const char* name) {
+        jlong value = env_->CallStaticLongMethod(driver_, method(name, "()J"));
+        checkException(name);
+        return value;
+    }
+
+    void start() {
+        jstring files = javaString(env_, (folder_ / "files").string());
+        jstring resources = javaString(env_, std::string(LUMO_SOURCE_DIR) + "/Resources");
+        jstring apps = javaString(env_, appsJson());
+        env_->CallStaticVoidMethod(driver_, method("start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
+                                   files, resources, apps, static_cast<jlong>(kClockMillis), kWidth, kHeight);
+        checkException("start");
+        env_->DeleteLocalRef(files);
+        env_->DeleteLocalRef(resources);
+        env_->DeleteLocalRef(apps);
+    }
+    bool waitUntilIdle() {
+        jboolean idle = env_->CallStaticBooleanMethod(driver_, method("waitUntilIdle", "(J)Z"), jlong{15000});
+        checkException("waitUntilIdle");
+        return idle == JNI_TRUE;
+    }
+    int renderNow() {
+        jint answer = env_->CallStaticIntMethod(driver_, method("renderNow", "()I"));
+        checkException("renderNow");
+        return answer;
+    }
+    std::string requests() {
+        auto text = static_cast<jstring>(env_->CallStaticObjectMethod(driver_, method("requests", "()Ljava/lang/String;")));
+        checkException("requests");
+        std::string out;
+        if (text) {
+            const jsize n = env_->GetStringLength(text);
+            std::u16string units(static_cast<size_t>(n), u'\0');
+            env_->GetStringRegion(text, 0, n, reinterpret_cast<jchar*>(units.data()));
+            out = Utf16::toUtf8(units);
+            env_->DeleteLocalRef(text);
+        }
+        return out;
+    }
+    Frame frame(const std::string& name) {
+        Frame f;
+        auto bytes = static_cast<jbyteArray>(env_->CallStaticObjectMethod(driver_, method("frame", "()[B")));
+        checkException("frame");
+        if (!bytes) return f;
+        f.width = kWidth;
+        f.height = kHeight;
+        f.rgba.resize(static_cast<size_t>(env_->GetArrayLength(bytes)));
+        env_->GetByteArrayRegion(bytes, 0, static_cast<jsize>(f.rgba.size()), reinterpret_cast<jbyte*>(f.rgba.data()));
+        env_->DeleteLocalRef(bytes);
+        if (!framesDir_.empty()) savePng(f, framesDir_ + "/jvm-" + name + ".png");
+        return f;
+    }
+
+    // The frame matches the headless shot of the same state, status bar aside.
+    void expectMatchesReference(const Frame& got, const std::string& name) {
+        SCOPED_TRACE(name);
+        Frame want = loadPng((folder_ / "reference" / (name + ".png")).string());
+        ASSERT_EQ(want.width, kWidth) << "no reference shot " << name;
+        Difference d = compare(got, want, kStatusBarRows, kHeight);
+        EXPECT_LT(d.share, 0.005) << "worst channel difference " << d.worst;
+        if (d.share >= 0.005) {
+            savePng(got, (fs::temp_directory_path() / ("lumo-jvm-" + name + ".png")).string());
+            savePng(want, (fs::temp_directory_path() / ("lumo-jvm-" + name + "-headless.png")).string());
+        }
+    }
+
+    static bool contains(const std::string& text, const std::string& part) {
+        return text.find(part) != std::string::npos;
+    }
+    static size_t countOf(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+
+    JNIEnv* env_ = nullptr;
+    jclass driver_ = nullptr;
+    fs::path folder_;
+    std::string framesDir_;
+};
+
+}  // namespace
+
+TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
+    ASSERT_NO_FATAL_FAILURE(makeReferenceShots());
+    start();
+
+    // The first frame is the logo; the host was asked for its files and apps.
+    expectMatchesReference(frame("logo"), "logo");
+    EXPECT_TRUE(contains(requests(), "common/getFilesDir"));
+
+    ASSERT_TRUE(waitUntilIdle()) << "the home screen did not come to rest";
+    EXPECT_TRUE(contains(requests(), "app/getAppList"));
+    expectMatchesReference(frame("home"), "home");
+
+    callVoid("key", kAndroidDown);
+    ASSERT_TRUE(waitUntilIdle());
+    expectMatchesReference(frame("wheel"), "wheel");
+
+    callVoid("message", liveTvInstalled());
+    ASSERT_TRUE(waitUntilIdle());
+    const Frame installed = frame("installed");
+    expectMatchesReference(installed, "installed");
+
+    {
+        SCOPED_TRACE("pause and resume refresh the status bar");
+        const size_t timeRequests = countOf(requests(), "time/getTime");
+        // Two hours on: the clock that comes back shows another hour.
+        env_->CallStaticVoidMethod(driver_, method("setTimeMillis", "(J)V"),
+                                   static_cast<jlong>(kClockMillis + 2 * 3600 * 1000LL));
+        checkException("setTimeMillis");
+        callVoid("pause");
+        callVoid("resume");
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_GT(countOf(requests(), "time/getTime"), timeRequests);
+        const Frame resumed = frame("resumed");
+        EXPECT_GT(compare(resumed, installed, 0, kStatusBarRows).share, 0.0005) << "the clock did not change";
+        expectMatchesReference(resumed, "installed");
+    }
+    {
+        SCOPED_TRACE("a new context keeps the screen and draws it again");
+        const Frame before = frame("before-new-context");
+        const long long rendersBefore = callLong("renderCalls");
+        callVoid("replaceContext");
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_GT(callLong("renderCalls"), rendersBefore);
+        const Frame after = frame("new-context");
+        EXPECT_LE(compare(after, before, 0, kHeight).worst, 1);
+    }
+    {
+        SCOPED_TRACE("an idle home screen asks for no frame and draws none");
+        engine::Director* director = engine::Director::getInstance();
+        const long long renders = callLong("renderCalls");
+        const unsigned ticks = director->getFrameCount();
+        const unsigned drawn = RendererSession::instance().framesDrawn();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_EQ(callLong("renderCalls"), renders);
+        EXPECT_EQ(director->getFrameCount(), ticks);
+        // Asked anyway, it steps the clock and still draws nothing.
+        EXPECT_EQ(renderNow(), -1);
+        EXPECT_EQ(RendererSession::instance().framesDrawn(), drawn);
+    }
+}
