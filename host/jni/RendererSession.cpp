@@ -103,11 +103,11 @@ int RendererSession::render() {
     const double t = now();
     director->tick(static_cast<float>(stepFor(t - lastTick_, plannedWaitMs_)));
     lastTick_ = t;
-    if (director->needsRedraw()) {
+    if (alwaysRedraw_ || director->needsRedraw()) {
         canvas_->drawFrame(*director);
         ++framesDrawn_;
     }
-    plannedWaitMs_ = answerFor(director->needsRedraw(), director->secondsUntilNextWork());
+    plannedWaitMs_ = answerFor(alwaysRedraw_ || director->needsRedraw(), director->secondsUntilNextWork());
     return plannedWaitMs_;
 }
 

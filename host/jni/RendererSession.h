@@ -49,6 +49,10 @@ public:
     void resume();
     void touch(int action, float x, float y);
 
+    // Draws at every render() call, as if something moved: for comparison
+    // in benchmarks only.
+    void setAlwaysRedraw(bool on) { alwaysRedraw_ = on; }
+
     // Called from any thread when a worker posts a result to the UI thread.
     void setWakeUpHandler(std::function<void()> handler);
 
@@ -84,5 +88,6 @@ private:
     double lastTick_ = 0;
     int plannedWaitMs_ = -1;
     bool paused_ = false;
+    bool alwaysRedraw_ = false;
     unsigned framesDrawn_ = 0;
 };

@@ -1,0 +1,126 @@
+// Idle CPU of the launcher in a JVM: the reference Java host renders the home
+// screen on demand (nativeRender's answers), and the process's CPU time over
+// a quiet stretch is measured; then the same with the launcher drawing every
+// frame at 60 fps (always redraw). CPU time includes the JVM's threads and
+// Mesa's llvmpipe threads, which stand in for the box's GPU.
+//
+//   build/bench/jvm_idle_cpu [SECONDS]     (default 10)
+#include <jni.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "RendererSession.h"
+
+namespace {
+
+JNIEnv* g_env = nullptr;
+jclass g_driver = nullptr;
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+bool startJvm() {
+    std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
+    std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
+    std::string egl = std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY;
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                              {const_cast<char*>(library.c_str()), nullptr},
+                              {const_cast<char*>(egl.c_str()), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    JavaVM* vm = nullptr;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) return false;
+    g_driver = g_env->FindClass("com/lumo/test/LauncherDriver");
+    return g_driver != nullptr;
+}
+
+bool check(const char* what) {
+    if (!g_env->ExceptionCheck()) return true;
+    g_env->ExceptionDescribe();
+    g_env->ExceptionClear();
+    std::fprintf(stderr, "jvm_idle_cpu: %s failed\n", what);
+    return false;
+}
+
+bool startLauncher(const std::string& filesDir) {
+    jstring files = g_env->NewStringUTF(filesDir.c_str());
+    jstring resources = g_env->NewStringUTF(LUMO_SOURCE_DIR "/Resources");
+    jstring apps = g_env->NewStringUTF("[]");
+    g_env->CallStaticVoidMethod(
+        g_driver,
+        g_env->GetStaticMethodID(g_driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
+        files, resources, apps, jlong{1740794340000LL}, 1920, 1080);
+    g_env->DeleteLocalRef(files);
+    g_env->DeleteLocalRef(resources);
+    g_env->DeleteLocalRef(apps);
+    return check("start");
+}
+
+void stopLauncher() {
+    g_env->CallStaticVoidMethod(g_driver, g_env->GetStaticMethodID(g_driver, "stop", "()V"));
+    check("stop");
+    RendererSession::instance().shutdown();
+}
+
+long long renderCalls() {
+    jlong n = g_env->CallStaticLongMethod(g_driver, g_env->GetStaticMethodID(g_driver, "renderCalls", "()J"));
+    check("renderCalls");
+    return n;
+}
+
+// CPU seconds and render calls over `seconds` of the running launcher,
+// after two seconds for the JVM's start-up work (its compiler threads finish
+// and exit) to settle.
+void measure(const char* name, double seconds) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long long calls = renderCalls();
+    const unsigned frames = RendererSession::instance().framesDrawn();
+    const double cpu = cpuSeconds();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double used = cpuSeconds() - cpu;
+    std::printf("%-12s %6.0f ms CPU over %.0f s (%5.2f%% of a core), %lld nativeRender calls, %u frames drawn\n",
+                name, used * 1000, seconds, used / seconds * 100, renderCalls() - calls,
+                RendererSession::instance().framesDrawn() - frames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10;
+    if (!startJvm()) {
+        std::fprintf(stderr, "jvm_idle_cpu: the JVM or the reference host classes did not load\n");
+        return 1;
+    }
+    const std::string filesDir =
+        (std::filesystem::temp_directory_path() / ("lumo-jvm-idle-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(filesDir);
+
+    if (!startLauncher(filesDir)) return 1;
+    jmethodID waitIdle = g_env->GetStaticMethodID(g_driver, "waitUntilIdle", "(J)Z");
+    if (!g_env->CallStaticBooleanMethod(g_driver, waitIdle, jlong{15000})) {
+        std::fprintf(stderr, "jvm_idle_cpu: the home screen did not come to rest\n");
+    }
+    measure("on demand", seconds);
+    stopLauncher();
+
+    RendererSession::instance().setAlwaysRedraw(true);
+    if (!startLauncher(filesDir)) return 1;
+    std::this_thread::sleep_for(std::chrono::seconds(4));   // past the logo
+    measure("always", seconds);
+    stopLauncher();
+    std::filesystem::remove_all(filesDir);
+    return 0;
+}
