@@ -47,6 +47,7 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jc
     if (!message) {
         return;
     }
+    RendererSession::instance().catchUp();
     lumoHostMessage(JniEnvironment::toUtf8(env, message));
 }
 
@@ -83,16 +84,19 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeTouch(JNIEnv*
 
 JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
                                                                                jint keyCode) {
+    RendererSession::instance().catchUp();
     return lumoKeyDown(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyUp(JNIEnv*, jobject,
                                                                              jint keyCode) {
+    RendererSession::instance().catchUp();
     return lumoKeyUp(keyCode) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyLongPress(JNIEnv*,
                                                                                     jobject) {
+    RendererSession::instance().catchUp();
     return lumoKeyLongPress() ? JNI_TRUE : JNI_FALSE;
 }
 

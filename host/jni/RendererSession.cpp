@@ -97,12 +97,17 @@ double RendererSession::stepFor(double elapsed, int plannedWaitMs) {
     return std::clamp(elapsed, 0.0, limit);
 }
 
+void RendererSession::catchUp() {
+    if (!application_) return;
+    const double t = now();
+    engine::Director::getInstance()->tick(static_cast<float>(stepFor(t - lastTick_, plannedWaitMs_)));
+    lastTick_ = t;
+}
+
 int RendererSession::render() {
     if (!application_) return -1;
     engine::Director* director = engine::Director::getInstance();
-    const double t = now();
-    director->tick(static_cast<float>(stepFor(t - lastTick_, plannedWaitMs_)));
-    lastTick_ = t;
+    catchUp();
     if (alwaysRedraw_ || director->needsRedraw()) {
         canvas_->drawFrame(*director);
         ++framesDrawn_;
@@ -129,6 +134,7 @@ void RendererSession::resume() {
 
 void RendererSession::touch(int action, float x, float y) {
     if (!application_) return;
+    catchUp();
     engine::Director* director = engine::Director::getInstance();
     const float scale = director->getFrameScale() > 0 ? director->getFrameScale() : 1;
     const engine::Vec2 at{x / scale, director->getWinSize().height - y / scale};

@@ -17,6 +17,8 @@
 //   pause(), resume()      the application's background and foreground hooks
 //   touch(action, x, y)    0 down, 1 move, 2 up, 3 cancel; view pixels,
 //                          origin top left
+//   catchUp()              before keys and host messages (the JNI entries
+//                          call it)
 //
 // A result from a worker thread (a decoded image, an HTTP reply) arrives
 // while the host may be waiting for input; the wake-up handler (the JNI
@@ -48,6 +50,10 @@ public:
     void pause();
     void resume();
     void touch(int action, float x, float y);
+    // Brings the engine's clock up to now before input or a host message
+    // is handled, so what they start begins at this moment and the next
+    // frame steps only the time since (not the idle time before them).
+    void catchUp();
 
     // Draws at every render() call, as if something moved: for comparison
     // in benchmarks only.
