@@ -46,24 +46,38 @@ void scaleRgba(const std::vector<uint8_t>& src, int sw, int sh, std::vector<uint
 
 }  // namespace
 
-std::unique_ptr<FontFile> FontFile::open(FT_Library library, const std::string& path, int index) {
+std::unique_ptr<FontFile> FontFile::open(FT_Library library, const std::string& path, int index, bool bold) {
     std::unique_ptr<FontFile> font(new FontFile());
     font->path_ = path;
-    if (FT_New_Face(library, path.c_str(), index, &font->ft_) != 0) {
-        font->ft_ = nullptr;
-        return nullptr;
-    }
+    font->index_ = index;
+    font->library_ = library;
+    font->bold_ = bold;
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
     if (!blob) return nullptr;
     font->hbFace_ = hb_face_create(blob, static_cast<unsigned>(index));
     hb_blob_destroy(blob);
+    if (hb_face_get_glyph_count(font->hbFace_) == 0) return nullptr;
     font->hbFont_ = hb_font_create(font->hbFace_);
     hb_ot_font_set_funcs(font->hbFont_);
-    font->scalable_ = FT_IS_SCALABLE(font->ft_);
-    font->bold_ = (font->ft_->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-    font->color_ = FT_HAS_COLOR(font->ft_);
-    if (!font->scalable_ && font->ft_->num_fixed_sizes <= 0) return nullptr;
     return font;
+}
+
+bool FontFile::openForDrawing() {
+    if (ft_) return true;
+    if (ftFailed_ || !library_ || FT_New_Face(library_, path_.c_str(), index_, &ft_) != 0) {
+        ft_ = nullptr;
+        ftFailed_ = true;
+        return false;
+    }
+    scalable_ = FT_IS_SCALABLE(ft_);
+    color_ = FT_HAS_COLOR(ft_);
+    if (!scalable_ && ft_->num_fixed_sizes <= 0) {
+        FT_Done_Face(ft_);
+        ft_ = nullptr;
+        ftFailed_ = true;
+        return false;
+    }
+    return true;
 }
 
 FontFile::~FontFile() {
@@ -100,6 +114,7 @@ int FontFile::descent(float size) {
 
 bool FontFile::drawGlyph(uint32_t glyph, float size, float subpixelX, bool embolden, GlyphBitmap& out) {
     out = GlyphBitmap{};
+    if (!openForDrawing()) return false;
     if (!scalable_) return drawBitmapGlyph(glyph, size, out);
     const long ftSize = toF26Dot6(size);
     if (ftSize != ftSize_) {

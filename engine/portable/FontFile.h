@@ -1,8 +1,10 @@
 #pragma once
 // FontFile: one face of a font file, opened twice over: HarfBuzz shapes and
 // measures with it (unhinted, so widths scale exactly with the font size) and
-// FreeType draws its glyphs. Outline faces draw at any size; colour bitmap
-// faces (emoji) draw their nearest strike scaled to the size.
+// FreeType draws its glyphs, opened only when the first glyph is drawn (asking
+// whether a face has a character, as the fallback search does of many faces,
+// costs a mapped file and its character map). Outline faces draw at any size;
+// colour bitmap faces (emoji) draw their largest strike scaled to the size.
 //
 // Sizes are pixels; shaping positions come in units of 1/1024 pixel.
 
@@ -33,15 +35,15 @@ class FontFile {
 public:
     static constexpr int kUnitsPerPixel = 1024;
 
-    // Null when the file cannot be read or has no such face.
-    static std::unique_ptr<FontFile> open(FT_Library library, const std::string& path, int index);
+    // Null when the file cannot be read or has no such face. `bold`: the
+    // face is a bold one (no thickening needed).
+    static std::unique_ptr<FontFile> open(FT_Library library, const std::string& path, int index, bool bold);
     ~FontFile();
     FontFile(const FontFile&) = delete;
     FontFile& operator=(const FontFile&) = delete;
 
     const std::string& path() const { return path_; }
     bool isBold() const { return bold_; }
-    bool hasColor() const { return color_; }
     bool hasGlyph(char32_t c) const;
 
     // HarfBuzz's font, scaled to `size` pixels (positions in 1/1024 pixel).
@@ -57,10 +59,14 @@ public:
 
 private:
     FontFile() = default;
+    bool openForDrawing();
     bool drawBitmapGlyph(uint32_t glyph, float size, GlyphBitmap& out);
 
     std::string path_;
+    int index_ = 0;
+    FT_Library library_ = nullptr;
     FT_Face ft_ = nullptr;
+    bool ftFailed_ = false;
     hb_face_t* hbFace_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     int hbScale_ = 0;

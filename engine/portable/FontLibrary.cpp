@@ -76,7 +76,8 @@ FontFile* FontLibrary::file(int face) {
     const auto& entries = catalog_->entries();
     std::unique_ptr<FontFile> opened;
     if (static_cast<size_t>(face) < entries.size()) {
-        opened = FontFile::open(library_, entries[static_cast<size_t>(face)].path, entries[static_cast<size_t>(face)].index);
+        const FontEntry& e = entries[static_cast<size_t>(face)];
+        opened = FontFile::open(library_, e.path, e.index, e.bold);
     }
     FontFile* result = opened.get();
     files_[face] = std::move(opened);
