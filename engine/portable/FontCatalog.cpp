@@ -41,6 +41,17 @@ bool looksSans(const std::string& family) {
            f.find("mono") == std::string::npos;
 }
 
+// CJK collections (a box's NotoSansCJK) list a face per region, Japanese
+// first; the launcher's Chinese is Simplified, so the other regions' faces,
+// whose Han characters have other shapes, come after it.
+bool otherCjkRegion(const std::string& family) {
+    for (const char* region : {" JP", " KR", " TC", " HK", " Japanese", " Korean"}) {
+        const std::string r = region;
+        if (family.size() >= r.size() && family.compare(family.size() - r.size(), r.size(), r) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> FontCatalog::defaultFolders() {
@@ -152,7 +163,7 @@ std::vector<int> FontCatalog::fallbackOrder(int primary, bool bold, bool italic,
     auto key = [&](int i) {
         const FontEntry& e = entries_[static_cast<size_t>(i)];
         return std::make_tuple(emoji ? !e.color : false, e.folderRank, e.bold != bold || e.italic != italic,
-                               !looksSans(e.family));
+                               otherCjkRegion(e.family), !looksSans(e.family));
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b); });
     if (primary >= 0 && !emoji) order.insert(order.begin(), primary);

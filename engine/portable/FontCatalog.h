@@ -45,8 +45,8 @@ public:
     // folders; the index of its first face, or -1 when it is no font.
     int addFile(const std::string& path);
     // Every face, in the order to try for a character: `primary` first, then
-    // the folders in order, faces of the requested style first, sans-serif
-    // ones before others. For an emoji, colour faces come before all others,
+    // the folders in order, faces of the requested style first, Simplified
+    // Chinese before other CJK regions, sans-serif before others. For an emoji, colour faces come before all others,
     // the primary one included.
     std::vector<int> fallbackOrder(int primary, bool bold, bool italic, bool emoji);
 
