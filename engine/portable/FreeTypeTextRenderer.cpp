@@ -21,10 +21,7 @@ float saneFontSize(float size) {
 }
 
 // Outside bytes that are not UTF-8 become U+FFFD, as they draw.
-std::string validUtf8(const std::string& text) {
-    std::string fixed = utf8::encode(utf8::decode(text));
-    return fixed == text ? text : fixed;
-}
+std::string validUtf8(const std::string& text) { return utf8::encode(utf8::decode(text)); }
 
 float wrapWidth(const TextStyle& style) {
     return style.dimensions.width > 0 ? std::min(style.dimensions.width, static_cast<float>(TextRenderer::kMaxRasterSide))
@@ -34,6 +31,72 @@ float wrapWidth(const TextStyle& style) {
 // Premultiplied "over" of one 8-bit channel.
 uint8_t over(uint8_t src, uint8_t srcAlpha, uint8_t dst) {
     return static_cast<uint8_t>(src + (dst * (255 - srcAlpha) + 127) / 255);
+}
+
+// A raster being drawn: one byte a pixel (a coverage mask) or four
+// (premultiplied RGBA).
+struct Pixels {
+    int width;
+    int height;
+    std::vector<uint8_t> bytes;
+};
+
+// Calls draw(pixel index in the glyph, pixel index in the raster) for every
+// pixel of a glyph placed with its top left at (left, top) that lands inside.
+template <class Draw>
+void forEachPixel(const Pixels& into, const GlyphBitmap& g, int left, int top, Draw draw) {
+    const int x0 = std::max(0, -left), x1 = std::min(g.width, into.width - left);
+    const int y0 = std::max(0, -top), y1 = std::min(g.height, into.height - top);
+    for (int gy = y0; gy < y1; ++gy) {
+        for (int gx = x0; gx < x1; ++gx) {
+            draw(static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx),
+                 static_cast<size_t>(top + gy) * static_cast<size_t>(into.width) + static_cast<size_t>(left + gx));
+        }
+    }
+}
+
+// A glyph's alpha into a coverage mask (the shadow's shape).
+void coverGlyph(Pixels& mask, const GlyphBitmap& g, int left, int top) {
+    forEachPixel(mask, g, left, top, [&](size_t from, size_t to) {
+        const uint8_t a = g.color ? g.pixels[from * 4 + 3] : g.pixels[from];
+        mask.bytes[to] = over(a, a, mask.bytes[to]);
+    });
+}
+
+// A glyph over premultiplied RGBA: white coverage, or its own colours.
+void paintGlyph(Pixels& canvas, const GlyphBitmap& g, int left, int top) {
+    forEachPixel(canvas, g, left, top, [&](size_t from, size_t to) {
+        uint8_t* d = &canvas.bytes[to * 4];
+        if (g.color) {
+            const uint8_t* src = &g.pixels[from * 4];
+            for (int k = 0; k < 4; ++k) d[k] = over(src[k], src[3], d[k]);
+        } else {
+            const uint8_t a = g.pixels[from];
+            for (int k = 0; k < 4; ++k) d[k] = over(a, a, d[k]);
+        }
+    });
+}
+
+// A colour through a coverage mask, onto an empty canvas.
+void fillThroughMask(Pixels& canvas, const Pixels& mask, Color4B c) {
+    for (size_t i = 0; i < mask.bytes.size(); ++i) {
+        const int a = mask.bytes[i] * c.a / 255;
+        uint8_t* d = &canvas.bytes[i * 4];
+        d[0] = static_cast<uint8_t>(c.r * a / 255);
+        d[1] = static_cast<uint8_t>(c.g * a / 255);
+        d[2] = static_cast<uint8_t>(c.b * a / 255);
+        d[3] = static_cast<uint8_t>(a);
+    }
+}
+
+// Premultiplied to straight alpha, as Texture2D takes it.
+void unpremultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint32_t a = rgba[i + 3];
+        for (size_t k = 0; k < 3; ++k) {
+            rgba[i + k] = static_cast<uint8_t>(a ? std::min<uint32_t>(255, (rgba[i + k] * 255u + a / 2) / a) : 0);
+        }
+    }
 }
 
 }  // namespace
@@ -89,60 +152,22 @@ bool FreeTypeTextRenderer::rasterize(const TextStyle& style, Image& out) {
     const float x = static_cast<float>(pad);
     const float y = std::round(v) + static_cast<float>(pad);
     const float alignWidth = boxWidth ? std::min(width, static_cast<float>(kMaxRasterSide)) : layout.width();
-    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
 
-    // Premultiplied RGBA while drawing.
-    std::vector<uint8_t> canvas(pixels * 4, 0);
-    auto inside = [w, h](int px, int py) { return px >= 0 && py >= 0 && px < w && py < h; };
+    // Premultiplied RGBA while drawing: the shadow, then the glyphs over it.
+    Pixels canvas{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0)};
     if (style.shadow && style.shadowColor.a > 0) {
-        std::vector<uint8_t> mask(pixels, 0);
-        forEachGlyph(layout, style, alignWidth, x + dx, y + dy, [&](const GlyphBitmap& g, int left, int top) {
-            for (int gy = 0; gy < g.height; ++gy) {
-                for (int gx = 0; gx < g.width; ++gx) {
-                    if (!inside(left + gx, top + gy)) continue;
-                    const size_t i = static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx);
-                    const uint8_t a = g.color ? g.pixels[i * 4 + 3] : g.pixels[i];
-                    uint8_t& m = mask[static_cast<size_t>(top + gy) * static_cast<size_t>(w) + static_cast<size_t>(left + gx)];
-                    m = over(a, a, m);
-                }
-            }
-        });
-        AlphaBlur::blur(mask.data(), w, h, w, blur);
-        const Color4B& c = style.shadowColor;
-        for (size_t i = 0; i < pixels; ++i) {
-            const int a = mask[i] * c.a / 255;
-            canvas[i * 4 + 0] = static_cast<uint8_t>(c.r * a / 255);
-            canvas[i * 4 + 1] = static_cast<uint8_t>(c.g * a / 255);
-            canvas[i * 4 + 2] = static_cast<uint8_t>(c.b * a / 255);
-            canvas[i * 4 + 3] = static_cast<uint8_t>(a);
-        }
+        Pixels mask{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * static_cast<size_t>(h), 0)};
+        forEachGlyph(layout, style, alignWidth, x + dx, y + dy,
+                     [&](const GlyphBitmap& g, int left, int top) { coverGlyph(mask, g, left, top); });
+        AlphaBlur::blur(mask.bytes.data(), w, h, w, blur);
+        fillThroughMask(canvas, mask, style.shadowColor);
     }
-    forEachGlyph(layout, style, alignWidth, x, y, [&](const GlyphBitmap& g, int left, int top) {
-        for (int gy = 0; gy < g.height; ++gy) {
-            for (int gx = 0; gx < g.width; ++gx) {
-                if (!inside(left + gx, top + gy)) continue;
-                const size_t i = static_cast<size_t>(gy) * static_cast<size_t>(g.width) + static_cast<size_t>(gx);
-                uint8_t* d = &canvas[(static_cast<size_t>(top + gy) * static_cast<size_t>(w) + static_cast<size_t>(left + gx)) * 4];
-                if (g.color) {
-                    const uint8_t* s = &g.pixels[i * 4];
-                    for (int k = 0; k < 4; ++k) d[k] = over(s[k], s[3], d[k]);
-                } else {
-                    const uint8_t a = g.pixels[i];
-                    for (int k = 0; k < 4; ++k) d[k] = over(a, a, d[k]);
-                }
-            }
-        }
-    });
-
-    // Straight alpha, as Texture2D takes it.
+    forEachGlyph(layout, style, alignWidth, x, y,
+                 [&](const GlyphBitmap& g, int left, int top) { paintGlyph(canvas, g, left, top); });
     out.width = w;
     out.height = h;
-    out.rgba = std::move(canvas);
-    for (size_t i = 0; i < pixels; ++i) {
-        uint8_t* p = &out.rgba[i * 4];
-        const uint32_t a = p[3];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<uint8_t>(a ? std::min<uint32_t>(255, (p[k] * 255u + a / 2) / a) : 0);
-    }
+    out.rgba = std::move(canvas.bytes);
+    unpremultiply(out.rgba);
     return true;
 }
 
