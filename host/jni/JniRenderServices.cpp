@@ -1,5 +1,7 @@
 #include "JniRenderServices.h"
 
-#include "engine/render/RenderServices.h"
+#include "engine/portable/PortableServices.h"
 
-void installJniRenderServices() { engine::RenderServices::install(); }
+// Fonts come from the resource folder's "fonts", then the box's and the
+// machine's font folders, so the search path must be set first.
+void installJniRenderServices() { engine::PortableServices::install(); }

@@ -38,7 +38,6 @@ double RendererSession::now() const {
 
 void RendererSession::init(int width, int height, const std::string& resourceDir) {
     if (!application_) {
-        installJniRenderServices();
         canvas_ = std::make_unique<engine::GlesCanvas>();
         applySize(width, height);
         start(resourceDir);
@@ -54,6 +53,7 @@ void RendererSession::init(int width, int height, const std::string& resourceDir
 
 void RendererSession::start(const std::string& resourceDir) {
     engine::FileUtils::getInstance()->setSearchPaths({resourceDir});
+    installJniRenderServices();
     // The stored settings live beside the host's other files; without a
     // files directory they stay in memory for the run.
     const std::string filesDir = PlatformInterface::getInstance()->getFilesDir();

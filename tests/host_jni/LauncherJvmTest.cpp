@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -247,6 +248,8 @@ protected:
         Frame want = loadPng((folder_ / "reference" / (name + ".png")).string());
         ASSERT_EQ(want.width, kWidth) << "no reference shot " << name;
         Difference d = compare(got, want, kStatusBarRows, kHeight);
+        std::printf("%s: %.3f%% of the pixels off by more than 32, worst channel %d\n", name.c_str(),
+                    d.share * 100, d.worst);
         EXPECT_LT(d.share, 0.005) << "worst channel difference " << d.worst;
         if (d.share >= 0.005) {
             savePng(got, (fs::temp_directory_path() / ("lumo-jvm-" + name + ".png")).string());
