@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -296,6 +297,15 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
     expectMatchesReference(installed, "installed");
 
     {
+        SCOPED_TRACE("a tap on the installed live-TV button opens it");
+        EXPECT_FALSE(contains(requests(), "app/openApp"));
+        // The focused button's centre, in view pixels from the top left.
+        env_->CallStaticVoidMethod(driver_, method("tap", "(FF)V"), 224.0f, 855.0f);
+        checkException("tap");
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_TRUE(contains(requests(), "app/openApp"));
+    }
+    {
         SCOPED_TRACE("pause and resume refresh the status bar");
         const size_t timeRequests = countOf(requests(), "time/getTime");
         // Two hours on: the clock that comes back shows another hour.
@@ -332,5 +342,17 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
         // Asked anyway, it steps the clock and still draws nothing.
         EXPECT_EQ(renderNow(), -1);
         EXPECT_EQ(RendererSession::instance().framesDrawn(), drawn);
+    }
+    {
+        SCOPED_TRACE("a worker's result wakes the idle host");
+        const long long renders = callLong("renderCalls");
+        std::atomic<bool> ran{false};
+        std::thread worker([&] {
+            engine::Director::getInstance()->postToUiThread([&] { ran = true; });
+        });
+        worker.join();
+        for (int i = 0; i < 250 && !ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(ran) << "the render thread was not asked to render";
+        EXPECT_GT(callLong("renderCalls"), renders);
     }
 }

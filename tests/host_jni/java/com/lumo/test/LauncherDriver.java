@@ -33,6 +33,12 @@ public final class LauncherDriver {
         thread.keyUp(keyCode);
     }
 
+    // A tap at a view pixel (origin top left).
+    public static void tap(float x, float y) {
+        thread.touch(0, x, y);
+        thread.touch(2, x, y);
+    }
+
     public static void message(String json) {
         thread.sendMessage(json);
     }
