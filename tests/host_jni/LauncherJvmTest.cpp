@@ -229,10 +229,11 @@ protected:
         }
         return out;
     }
-    Frame frame(const std::string& name) {
+    // The frame on the pbuffer now, or (from "firstFrame") the first one drawn.
+    Frame frame(const std::string& name, const char* which = "frame") {
         Frame f;
-        auto bytes = static_cast<jbyteArray>(env_->CallStaticObjectMethod(driver_, method("frame", "()[B")));
-        checkException("frame");
+        auto bytes = static_cast<jbyteArray>(env_->CallStaticObjectMethod(driver_, method(which, "()[B")));
+        checkException(which);
         if (!bytes) return f;
         f.width = kWidth;
         f.height = kHeight;
@@ -280,7 +281,7 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
     start();
 
     // The first frame is the logo; the host was asked for its files and apps.
-    expectMatchesReference(frame("logo"), "logo");
+    expectMatchesReference(frame("logo", "firstFrame"), "logo");
     EXPECT_TRUE(contains(requests(), "common/getFilesDir"));
 
     ASSERT_TRUE(waitUntilIdle()) << "the home screen did not come to rest";

@@ -42,9 +42,9 @@ public final class RenderThread extends Thread {
     private volatile boolean running = true;
     private boolean paused;
     private long nextFrameNanos = -1;   // when the next frame is due; -1: none
-    private long lastFrameNanos;
     private int lastAnswer;
     private long renderCalls;
+    private volatile byte[] firstFrame;
 
     public RenderThread(int width, int height, String resourceDir) {
         super("lumo-gl");
@@ -66,6 +66,9 @@ public final class RenderThread extends Thread {
             surface = new EglPbuffer(width, height);
             renderer.nativeInit(width, height, resourceDir);
             renderer.nativeResize(width, height);
+            // As a surface view does: created, changed, then the first frame.
+            render();
+            firstFrame = surface.readPixels();
             started.complete(null);
         } catch (RuntimeException e) {
             started.completeExceptionally(e);
@@ -81,7 +84,6 @@ public final class RenderThread extends Thread {
     }
 
     private void loop() throws InterruptedException {
-        requestFrame();
         while (running) {
             Event event = waitForEvent();
             boolean frame = event == null;   // the frame that was due
@@ -113,16 +115,11 @@ public final class RenderThread extends Thread {
         lastAnswer = renderer.nativeRender();
         ++renderCalls;
         long now = System.nanoTime();
-        lastFrameNanos = now;
         if (lastAnswer < 0) {
             nextFrameNanos = -1;
         } else {
             nextFrameNanos = now + Math.max(VSYNC_NANOS, TimeUnit.MILLISECONDS.toNanos(lastAnswer));
         }
-    }
-
-    private void requestFrame() {
-        nextFrameNanos = Math.max(System.nanoTime(), lastFrameNanos + VSYNC_NANOS);
     }
 
     // ---- from any thread, as a GL surface view's owner does ----
@@ -188,6 +185,11 @@ public final class RenderThread extends Thread {
     }
 
     // ---- queries (the GL thread's state, read on it) ----
+
+    // The first frame the launcher drew, read back as soon as it was drawn.
+    public byte[] firstFrame() {
+        return firstFrame;
+    }
 
     public byte[] readFrame() throws InterruptedException, ExecutionException {
         return call(() -> surface.readPixels());

@@ -67,6 +67,10 @@ public final class LauncherDriver {
         return thread.readFrame();
     }
 
+    public static byte[] firstFrame() {
+        return thread.firstFrame();
+    }
+
     public static long renderCalls() throws Exception {
         return thread.renderCalls();
     }
