@@ -5,6 +5,10 @@
 // one-pixel read-back, so the GPU's work is finished inside the timing.
 //
 //   build/bench/gles_frame [--benchmark_min_time=2]
+//
+// On a shared machine llvmpipe's rasteriser threads make wall times swing;
+// LP_NUM_THREADS=0 rasterises on the calling thread and gives steady figures
+// (run render_frame_bench the same way to compare with the SDL canvas).
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 
