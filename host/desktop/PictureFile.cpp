@@ -1,0 +1,132 @@
+#include "host/desktop/PictureFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+namespace desktop {
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+int bigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
+
+bool pngSize(std::ifstream& in, int& width, int& height) {
+    // Signature (8), IHDR length and type (8), then width and height.
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    auto word = [&](int at) {
+        return (static_cast<unsigned long>(head[at]) << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3];
+    };
+    const unsigned long w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool jpegSize(std::ifstream& in, int& width, int& height) {
+    unsigned char soi[2];
+    if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xFF || soi[1] != 0xD8) return false;
+    for (;;) {
+        int byte = in.get();
+        if (byte != 0xFF) return false;
+        int marker;
+        do marker = in.get();
+        while (marker == 0xFF);   // fill bytes
+        if (marker == EOF) return false;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;   // no length
+        unsigned char length[2];
+        if (!in.read(reinterpret_cast<char*>(length), 2)) return false;
+        const int size = bigEndian16(length);
+        if (size < 2) return false;
+        // Start-of-frame markers, all but DHT (C4), JPG (C8) and DAC (CC).
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            unsigned char f[5];   // precision, height, width
+            if (size < 7 || !in.read(reinterpret_cast<char*>(f), 5)) return false;
+            height = bigEndian16(f + 1);
+            width = bigEndian16(f + 3);
+            return width > 0 && height > 0;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;   // scan data before any frame
+        in.seekg(size - 2, std::ios::cur);
+        if (!in) return false;
+    }
+}
+
+}  // namespace
+
+bool PictureFile::readSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const int first = in.peek();
+    if (first == 0x89) return pngSize(in, width, height);
+    if (first == 0xFF) return jpegSize(in, width, height);
+    return false;
+}
+
+bool PictureFile::decode(const std::string& path, engine::Image& image, std::string& error) {
+    int w = 0, h = 0;
+    if (!readSize(path, w, h)) {
+        error = path + " is not a JPEG or PNG picture";
+        return false;
+    }
+    if (static_cast<long long>(w) * h > kMaxPixels) {
+        error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+        return false;
+    }
+    Surface loaded(IMG_Load(path.c_str()));
+    if (!loaded) {
+        error = "cannot decode " + path + ": " + IMG_GetError();
+        return false;
+    }
+    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        error = "cannot convert " + path + ": " + SDL_GetError();
+        return false;
+    }
+    image.width = rgba->w;
+    image.height = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    image.rgba.resize(rowBytes * image.height);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.rgba.data() + y * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rowBytes);
+    }
+    SDL_UnlockSurface(rgba.get());
+    return true;
+}
+
+bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+        error = "no pixels to write to " + path;
+        return false;
+    }
+    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        error = std::string("cannot make a picture to write: ") + SDL_GetError();
+        return false;
+    }
+    const std::string partial = path + ".part";
+    if (IMG_SaveJPG(surface.get(), partial.c_str(), quality) != 0 || std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

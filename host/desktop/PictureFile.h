@@ -1,0 +1,32 @@
+#pragma once
+// PictureFile: the box's reading and writing of JPEG and PNG pictures, with
+// SDL2_image and no window.
+//
+// readSize() looks only at the file's header (PNG's IHDR, JPEG's first
+// frame marker), so a folder can be listed, and a picture refused for its
+// size, without decoding anything. decode() checks that size first: a file
+// that declares more than kMaxPixels is refused before its pixels are made.
+
+#include <string>
+
+#include "engine/core/Texture2D.h"
+
+namespace desktop {
+
+class PictureFile {
+public:
+    // About 8000 x 6000: a large camera picture, 192 MB of RGBA pixels.
+    static constexpr long long kMaxPixels = 48LL * 1000 * 1000;
+
+    // The width and height a JPEG or PNG file declares; false for a file
+    // that is neither (or is cut short before its size).
+    static bool readSize(const std::string& path, int& width, int& height);
+    // RGBA pixels, rows top to bottom. False with a reason in `error` for a
+    // file that is not a JPEG or PNG, is too large, or does not decode.
+    static bool decode(const std::string& path, engine::Image& image, std::string& error);
+    // Writes a JPEG beside `path` and renames it into place, so a reader
+    // never sees half a file. False with a reason in `error`.
+    static bool saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error);
+};
+
+}  // namespace desktop
