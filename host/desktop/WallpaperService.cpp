@@ -53,9 +53,12 @@ WallpaperService::WallpaperService(const std::string& folder, const std::string&
     server_->set_read_timeout(2, 0);
     addRoutes();
     port_ = openPort();
-    listener_ = std::thread([this] { server_->listen_after_bind(); });
+    listener_ = std::thread([this] {
+        server_->listen_after_bind();
+        listenerEnded_ = true;
+    });
     // stop() before the accept loop has started would not end it.
-    while (!server_->is_running()) std::this_thread::yield();
+    while (!server_->is_running() && !listenerEnded_) std::this_thread::yield();
     LUMO_LOGI("box: serving %zu wallpapers from %s at %s", pictures_.size(), folder_.c_str(), listUrl().c_str());
 }
 

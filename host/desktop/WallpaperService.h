@@ -86,6 +86,7 @@ private:
     int port_ = 0;
     BoxWorker maker_;
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<bool> listenerEnded_{false};
     std::thread listener_;
 };
 
