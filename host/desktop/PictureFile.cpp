@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <memory>
 
 namespace desktop {
@@ -18,7 +19,7 @@ using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int bigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
-bool pngSize(std::ifstream& in, int& width, int& height) {
+bool pngSize(std::istream& in, int& width, int& height) {
     // Signature (8), IHDR length and type (8), then width and height.
     unsigned char head[24];
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
@@ -34,7 +35,7 @@ bool pngSize(std::ifstream& in, int& width, int& height) {
     return true;
 }
 
-bool jpegSize(std::ifstream& in, int& width, int& height) {
+bool jpegSize(std::istream& in, int& width, int& height) {
     unsigned char soi[2];
     if (!in.read(reinterpret_cast<char*>(soi), 2) || soi[0] != 0xFF || soi[1] != 0xD8) return false;
     for (;;) {
@@ -68,7 +69,10 @@ bool jpegSize(std::ifstream& in, int& width, int& height) {
 
 bool PictureFile::readSize(const std::string& path, int& width, int& height) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    return in && readSize(in, width, height);
+}
+
+bool PictureFile::readSize(std::istream& in, int& width, int& height) {
     const int first = in.peek();
     if (first == 0x89) return pngSize(in, width, height);
     if (first == 0xFF) return jpegSize(in, width, height);

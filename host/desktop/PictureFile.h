@@ -7,6 +7,7 @@
 // size, without decoding anything. decode() checks that size first: a file
 // that declares more than kMaxPixels is refused before its pixels are made.
 
+#include <istream>
 #include <string>
 
 #include "engine/core/Texture2D.h"
@@ -21,6 +22,8 @@ public:
     // The width and height a JPEG or PNG file declares; false for a file
     // that is neither (or is cut short before its size).
     static bool readSize(const std::string& path, int& width, int& height);
+    // The same, from the stream's current position.
+    static bool readSize(std::istream& in, int& width, int& height);
     // RGBA pixels, rows top to bottom. False with a reason in `error` for a
     // file that is not a JPEG or PNG, is too large, or does not decode.
     static bool decode(const std::string& path, engine::Image& image, std::string& error);
