@@ -9,8 +9,8 @@
 // when it has one (file:// is allowed there), else from the address itself.
 // Image addresses come from the wallpaper service and may only be http or
 // https; an image must arrive whole within its limits and decode as a JPEG
-// or PNG, or it is not stored at all. A digest, when the launcher gives one, is checked before the
-// download counts as done.
+// or PNG, or it is not stored at all. A digest, when the launcher gives one,
+// is checked before the download counts as done.
 
 #include <cstdint>
 #include <map>
