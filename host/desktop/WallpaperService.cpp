@@ -37,10 +37,9 @@ std::string readText(const std::string& path) {
 WallpaperService::WallpaperService(const std::string& folder, const std::string& cacheDir)
     : folder_(folder),
       cacheDir_(cacheDir),
-      pictures_(WallpaperFolder::read(folder)),
+      listing_(makeListing(WallpaperFolder::read(folder))),
       maker_(&GaussianBlur::releaseThreadState),
       server_(std::make_unique<httplib::Server>()) {
-    for (size_t i = 0; i < pictures_.size(); ++i) byKey_[pictures_[i].key] = i;
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
     if (ec) throw BoxFileError(cacheDir_ + ": cannot create the wallpaper cache (" + ec.message() + ")");
@@ -59,7 +58,8 @@ WallpaperService::WallpaperService(const std::string& folder, const std::string&
     });
     // stop() before the accept loop has started would not end it.
     while (!server_->is_running() && !listenerEnded_) std::this_thread::yield();
-    LUMO_LOGI("box: serving %zu wallpapers from %s at %s", pictures_.size(), folder_.c_str(), listUrl().c_str());
+    LUMO_LOGI("box: serving %zu wallpapers from %s at %s", listing_->pictures.size(), folder_.c_str(),
+              listUrl().c_str());
 }
 
 WallpaperService::~WallpaperService() {
@@ -85,9 +85,31 @@ int WallpaperService::openPort() {
     return port;
 }
 
+std::shared_ptr<const WallpaperService::Listing> WallpaperService::makeListing(std::vector<WallpaperPicture> pictures) {
+    auto listing = std::make_shared<Listing>();
+    listing->pictures = std::move(pictures);
+    for (size_t i = 0; i < listing->pictures.size(); ++i) listing->byKey[listing->pictures[i].key] = i;
+    return listing;
+}
+
+std::shared_ptr<const WallpaperService::Listing> WallpaperService::listing() const {
+    std::lock_guard<std::mutex> lock(listingMutex_);
+    return listing_;
+}
+
+void WallpaperService::relist() {
+    try {
+        auto fresh = makeListing(WallpaperFolder::read(folder_));
+        std::lock_guard<std::mutex> lock(listingMutex_);
+        listing_ = std::move(fresh);
+    } catch (const BoxFileError& e) {
+        LUMO_LOGW("box: wallpapers: %s; the list stays as it was", e.what());
+    }
+}
+
 void WallpaperService::pruneCache() const {
     std::set<std::string> wanted{kPortFile};
-    for (const auto& p : pictures_) {
+    for (const auto& p : listing_->pictures) {
         for (const Size& s : kSizes) wanted.insert(fs::path(cachePath(p, s)).filename().string());
     }
     std::error_code ec;
@@ -107,7 +129,9 @@ std::string WallpaperService::cachePath(const WallpaperPicture& picture, const S
     return cacheDir_ + "/" + picture.key + "-" + size.name + ".jpg";
 }
 
-std::string WallpaperService::listReply() const {
+std::string WallpaperService::listReply() {
+    relist();
+    const auto current = listing();
     rapidjson::StringBuffer buffer;
     BoxJson::Writer w(buffer);
     w.StartObject();
@@ -117,7 +141,7 @@ std::string WallpaperService::listReply() const {
     w.StartObject();
     w.Key("list");
     w.StartArray();
-    for (const auto& p : pictures_) {
+    for (const auto& p : current->pictures) {
         w.StartObject();
         BoxJson::string(w, "title", p.title);
         BoxJson::number(w, "hits", p.hits);
@@ -138,17 +162,18 @@ void WallpaperService::addRoutes() {
     });
     server_->Get(R"(/wallpapers/([0-9a-f]{16})/(thumb|720p|1080p)\.jpg)",
                  [this](const httplib::Request& req, httplib::Response& res) {
-                     auto it = byKey_.find(req.matches[1].str());
+                     const auto current = listing();
+                     auto it = current->byKey.find(req.matches[1].str());
                      const std::string sizeName = req.matches[2].str();
                      const Size* size = nullptr;
                      for (const Size& s : kSizes) {
                          if (sizeName == s.name) size = &s;
                      }
-                     if (it == byKey_.end() || !size) {
+                     if (it == current->byKey.end() || !size) {
                          res.status = 404;
                          return;
                      }
-                     const std::string path = fetchPrepared(pictures_[it->second], *size);
+                     const std::string path = fetchPrepared(current->pictures[it->second], *size);
                      if (path.empty()) {
                          res.status = 404;
                          return;
@@ -160,7 +185,7 @@ void WallpaperService::addRoutes() {
 std::string WallpaperService::fetchPrepared(const WallpaperPicture& picture, const Size& size) {
     auto done = std::make_shared<std::promise<std::string>>();
     std::future<std::string> result = done->get_future();
-    maker_.post([this, &picture, size, done] { done->set_value(prepare(picture, size)); });
+    maker_.post([this, picture, size, done] { done->set_value(prepare(picture, size)); });
     try {
         return result.get();
     } catch (const std::future_error&) {

@@ -20,10 +20,15 @@
 // cache folder under the picture's key, so later runs serve it at once.
 // Files there that belong to no current picture are removed at start.
 //
+// Every request for the list reads the folder again, so pictures added,
+// replaced or removed while the box runs show the next time the store opens
+// (a hits list that has become unreadable keeps the previous list).
+//
 // The destructor stops the server and joins all of its threads.
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -60,15 +65,24 @@ public:
     // http://127.0.0.1:PORT/hot.json
     std::string listUrl() const;
     int port() const { return port_; }
-    const std::vector<WallpaperPicture>& pictures() const { return pictures_; }
-    // The body of GET /hot.json.
-    std::string listReply() const;
+    // The pictures as last listed.
+    std::vector<WallpaperPicture> pictures() const { return listing()->pictures; }
+    // The body of GET /hot.json (reading the folder again first).
+    std::string listReply();
     // Where the size of the picture is kept once made.
     std::string cachePath(const WallpaperPicture& picture, const Size& size) const;
     // How many JPEGs this run has made (not found in the cache).
     int madeCount() const { return made_; }
 
 private:
+    // One reading of the folder; kept alive by whoever still serves from it.
+    struct Listing {
+        std::vector<WallpaperPicture> pictures;
+        std::unordered_map<std::string, size_t> byKey;
+    };
+    static std::shared_ptr<const Listing> makeListing(std::vector<WallpaperPicture> pictures);
+    std::shared_ptr<const Listing> listing() const;
+    void relist();
     void pruneCache() const;
     int openPort();
     void addRoutes();
@@ -80,8 +94,8 @@ private:
 
     std::string folder_;
     std::string cacheDir_;
-    std::vector<WallpaperPicture> pictures_;
-    std::unordered_map<std::string, size_t> byKey_;
+    mutable std::mutex listingMutex_;
+    std::shared_ptr<const Listing> listing_;
     std::atomic<int> made_{0};
     int port_ = 0;
     BoxWorker maker_;

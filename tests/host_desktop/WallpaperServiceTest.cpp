@@ -183,6 +183,26 @@ TEST_F(WallpaperServiceTest, ASecondStartServesFromTheCacheAtTheSameAddresses) {
     EXPECT_EQ(cached, 3u) << "only the unchanged picture's sizes are kept";
 }
 
+TEST_F(WallpaperServiceTest, TheListFollowsTheFolderWhileTheBoxRuns) {
+    openBox(R"({"wallpapers": "pics"})");
+    ASSERT_EQ(imageUrls().size(), 6u);
+    std::string error;
+    ASSERT_TRUE(PictureFile::saveJpeg(bands(640, 360, false), pics() + "/new-one.jpg", 90, error));
+    std::filesystem::remove(pics() + "/Tall_Tower.png");
+    auto doc = hotList();
+    const auto& list = doc["data"]["list"];
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_STREQ(list[0]["title"].GetString(), "wide river");
+    EXPECT_STREQ(list[1]["title"].GetString(), "new one");
+    EXPECT_EQ(fetchImage(list[1]["url"].GetString()).width, 1920);
+
+    // A hits list that breaks keeps the list as it was.
+    writeFile(pics() + "/hits.json", "{");
+    auto kept = hotList();
+    ASSERT_EQ(kept["data"]["list"].Size(), 2u);
+    EXPECT_EQ(kept["data"]["list"][0]["hits"].GetInt(), 12);
+}
+
 TEST_F(WallpaperServiceTest, UnknownAddressesAndUnreadablePicturesAre404) {
     openBox(R"({"wallpapers": "pics"})");
     const std::string base = hotUrl().substr(0, hotUrl().size() - std::string("/hot.json").size());
