@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <set>
+#include <thread>
 
 #include "BoxFixture.h"
 #include "host/desktop/BoxFileError.h"
@@ -181,6 +182,25 @@ TEST_F(WallpaperServiceTest, ASecondStartServesFromTheCacheAtTheSameAddresses) {
         cached += e.path().extension() == ".jpg";
     }
     EXPECT_EQ(cached, 3u) << "only the unchanged picture's sizes are kept";
+}
+
+TEST_F(WallpaperServiceTest, ManyClientsAtOnceEachGetTheirSizeMadeOnce) {
+    openBox(R"({"wallpapers": "pics"})");
+    const auto urls = imageUrls();
+    std::vector<std::thread> clients;
+    std::vector<std::vector<std::string>> bodies(6);
+    for (int c = 0; c < 6; ++c) {
+        clients.emplace_back([&, c] {
+            for (size_t i = 0; i < urls.size(); ++i) bodies[c].push_back(get(urls[(i + c) % urls.size()]).second);
+        });
+    }
+    for (auto& t : clients) t.join();
+    for (int c = 1; c < 6; ++c) {
+        for (size_t i = 0; i < urls.size(); ++i) {
+            EXPECT_EQ(bodies[c][i], bodies[0][(i + c) % urls.size()]) << "client " << c << ", " << urls[(i + c) % urls.size()];
+        }
+    }
+    EXPECT_EQ(box_->wallpaperService()->madeCount(), 6);
 }
 
 TEST_F(WallpaperServiceTest, TheListFollowsTheFolderWhileTheBoxRuns) {
