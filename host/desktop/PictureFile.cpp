@@ -112,6 +112,15 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
     return true;
 }
 
+void PictureFile::flatten(engine::Image& image) {
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const unsigned a = image.rgba[i + 3];
+        if (a == 255) continue;
+        for (size_t c = 0; c < 3; ++c) image.rgba[i + c] = static_cast<uint8_t>((image.rgba[i + c] * a + 127) / 255);
+        image.rgba[i + 3] = 255;
+    }
+}
+
 bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {

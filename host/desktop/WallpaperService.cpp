@@ -199,8 +199,14 @@ std::string WallpaperService::prepare(const WallpaperPicture& picture, const Siz
     if (fs::is_regular_file(path, ec)) return path;
     engine::Image source;
     std::string error;
-    if (!PictureFile::decode(picture.path, source, error) ||
-        !PictureFile::saveJpeg(CoverScaler::cover(source, size.width, size.height), path, kJpegQuality, error)) {
+    bool ok = PictureFile::decode(picture.path, source, error);
+    if (ok) {
+        // Flattened first, so that scaling never mixes in the colour of
+        // transparent pixels.
+        PictureFile::flatten(source);
+        ok = PictureFile::saveJpeg(CoverScaler::cover(source, size.width, size.height), path, kJpegQuality, error);
+    }
+    if (!ok) {
         LUMO_LOGW("box: wallpaper %s: %s", picture.name.c_str(), error.c_str());
         return "";
     }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "BoxFixture.h"
+#include "engine/render/ImageWriter.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/PictureFile.h"
@@ -154,6 +155,24 @@ TEST_F(WallpaperServiceTest, MakesThreeExactSizesCoverCroppedToTheCentre) {
             }
         }
     }
+}
+
+TEST_F(WallpaperServiceTest, TransparentPartsOfAPictureShowAsBlack) {
+    // Transparent pixels that hold white, as some painting programs leave
+    // them: without flattening they would show.
+    engine::Image image = bands(384, 216, false);
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        if ((i / 4) % 384 < 192) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = 255, image.rgba[i + 3] = 0;
+    }
+    std::filesystem::remove_all(pics());
+    std::filesystem::create_directories(pics());
+    ASSERT_TRUE(engine::ImageWriter::savePng(image, pics() + "/half-clear.png"));
+    openBox(R"({"wallpapers": "pics"})");
+    auto doc = hotList();
+    engine::Image thumb = fetchImage(doc["data"]["list"][0]["thumb"].GetString());
+    EXPECT_TRUE(near(thumb, 10, 108, {0, 0, 0}));
+    EXPECT_TRUE(near(thumb, 220, 108, kGreen)) << "the opaque half keeps its colours";
+    EXPECT_TRUE(near(thumb, 340, 108, kBlue));
 }
 
 TEST_F(WallpaperServiceTest, ASecondStartServesFromTheCacheAtTheSameAddresses) {
