@@ -1,6 +1,7 @@
 #include "host/desktop/WallpaperService.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,13 @@ WallpaperService::WallpaperService(const std::string& folder, const std::string&
     server_->new_task_queue = [] { return new httplib::ThreadPool(4); };
     server_->set_keep_alive_timeout(1);
     server_->set_read_timeout(2, 0);
+    // The library's default, SO_REUSEPORT, would let the remembered port be
+    // bound beside another server that holds it, each getting some of the
+    // connections. SO_REUSEADDR alone only takes a port that is free.
+    server_->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     addRoutes();
     port_ = openPort();
     listener_ = std::thread([this] {

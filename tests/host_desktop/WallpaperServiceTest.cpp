@@ -242,6 +242,20 @@ TEST_F(WallpaperServiceTest, TheListFollowsTheFolderWhileTheBoxRuns) {
     EXPECT_EQ(kept["data"]["list"][0]["hits"].GetInt(), 12);
 }
 
+TEST_F(WallpaperServiceTest, ARememberedPortThatAnotherServerHoldsIsNotShared) {
+    httplib::Server other;   // the library's default options: SO_REUSEPORT
+    const int taken = other.bind_to_any_port("127.0.0.1");
+    std::thread listener([&] { other.listen_after_bind(); });
+    while (!other.is_running()) std::this_thread::yield();
+    writeFile(dataDir_ + "/cache/wallpapers/port", std::to_string(taken));
+    openBox(R"({"wallpapers": "pics"})");
+    EXPECT_NE(box_->wallpaperService()->port(), taken);
+    EXPECT_EQ(hotList()["data"]["list"].Size(), 2u);
+    box_.reset();
+    other.stop();
+    listener.join();
+}
+
 TEST_F(WallpaperServiceTest, UnknownAddressesAndUnreadablePicturesAre404) {
     openBox(R"({"wallpapers": "pics"})");
     const std::string base = hotUrl().substr(0, hotUrl().size() - std::string("/hot.json").size());
