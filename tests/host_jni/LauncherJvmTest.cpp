@@ -35,6 +35,10 @@ constexpr int kHeight = 1080;
 constexpr int kStatusBarRows = 200;
 constexpr long long kClockMillis = 1740794340000LL;   // 2025-03-01T01:59:00Z
 constexpr int kAndroidDown = 20;
+// The share of pixels a frame may have off by more than 32 in a channel: the
+// text renderers (FreeType here, Pango in the headless shots) place a few
+// edge pixels of a glyph apart; a missing label is several times more.
+constexpr double kMostPixelsOff = 0.0005;
 
 std::string iconPath(const char* name) {
     return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/icons/" + name;
@@ -252,8 +256,8 @@ protected:
         Difference d = compare(got, want, kStatusBarRows, kHeight);
         std::printf("%s: %.3f%% of the pixels off by more than 32, worst channel %d\n", name.c_str(),
                     d.share * 100, d.worst);
-        EXPECT_LT(d.share, 0.005) << "worst channel difference " << d.worst;
-        if (d.share >= 0.005) {
+        EXPECT_LT(d.share, kMostPixelsOff) << "worst channel difference " << d.worst;
+        if (d.share >= kMostPixelsOff) {
             savePng(got, (fs::temp_directory_path() / ("lumo-jvm-" + name + ".png")).string());
             savePng(want, (fs::temp_directory_path() / ("lumo-jvm-" + name + "-headless.png")).string());
         }
