@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "EglPbuffer.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Texture2D.h"
@@ -218,7 +220,8 @@ TEST_F(GlesCanvasTest, ANewContextGetsEveryTextureAgain) {
 
 TEST_F(GlesCanvasTest, AnImageWithoutItsPixelsIsDecodedFromItsFileAgain) {
     engine::RenderServices::install();
-    const std::string file = (std::filesystem::temp_directory_path() / "lumo-gles-texture.png").string();
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("lumo-gles-texture-" + std::to_string(::getpid()) + ".png")).string();
     Image source;
     source.width = source.height = 8;
     source.rgba = texture_->getPixels();
