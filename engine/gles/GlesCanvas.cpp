@@ -102,21 +102,39 @@ void GlesCanvas::setUpState() {
 void GlesCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                const AffineTransform& toWorld) {
     if (clipEmpty_ || vertices.size() < 3 || !program_.isValid()) return;
-    const GlesTexture* gpu = texture ? textures_.get(*texture) : &textures_.white();
-    if (!gpu) return;   // a size-only or failed image draws nothing
     const size_t count = vertices.size() - vertices.size() % 3;
-    bool opaque = gpu->opaque;
-    for (size_t i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
-    const bool blended = !opaque;
-    if (!batch_.empty() && (gpu->name != batchTexture_ || blended != batchBlended_)) flush();
-    batchTexture_ = gpu->name;
-    batchBlended_ = blended;
-    batch_.reserve(batch_.size() + count);
+    scratch_.resize(count);
+    Vec2 low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    bool opaque = true;
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = vertices[i];
         const Vec2 p = toWorld.apply(v.position);
-        batch_.push_back({p.x, p.y, v.texCoord.x, v.texCoord.y, v.color.r, v.color.g, v.color.b, v.color.a});
+        scratch_[i] = {p.x, p.y, v.texCoord.x, v.texCoord.y, v.color.r, v.color.g, v.color.b, v.color.a};
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+        opaque = opaque && v.color.a == 255;
     }
+    // Wholly outside the clip (a scroll view's far page): no draw, and no
+    // upload of a texture nobody sees.
+    if (outsideClip(low, high)) return;
+    const GlesTexture* gpu = texture ? textures_.get(*texture) : &textures_.white();
+    if (!gpu) return;   // a size-only or failed image draws nothing
+    const bool blended = !(opaque && gpu->opaque);
+    if (!batch_.empty() && (gpu->name != batchTexture_ || blended != batchBlended_)) flush();
+    batchTexture_ = gpu->name;
+    batchBlended_ = blended;
+    batch_.insert(batch_.end(), scratch_.begin(), scratch_.end());
+}
+
+bool GlesCanvas::outsideClip(Vec2 low, Vec2 high) const {
+    if (clips_.empty()) return false;
+    const GlesRect& clip = clips_.back();
+    const float sx = designSize_.width > 0 ? viewport_.width / designSize_.width : 1;
+    const float sy = designSize_.height > 0 ? viewport_.height / designSize_.height : 1;
+    const float x0 = viewport_.x + low.x * sx, x1 = viewport_.x + high.x * sx;
+    const float y0 = viewport_.y + low.y * sy, y1 = viewport_.y + high.y * sy;
+    return x1 <= static_cast<float>(clip.x) || x0 >= static_cast<float>(clip.x + clip.width) ||
+           y1 <= static_cast<float>(clip.y) || y0 >= static_cast<float>(clip.y + clip.height);
 }
 
 void GlesCanvas::pushClip(const Rect& worldRect) {

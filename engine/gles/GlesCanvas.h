@@ -5,7 +5,9 @@
 //
 // One shader program; triangles are transformed to the design frame on the
 // CPU and batched until the texture, the blending or the clip changes, so a
-// screen of sprites costs a few draw calls. Clips are scissor rectangles.
+// screen of sprites costs a few draw calls. Clips are scissor rectangles;
+// triangles wholly outside the clip are dropped before their texture is
+// uploaded.
 // Triangles that cover with opaque colour (an opaque image or fill at full
 // opacity) are drawn without blending. Colours are straight alpha, blended
 // source-over; the vertex colour multiplies the texture.
@@ -88,6 +90,8 @@ private:
 
     void setUpState();
     void applyClip();
+    // True when a design-frame box lies wholly outside the current clip.
+    bool outsideClip(Vec2 low, Vec2 high) const;
     void setBlending(bool on);
 
     GlesProgram program_;
@@ -102,6 +106,7 @@ private:
     std::vector<GlesRect> clips_;   // already intersected
     bool clipEmpty_ = false;
 
+    std::vector<GlVertex> scratch_;   // one call's vertices, in the design frame
     std::vector<GlVertex> batch_;
     GLuint batchTexture_ = 0;
     bool batchBlended_ = true;

@@ -202,6 +202,28 @@ TEST_F(GlesCanvasTest, BatchesUntilTheTextureOrBlendingChanges) {
     EXPECT_EQ(canvas().drawCallCount(), 3u);
 }
 
+TEST_F(GlesCanvasTest, WhatLiesOutsideTheClipIsNeitherUploadedNorDrawn) {
+    canvas();
+    gl_->makeCurrent();
+    canvas().beginFrame();
+    canvas().pushClip(Rect(0, 0, 32, 64));
+    // Right of the clip, as a scroll view's next page is.
+    canvas().drawTexturedRect(texture_, Rect(40, 0, 20, 20), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity);
+    canvas().popClip();
+    canvas().endFrame();
+    gl_->release();
+    EXPECT_EQ(canvas().uploadCount(), 0u);
+    EXPECT_EQ(canvas().drawCallCount(), 0u);
+    // Straddling the clip's edge it is drawn.
+    drawGles({"straddling", [](Canvas& c, Texture2D* t) {
+                  c.pushClip(Rect(0, 0, 32, 64));
+                  c.drawTexturedRect(t, Rect(24, 0, 20, 20), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity);
+                  c.popClip();
+              }});
+    EXPECT_EQ(canvas().uploadCount(), 1u);
+    EXPECT_EQ(canvas().drawCallCount(), 1u);
+}
+
 TEST_F(GlesCanvasTest, ANewContextGetsEveryTextureAgain) {
     const Picture& image = kPictures[2];
     Image before = drawGles(image);
