@@ -1,0 +1,71 @@
+// The launcher on a disk that cannot take more: nothing the viewer chose is
+// lost, and a file that could not be written is never reported as written.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "LauncherRun.h"
+
+using e2e::LauncherRun;
+using e2e::RunResult;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FullDiskTest, AStartThatCannotWriteKeepsTheStoredSettings) {
+    LauncherRun run;
+    RunResult first = run.runScript("wait 6\n");   // the demo box stores the default apps' names
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::string settings = run.readFile("data/settings.db");
+    ASSERT_FALSE(settings.empty());
+
+    run.limitFileSize(0);
+    RunResult full = run.runScript("wait 1\n");
+    EXPECT_EQ(full.exitCode, 1) << full.output;
+    EXPECT_NE(full.output.find(run.dataDir() + ": cannot write in the folder"), std::string::npos) << full.output;
+    EXPECT_EQ(run.readFile("data/settings.db"), settings);
+    for (const auto& entry : fs::directory_iterator(run.dataDir())) {
+        EXPECT_EQ(entry.path().filename().string().find("settings.db.corrupt"), std::string::npos)
+            << "an intact settings.db was set aside";
+    }
+
+    // The file's bytes stand for its contents: an intact file is neither
+    // moved nor rewritten by a run that could not write, and opens again.
+    run.limitFileSize(-1);
+    RunResult again = run.runScript("wait 1\n");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+// A screenshot that cannot be written whole fails the run, naming the file,
+// and leaves nothing under its name.
+void expectShotFails(LauncherRun& run, const std::string& shot) {
+    RunResult result = run.runScript("wait 4\nshot " + shot + "\n");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find(run.path("script.txt") + ":2:"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find(shot), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("wrote " + shot), std::string::npos) << "reported as written: " << result.output;
+    EXPECT_FALSE(fs::exists(shot)) << "a truncated screenshot was left under its name";
+}
+
+TEST(FullDiskTest, AShotOntoAFullFilesystemFailsTheRun) {
+    LauncherRun run;
+    const std::string small = run.path("small");
+    fs::create_directories(small);
+    if (::geteuid() != 0 || ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here; the file-size limit case stands in";
+    }
+    expectShotFails(run, small + "/home.png");
+    ::umount(small.c_str());
+}
+
+TEST(FullDiskTest, AShotPastTheFileSizeLimitFailsTheRun) {
+    LauncherRun run;
+    run.limitFileSize(100);   // the box's own files fit; a 1920 x 1080 shot does not
+    expectShotFails(run, run.path("home.png"));
+}
+
+}  // namespace
