@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/TextureCache.h"
+
 namespace desktop {
 namespace {
 
@@ -99,6 +101,13 @@ void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
 
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {
+    // Measured from its header first, as the launcher's textures are: a
+    // forged size never gets its pixels allocated.
+    std::string refused;
+    if (!engine::TextureCache::checkImageSize(src, &refused)) {
+        error = "cannot decode " + src + ": " + refused;
+        return false;
+    }
     Surface loaded(IMG_Load(src.c_str()));
     if (!loaded) {
         error = "cannot decode " + src + ": " + IMG_GetError();
