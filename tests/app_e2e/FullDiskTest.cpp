@@ -68,4 +68,20 @@ TEST(FullDiskTest, AShotPastTheFileSizeLimitFailsTheRun) {
     expectShotFails(run, run.path("home.png"));
 }
 
+// Warnings and errors reach stderr without --verbose: a viewer's settings
+// set aside, a state that cannot be saved.
+TEST(FullDiskTest, FailuresThatLoseNothingYetAreStillReported) {
+    LauncherRun run;
+    fs::create_directories(run.dataDir() + "/box-state.json");   // cannot be replaced by a file
+    run.writeFile("data/settings.db", "not a database at all");
+    const std::string box = run.writeBox();
+    RunResult demo = run.launch({"--headless", "--box", box, "--data-dir", run.dataDir(), "--shots", run.path("shots")});
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    EXPECT_NE(demo.output.find("moved it to " + run.dataDir() + "/settings.db.corrupt"), std::string::npos)
+        << demo.output;
+    EXPECT_NE(demo.output.find("cannot write " + run.dataDir() + "/box-state.json"), std::string::npos)
+        << "the demo installs live TV's app, which the box fails to save: " << demo.output;
+    EXPECT_EQ(demo.output.find("[I]"), std::string::npos) << "info lines only with --verbose";
+}
+
 }  // namespace
