@@ -163,14 +163,23 @@ bool processIsGone(long pid) {
 }
 }  // namespace
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+bool FileUtils::writeTargetFor(const std::string& path, std::string& target) {
     // Through a link the file it names is replaced, never the link itself;
     // and only a regular file is replaced (not a folder, a device or a pipe).
-    fs::path target;
-    if (!resolveLinks(path, target)) return false;
+    fs::path resolved;
+    if (!resolveLinks(path, resolved)) return false;
     std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
+    const fs::file_status status = fs::status(resolved, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    target = resolved.string();
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
+    std::string resolved;
+    if (!writeTargetFor(path, resolved)) return false;
+    const fs::path target(resolved);
+    std::error_code ec;
 
     // A temporary name beside the target, unique to this process and call,
     // so that concurrent writers of the same file never share one.
