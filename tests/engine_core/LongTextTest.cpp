@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextRenderer.h"
 
@@ -39,7 +40,10 @@ private:
 class LongTextTest : public ::testing::Test {
 protected:
     void SetUp() override { TextRenderer::setCurrent(spy); }
-    void TearDown() override { TextRenderer::setCurrent(nullptr); }
+    void TearDown() override {
+        Director::destroyInstance();   // drains the autorelease pool
+        TextRenderer::setCurrent(nullptr);
+    }
 
     std::shared_ptr<SpyRenderer> spy = std::make_shared<SpyRenderer>();
     const std::string huge = std::string(20 * 1024 * 1024, 'w');   // a 20 MB app label
