@@ -1,5 +1,6 @@
-// The launcher on a disk that cannot take more: nothing the viewer chose is
-// lost, and a file that could not be written is never reported as written.
+// What the launcher writes: on a disk that cannot take more nothing the
+// viewer chose is lost and a file that could not be written is never
+// reported as written; a name that is a link is written where it points.
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -66,6 +67,24 @@ TEST(FullDiskTest, AShotPastTheFileSizeLimitFailsTheRun) {
     LauncherRun run;
     run.limitFileSize(100);   // the box's own files fit; a 1920 x 1080 shot does not
     expectShotFails(run, run.path("home.png"));
+}
+
+TEST(LinkedOutputTest, ADumpAndShotThroughLinksReplaceTheirTargets) {
+    LauncherRun run;
+    fs::create_directories(run.path("real"));
+    run.writeFile("real/tree.json", "old");
+    fs::create_symlink(run.path("real/tree.json"), run.path("tree.json"));
+    fs::create_symlink(run.path("real/home.png"), run.path("home.png"));   // not there yet
+    RunResult result = run.runScript("wait 1\ndump " + run.path("tree.json") + "\nshot " + run.path("home.png") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_TRUE(fs::is_symlink(run.path("tree.json")));
+    EXPECT_TRUE(fs::is_symlink(run.path("home.png")));
+    EXPECT_TRUE(run.readJson("real/tree.json").IsObject());
+    EXPECT_GT(fs::file_size(run.path("real/home.png")), 1000u);
+    for (const auto& entry : fs::directory_iterator(run.path("real"))) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "tree.json" || name == "home.png") << "left behind: " << name;
+    }
 }
 
 // Warnings and errors reach stderr without --verbose: a viewer's settings
