@@ -183,10 +183,16 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& pa
 
     // A temporary name beside the target, unique to this process and call,
     // so that concurrent writers of the same file never share one.
+    // A name left by an earlier process with the same id is passed over.
     static std::atomic<unsigned> counter{0};
     const std::string finalPath = target.string();
-    std::string temp = finalPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = finalPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     // The data reaches the disk before the rename makes it visible, so the
     // name always holds either the old contents or the whole new ones.

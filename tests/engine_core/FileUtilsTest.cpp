@@ -156,6 +156,14 @@ TEST_F(FileUtilsTest, StaleTemporariesOfDeadWritersAreRemoved) {
     dir.write("res/first/state.json.tmp" + std::to_string(::getpid()) + ".0", "a writer still running");
     dir.write("res/first/state.json.tmpfoo", "not one of ours");
     EXPECT_EQ(files()->removeStaleTemporaries(target), 1);
+    // A temporary name already taken (an earlier process had this id) is
+    // passed over, not shared.
+    const std::string ownPrefix = "res/first/state.json.tmp" + std::to_string(::getpid()) + ".";
+    for (int n = 1; n <= 20; ++n) dir.write(ownPrefix + std::to_string(n), "taken");
+    ASSERT_TRUE(files()->writeStringToFile("mine", target));
+    EXPECT_EQ(readWholeFile(target), "mine");
+    EXPECT_EQ(readWholeFile(live), "a writer still running");
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(readWholeFile(dir.path() + "/" + ownPrefix + std::to_string(n)), "taken");
     EXPECT_FALSE(std::filesystem::exists(target + ".tmp999999999.3"));
     EXPECT_TRUE(std::filesystem::exists(live));
     EXPECT_TRUE(std::filesystem::exists(target + ".tmpfoo"));
