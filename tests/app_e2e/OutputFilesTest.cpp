@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "LauncherRun.h"
+#include "TreeQuery.h"
 
 using e2e::LauncherRun;
 using e2e::RunResult;
@@ -85,6 +90,62 @@ TEST(LinkedOutputTest, ADumpAndShotThroughLinksReplaceTheirTargets) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "tree.json" || name == "home.png") << "left behind: " << name;
     }
+}
+
+// The standard CRC-32 of PNG chunks.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+// A real icon whose header then claims 20000 x 20000 (1.6 GB of pixels if
+// believed), its checksum mended so that a decoder takes it at its word.
+std::string forgedIcon() {
+    std::ifstream in(std::string(LUMO_SOURCE_DIR) + "/Resources/ic_launcher.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto put = [&bytes](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    };
+    put(16, 20000);
+    put(20, 20000);
+    put(29, crc32(bytes.substr(12, 17)));
+    return bytes;
+}
+
+TEST(ForgedImageTest, AnIconWithAForgedSizeShowsTheDefaultIconAtNoCost) {
+    LauncherRun run;
+    run.writeFile("forged.png", forgedIcon());
+    run.writeBox([&run](rapidjson::Document& box) {
+        rapidjson::Value app(rapidjson::kObjectType);
+        auto& alloc = box.GetAllocator();
+        app.AddMember("pkgName", "com.forged", alloc);
+        app.AddMember("label", "Forged", alloc);
+        app.AddMember("type", 99, alloc);   // highest category: the grid's first tile
+        app.AddMember("iconPath", rapidjson::Value(run.path("forged.png").c_str(), alloc), alloc);
+        box["apps"].PushBack(app, alloc);
+    });
+    RunResult result = run.runScript("wait 4\nkey back\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\n"
+                                     "wait 0.6\nkey ok\nwait 1\ndump " + run.path("grid.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("forged.png refused"), std::string::npos) << result.output;
+
+    rapidjson::Document grid = run.readJson("grid.json");
+    const e2e::Node* tile = e2e::findFirst(grid, "AppItemLayer");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(e2e::labelTexts(*tile).front(), "Forged");
+    const e2e::Node* icon = e2e::findFirst(*tile, "Sprite");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_STRNE((*icon)["image"].GetString(), "forged.png") << "the forged icon was drawn";
+
+    // The launcher is this test's only child: its high-water mark is the
+    // children's (a believed header costs 1.7 GB).
+    struct rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss / 1024, 1024) << "MB at the launcher's peak";
 }
 
 // Warnings and errors reach stderr without --verbose: a viewer's settings
