@@ -64,6 +64,19 @@ void Launcher::prepare() {
     } catch (const desktop::BoxFileError& e) {
         throw LaunchError(e.what());
     }
+    useWallpapersOption();
+}
+
+void Launcher::useWallpapersOption() {
+    if (options_.wallpapersDir.empty()) return;
+    const std::string& dir = options_.wallpapersDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw LaunchError(dir + ": --wallpapers: no such folder");
+    if (!boxConfig_.wallpaperService.empty()) {
+        std::fprintf(stderr, "lumo-launcher: --wallpapers %s is not served: the box file names the service %s\n",
+                     dir.c_str(), boxConfig_.wallpaperService.c_str());
+    }
+    boxConfig_.wallpapersDir = std::filesystem::absolute(dir, ec).lexically_normal().string();
 }
 
 void Launcher::openStores() {

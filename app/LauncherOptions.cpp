@@ -62,6 +62,10 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
         ->type_name("FILE");
     app.add_option("--shots", options.shotsDir, "Folder of the demo's screenshots (default: DATA-DIR/shots)")
         ->type_name("DIR");
+    app.add_option("--wallpapers", options.wallpapersDir,
+                   "Folder of JPEG or PNG pictures the box serves as its hot wallpapers\n"
+                   "(instead of the box file's \"wallpapers\" folder)")
+        ->type_name("DIR");
     app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
     app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WxH");
     app.add_flag("--always-redraw", options.alwaysRedraw, "Draw every frame at 60 fps, for comparison");

@@ -7,6 +7,7 @@
 //   --script FILE         run a script headless, then exit
 //   --requests-log FILE   host requests, replies and messages as JSON lines
 //   --shots DIR           where the built-in demo writes its screenshots
+//   --wallpapers DIR      pictures the box serves as its hot wallpapers
 //   --fullscreen          a full-screen window
 //   --window WxH          the window's size (default 1280x720)
 //   --always-redraw       draw every frame, not only when something changed
@@ -30,6 +31,7 @@ struct LauncherOptions {
     std::string scriptFile;
     std::string requestsLog;
     std::string shotsDir;
+    std::string wallpapersDir;
     bool fullscreen = false;
     int windowWidth = 1280;
     int windowHeight = 720;

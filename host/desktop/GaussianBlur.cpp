@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/core/FileUtils.h"
-#include "engine/core/TextureCache.h"
+#include "host/desktop/PictureFile.h"
 
 namespace desktop {
 namespace {
@@ -102,36 +102,15 @@ void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
 
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {
-    // Measured from its header first, as the launcher's textures are: a
-    // forged size never gets its pixels allocated.
-    std::string refused;
-    if (!engine::TextureCache::checkImageSize(src, &refused)) {
-        error = "cannot decode " + src + ": " + refused;
-        return false;
-    }
-    Surface loaded(IMG_Load(src.c_str()));
-    if (!loaded) {
-        error = "cannot decode " + src + ": " + IMG_GetError();
-        return false;
-    }
-    if (loaded->w > kMaxSide || loaded->h > kMaxSide) {
+    // The picture's size is checked from its header before it is decoded.
+    engine::Image image;
+    if (!PictureFile::decode(src, image, error)) return false;
+    if (image.width > kMaxSide || image.height > kMaxSide) {
         error = src + " is larger than " + std::to_string(kMaxSide) + " pixels on a side";
         return false;
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        error = std::string("cannot convert ") + src + ": " + SDL_GetError();
-        return false;
-    }
-    const int w = rgba->w, h = rgba->h;
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(w) * 4);
-    }
-    SDL_UnlockSurface(rgba.get());
+    const int w = image.width, h = image.height;
+    std::vector<uint8_t>& pixels = image.rgba;
     blurRgba(pixels, w, h, sigma);
 
     Surface out(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));

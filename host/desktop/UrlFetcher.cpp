@@ -99,6 +99,7 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stallTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -113,6 +114,10 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
         result.error = t.tooLarge ? "larger than the size limit"
                        : !closed  ? "cannot write " + partial
                                   : curl_easy_strerror(code);
+        std::remove(partial.c_str());
+        return result;
+    }
+    if (options.accept && !options.accept(partial, result.error)) {
         std::remove(partial.c_str());
         return result;
     }

@@ -20,7 +20,7 @@ std::optional<LauncherOptions> parse(std::vector<const char*> args, int* exitCod
 TEST(LauncherOptionsTest, ReadsEveryOption) {
     int code = -1;
     auto options = parse({"--headless", "--box", "b.json", "--data-dir", "/d", "--script", "s.txt", "--requests-log",
-                          "r.jsonl", "--fullscreen", "--window", "800x600", "--always-redraw"},
+                          "r.jsonl", "--fullscreen", "--window", "800x600", "--always-redraw", "--wallpapers", "pics"},
                          &code);
     ASSERT_TRUE(options);
     EXPECT_EQ(code, 0);
@@ -28,6 +28,7 @@ TEST(LauncherOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->boxFile, "b.json");
     EXPECT_EQ(options->scriptFile, "s.txt");
     EXPECT_EQ(options->requestsLog, "r.jsonl");
+    EXPECT_EQ(options->wallpapersDir, "pics");
     EXPECT_EQ(options->windowWidth, 800);
     EXPECT_EQ(options->windowHeight, 600);
     options->fillDefaults(true);

@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                      run.dataDir()};
                  },
                  [](LauncherRun& run) { return std::vector<std::string>{run.path("none.json")}; }},
+        BadInput{"MissingWallpapersFolder",
+                 [](LauncherRun& run) {
+                     auto args = scriptRun(run, "wait 1\n");
+                     args.insert(args.end(), {"--wallpapers", run.path("no-pictures")});
+                     return args;
+                 },
+                 [](LauncherRun& run) { return std::vector<std::string>{run.path("no-pictures"), "--wallpapers"}; }},
         BadInput{"UnknownScriptCommand",
                  [](LauncherRun& run) { return scriptRun(run, "wait 1\njump 3\n"); },
                  [](LauncherRun& run) {

@@ -40,6 +40,7 @@ void absoluteBoxPaths(rapidjson::Document& box, const std::string& folder) {
         makeAbsolute(download["app"], "iconPath", folder, alloc);
     }
     if (box.HasMember("update")) makeAbsolute(box["update"], "source", folder, alloc);
+    makeAbsolute(box, "wallpapers", folder, alloc);
 }
 
 std::string logEntry(const std::string& line) {

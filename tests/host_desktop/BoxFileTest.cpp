@@ -13,6 +13,7 @@ using desktop::BoxFileReader;
 TEST(BoxFileReaderTest, ReadsMembersAndAnchorsRelativePathsAtTheFile) {
     auto config = BoxFileReader::readText(R"({
         "channel": "shop", "bootStart": true, "wallpaperService": "http://127.0.0.1:9/hot",
+        "wallpapers": "pictures/hot",
         "apps": [{"pkgName": "com.a", "iconPath": "icons/a.png", "type": 3}],
         "downloads": [{"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk",
                        "app": {"pkgName": "com.tv"}}],
@@ -20,6 +21,8 @@ TEST(BoxFileReaderTest, ReadsMembersAndAnchorsRelativePathsAtTheFile) {
         "update": {"versionCode": 7, "updateUrl": "http://u/x.apk"}
     })", "/srv/box/box.json");
     EXPECT_EQ(config.channel, "shop");
+    EXPECT_EQ(config.wallpaperService, "http://127.0.0.1:9/hot");
+    EXPECT_EQ(config.wallpapersDir, "/srv/box/pictures/hot");
     EXPECT_TRUE(config.bootStart);
     EXPECT_FALSE(config.wifiEnabled);
     ASSERT_EQ(config.apps.size(), 1u);
