@@ -68,7 +68,7 @@ void DesktopBox::waitForIdle() { worker_->waitForIdle(); }
 
 std::string DesktopBox::request(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") &&
                     doc["module"].IsString() && doc.HasMember("method") && doc["method"].IsString();
     if (!ok) {

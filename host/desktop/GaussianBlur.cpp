@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/FileUtils.h"
 #include "host/desktop/PictureFile.h"
 
 namespace desktop {
@@ -117,11 +118,17 @@ bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, doub
         error = std::string("cannot make the blurred image: ") + SDL_GetError();
         return false;
     }
-    // Written beside the destination and renamed, so a reader never sees half a file.
-    const std::string partial = dst + ".part";
+    // Written beside the destination (the file a link names, never the
+    // link) and renamed, so a reader never sees half a file.
+    std::string target;
+    if (!engine::FileUtils::writeTargetFor(dst, target)) {
+        error = "cannot write " + dst + ": not a file that can be replaced";
+        return false;
+    }
+    const std::string partial = target + ".part";
     int rc = endsWithPng(dst) ? IMG_SavePNG(out.get(), partial.c_str())
                               : IMG_SaveJPG(out.get(), partial.c_str(), 90);
-    if (rc != 0 || std::rename(partial.c_str(), dst.c_str()) != 0) {
+    if (rc != 0 || std::rename(partial.c_str(), target.c_str()) != 0) {
         error = "cannot write " + dst + ": " + IMG_GetError();
         std::remove(partial.c_str());
         return false;

@@ -41,11 +41,21 @@ TEST(LauncherOptionsTest, HelpAndBadCommandLinesEndTheRun) {
     EXPECT_FALSE(parse({"--help"}, &code));
     EXPECT_EQ(code, 0);
     std::string errors;
-    for (auto args : std::vector<std::vector<const char*>>{{"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{
+             {"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}, {"--data-dir", ""}, {"--script", ""}}) {
         EXPECT_FALSE(parse(args, &code, &errors)) << args[0];
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_FALSE(errors.empty()) << args[0];
     }
+}
+
+TEST(LauncherOptionsTest, VerboseShowsInfoLinesWarningsShowAnyway) {
+    int code = -1;
+    auto quiet = parse({}, &code);
+    auto verbose = parse({"--verbose"}, &code);
+    ASSERT_TRUE(quiet && verbose);
+    EXPECT_EQ(quiet->logLevel(), engine::LogLevel::Warning);
+    EXPECT_EQ(verbose->logLevel(), engine::LogLevel::Info);
 }
 
 TEST(LauncherOptionsTest, WindowSizes) {

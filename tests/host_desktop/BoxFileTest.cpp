@@ -49,9 +49,12 @@ TEST(BoxFileReaderTest, MissingMembersKeepTheRecordDefaults) {
     EXPECT_FALSE(config.update);
 }
 
+// `levels` arrays inside each other around one number.
+std::string nested(size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
 TEST(BoxFileReaderTest, UnusableFilesGiveErrorsNamingFileAndPlace) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;   // a part of the message
     };
     const Case cases[] = {
@@ -67,11 +70,15 @@ TEST(BoxFileReaderTest, UnusableFilesGiveErrorsNamingFileAndPlace) {
         {R"({"clock": "yesterday"})", "box.json: clock: expected an ISO 8601 UTC time"},
         {R"({"clock": -5})", "box.json: clock"},
         {R"({"update": {"seconds": 1e9}})", "update.seconds"},
+        // Deep nesting is refused, never walked into (a million levels used
+        // to overflow the stack in the parser).
+        {nested(1000000), "box.json: nested more than"},
+        {"{\"apps\": [{\"label\": " + nested(100) + "}]}", "box.json: nested more than"},
     };
     for (const Case& c : cases) {
         try {
             BoxFileReader::readText(c.text, "/etc/box.json");
-            ADD_FAILURE() << "accepted: " << c.text;
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
         } catch (const BoxFileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
                 << "message: " << e.what() << "\nexpected to contain: " << c.expected;
