@@ -33,6 +33,14 @@ GLuint createGlTexture(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
+// The pixels of a file texture, decoded again from its file (its cache key)
+// the way the texture cache decodes: the file's size is checked from its
+// header first, as it may have changed since.
+bool redecode(const Texture2D& texture, Image& out) {
+    const std::string& file = texture.getKey();
+    return !file.empty() && TextureCache::checkImageSize(file) && TextureCache::getImageDecoder()->decode(file, out);
+}
+
 }  // namespace
 
 GlesTextures::GlesTextures() = default;
@@ -58,8 +66,8 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     Image decoded;
     if (texture.getPixels().size() >= bytes) {
         rgba = texture.getPixels().data();
-    } else if (!texture.getKey().empty() && TextureCache::getImageDecoder()->decode(texture.getKey(), decoded) &&
-               decoded.width == w && decoded.height == h && decoded.rgba.size() >= bytes) {
+    } else if (redecode(texture, decoded) && decoded.width == w && decoded.height == h &&
+               decoded.rgba.size() >= bytes) {
         // The CPU copy went after an earlier upload; the file has the pixels.
         rgba = decoded.rgba.data();
     } else {
