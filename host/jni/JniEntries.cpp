@@ -8,6 +8,7 @@
 #include "Data/RemoteKeyInput.h"
 #include "JniEnvironment.h"
 #include "JniHostChannel.h"
+#include "JniLog.h"
 #include "JniRenderRequest.h"
 #include "RendererSession.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@ JniHostChannel jniChannel;
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    startJniLog();
     void* env = nullptr;
     if (vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) {
         return JNI_ERR;
