@@ -1,0 +1,145 @@
+// The whole built-in demo (logo, home, wheel, grid, action menu, live TV
+// downloading and installed) drawn through the GLES canvas matches the
+// headless launcher's screenshots, which the SDL canvas draws: the demo runs
+// once in lumo-launcher and once in this process on a stage that draws into
+// an EGL pbuffer, both in simulated time with the same text renderer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DemoScript.h"
+#include "EglPbuffer.h"
+#include "HeadlessSession.h"
+#include "Launcher.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "ScriptStage.h"
+#include "engine/core/Director.h"
+#include "engine/gles/GlesCanvas.h"
+#include "engine/render/ImageWriter.h"
+#include "engine/render/RenderServices.h"
+#include "engine/render/SdlImageDecoder.h"
+#include "host/desktop/DesktopBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// HeadlessSession's frames, drawn by the GLES canvas.
+class GlesStage : public lumo::ScriptStage {
+public:
+    GlesStage(EglPbuffer& gl, engine::GlesCanvas& canvas, desktop::DesktopBox* box)
+        : gl_(gl), canvas_(canvas), box_(box) {}
+
+    void frame() override {
+        engine::Director* director = engine::Director::getInstance();
+        if (box_) box_->waitForIdle();
+        director->tick(static_cast<float>(director->getAnimationInterval()));
+        if (box_) box_->update();
+    }
+
+    bool saveShot(const std::string& path, std::string* error) override {
+        engine::Director* director = engine::Director::getInstance();
+        director->setFrameSize({kWidth, kHeight});
+        canvas_.setFramebufferSize(kWidth, kHeight);
+        canvas_.setViewport({0, 0, kWidth, kHeight}, director->getWinSize());
+        canvas_.drawFrame(*director);
+        return engine::ImageWriter::savePng(gl_.readPixels(), path, error);
+    }
+
+private:
+    EglPbuffer& gl_;
+    engine::GlesCanvas& canvas_;
+    desktop::DesktopBox* box_;
+};
+
+// The share of pixels with a colour channel off by more than 32.
+double shareOff(const engine::Image& a, const engine::Image& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1;
+    size_t off = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+        off += worst > 32 ? 1 : 0;
+    }
+    return static_cast<double>(off) / static_cast<double>(a.rgba.size() / 4);
+}
+
+class DemoParityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("lumo_gles_parity_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        if (std::getenv("LUMO_GLES_TEST_SHOTS")) {
+            std::printf("the shots are in %s\n", folder_.c_str());
+            return;
+        }
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(DemoParityTest, EveryDemoShotDrawsTheSameThroughTheGlesCanvas) {
+    const fs::path sdlShots = folder_ / "sdl";
+    const std::string command = std::string(LUMO_LAUNCHER) + " --headless --data-dir " +
+                                (folder_ / "sdl-data").string() + " --shots " + sdlShots.string() + " > " +
+                                (folder_ / "launcher.log").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    std::string error;
+    auto gl = EglPbuffer::create(kWidth, kHeight, &error);
+    ASSERT_TRUE(gl) << error;
+    const fs::path glesShots = folder_ / "gles";
+    {
+        engine::RenderServices::install();
+        engine::GlesCanvas canvas;
+        ASSERT_TRUE(canvas.isValid());
+        lumo::LauncherOptions options;
+        options.headless = true;
+        options.dataDir = (folder_ / "gles-data").string();
+        options.shotsDir = glesShots.string();
+        options.fillDefaults(true);
+        fs::create_directories(glesShots);
+        // The launcher goes before the canvas, so its textures' GPU copies
+        // are freed while the canvas and its context are there.
+        lumo::Launcher launcher(options);
+        launcher.prepare();
+        launcher.startBox(&lumo::HeadlessSession::simulatedSeconds);
+        launcher.launch();
+        GlesStage stage(*gl, canvas, launcher.box());
+        lumo::ScriptRunner runner(stage, "the built-in demo");
+        runner.run(lumo::Script::parse(lumo::DemoScript::text(glesShots.string()), "the built-in demo"));
+    }
+    engine::RenderServices::uninstall();
+
+    engine::SdlImageDecoder decoder;
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(sdlShots)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        engine::Image sdl, gles;
+        ASSERT_TRUE(decoder.decode(entry.path().string(), sdl));
+        ASSERT_TRUE(decoder.decode((glesShots / name).string(), gles)) << "no GLES shot";
+        // Both draw the same text rasters: only rasterising (edges of
+        // rotated or scaled images) may differ.
+        const double share = shareOff(sdl, gles);
+        std::printf("%s: %.3f%% of the pixels off by more than 32\n", name.c_str(), share * 100);
+        EXPECT_LT(share, 0.0005);
+        ++compared;
+    }
+    EXPECT_GE(compared, 9);
+}
