@@ -2,7 +2,8 @@
 // downloading and installed) drawn through the GLES canvas matches the
 // headless launcher's screenshots, which the SDL canvas draws: the demo runs
 // once in lumo-launcher and once in this process on a stage that draws into
-// an EGL pbuffer, both in simulated time with the same text renderer.
+// an EGL pbuffer, both in simulated time with the same text renderer. The
+// status bar is left out: the demo box's clock is the machine's.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+// The demo box's clock is the machine's: the two runs may show another minute.
+constexpr int kStatusBarRows = 200;
 
 // HeadlessSession's frames, drawn by the GLES canvas.
 class GlesStage : public lumo::ScriptStage {
@@ -61,16 +64,19 @@ private:
     desktop::DesktopBox* box_;
 };
 
-// The share of pixels with a colour channel off by more than 32.
+// The share of pixels below the status bar with a colour channel off by
+// more than 32.
 double shareOff(const engine::Image& a, const engine::Image& b) {
-    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 1;
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size() || a.height <= kStatusBarRows) {
+        return 1;
+    }
     size_t off = 0;
-    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+    for (size_t i = static_cast<size_t>(kStatusBarRows) * a.width * 4; i < a.rgba.size(); i += 4) {
         int worst = 0;
         for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
         off += worst > 32 ? 1 : 0;
     }
-    return static_cast<double>(off) / static_cast<double>(a.rgba.size() / 4);
+    return static_cast<double>(off) / (static_cast<double>(a.height - kStatusBarRows) * a.width);
 }
 
 class DemoParityTest : public ::testing::Test {
