@@ -7,12 +7,13 @@
 // CPU and batched until the texture, the blending or the clip changes, so a
 // screen of sprites costs a few draw calls. Clips are scissor rectangles;
 // triangles wholly outside the clip are dropped before their texture is
-// uploaded.
-// Triangles that cover with opaque colour (an opaque image or fill at full
-// opacity) are drawn without blending. Colours are straight alpha, blended
-// source-over; the vertex colour multiplies the texture.
+// uploaded. Triangles that cover with opaque colour (an opaque image or fill
+// at full opacity) are drawn without blending. Colours are straight alpha,
+// blended source-over; the vertex colour multiplies the texture. Every frame
+// starts with a clear, which tile-based GPUs want.
 //
 //   GlesCanvas canvas;                       // with the context current
+//   canvas.setFramebufferSize(w, h);
 //   canvas.setViewport({0, 0, w, h}, director->getWinSize());
 //   canvas.drawFrame(*director);
 //
