@@ -22,7 +22,10 @@ constexpr float kLabelFontSize = 30;
 
 WallItemLayer* WallItemLayer::create() { return engine::create<WallItemLayer>(); }
 
-WallItemLayer::~WallItemLayer() { releaseImage(background_); }
+WallItemLayer::~WallItemLayer() {
+    releaseImage(background_);
+    if (badge_) WallpaperTextures::release(kBadgeImage, badge_);
+}
 
 // The default image is warmed and dropped by the settings screen that opens
 // the grid; every other image goes when no tile shows it.

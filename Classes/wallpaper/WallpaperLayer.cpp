@@ -21,6 +21,7 @@
 #include "engine/core/TextureCache.h"
 #include "wallpaper/ServiceData.h"
 #include "wallpaper/WallItemLayer.h"
+#include "wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 
@@ -36,6 +37,7 @@ Size winSize() { return Director::getInstance()->getWinSize(); }
 bool imgSubfixForPixes() { return Director::getInstance()->getVisibleSize().height >= kFullHdHeight; }
 
 WallpaperLayer::~WallpaperLayer() {
+    WallpaperTextures::release(kFocusImage, focusFrame_);
     host()->screenShowByFixed();
     removeListeners();
     ServiceData::getInstance()->deleWallpaperDataVec(wallpaperDataVec_);
@@ -140,6 +142,9 @@ void WallpaperLayer::buildGrid() {
     const Size win = winSize();
     scrollView_ = ScrollView::create(win);
     scrollView_->setDirection(ScrollView::Direction::VERTICAL);
+    // The remote scrolls it a row at a time; a drag would leave the stored
+    // offset, and the rows shown, behind.
+    scrollView_->setTouchEnabled(false);
     scrollView_->setPosition(0, 0);
     addChild(scrollView_);
     const float height = contentHeight(wallItemRow_);
@@ -155,6 +160,8 @@ void WallpaperLayer::buildGrid() {
             addTile(index, row, column, height);
         }
     }
+
+    updateTileVisibility(curScrollViewOffset_.y, curScrollViewOffset_.y);
 
     WallItemLayer* focused = getWallItem(curItemIndex_);
     if (!focused) return;
@@ -286,7 +293,25 @@ float WallpaperLayer::tileCentreOnScreenY(int index) const {
     return tile ? tile->getPositionY() + WallItemLayer::kHeight / 2 + curScrollViewOffset_.y : 0;
 }
 
+// Only rows that can be on screen while the container moves between the two
+// offsets are drawn, so a frame costs the same however long the list is.
+void WallpaperLayer::updateTileVisibility(float fromY, float toY) {
+    const float low = std::min(fromY, toY);
+    const float high = std::max(fromY, toY);
+    const float slack = WallItemLayer::kHeight * (kFocusScale - 1);   // an enlarged tile's overhang
+    const float windowHeight = winSize().height;
+    for (Node* child : scrollView_->getContainer()->getChildren()) {
+        auto* tile = dynamic_cast<WallItemLayer*>(child);
+        if (!tile) continue;
+        const float bottom = tile->getPositionY() - slack;
+        const float top = tile->getPositionY() + WallItemLayer::kHeight + slack;
+        const bool visible = top + high > 0 && bottom + low < windowHeight;
+        if (tile->isVisible() != visible) tile->setVisible(visible);
+    }
+}
+
 void WallpaperLayer::scrollContainerTo(Vec2 offset) {
+    updateTileVisibility(scrollView_->getContainer()->getPositionY(), offset.y);
     curScrollViewOffset_ = offset;
     Node* container = scrollView_->getContainer();
     container->stopAllActions();

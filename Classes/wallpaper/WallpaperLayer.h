@@ -134,6 +134,7 @@ private:
     void moveFocusFrameTo(int index);
     void resetTileScale(int index);
     void scrollContainerTo(engine::Vec2 offset);
+    void updateTileVisibility(float fromY, float toY);
     float tileCentreOnScreenY(int index) const;
     void gridUp();
     void gridDown();

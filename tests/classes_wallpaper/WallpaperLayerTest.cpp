@@ -261,7 +261,7 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     // OK applies and closes it; the grid keeps its focus.
     grid_->enterArrowOper(-1);
     EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
-    EXPECT_EQ(preview->getParent(), nullptr);
+    for (engine::Node* child : grid_->getChildren()) EXPECT_NE(child->getTypeName(), std::string("WallpaperPreviewLayer"));
     EXPECT_EQ(settings()->getStringForKey("main_bg_image_normal_tag", ""), "bg.jpg");
     expectFocusOn(0);
 }
