@@ -44,6 +44,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
+#include "engine/core/Log.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -103,7 +104,7 @@ WallpaperDataVec* makeList(int n) {
     list->items = ServiceData::getInstance()->getWallpaperHotData(empty);   // the built-in one
     for (int i = 0; i < n; ++i) {
         auto* w = new WallpaperData();
-        w->setTitle("w" + std::to_string(i));
+        w->setTitle(engine::format("w%d", i));
         w->setHits(1000 + i);
         w->setThumb(thumbUrl(i));
         w->setUrl("http://wallpapers.test/u" + std::to_string(i) + ".jpg");
