@@ -9,14 +9,15 @@
 //   smallest grid that scrolls on a 1080-line screen); the same geometry at
 //   both sizes, so the ratio is what the list length costs a frame.
 // - BM_LongestFrameWhileThumbnailsArrive: 200 thumbnails (real 384 x 216
-//   PNGs, decoded by the real decoder on the worker) arriving at an open grid
+//   PNGs, decoded by the real decoder on the worker), all reported by the
+//   host at once, arriving at an open grid
 //   drawn by the offscreen renderer; the time reported is the longest single
 //   frame (tick and draw) until all have arrived. References:
 //   BM_FullScreenImageCopy, copying one 1920 x 1080 RGBA image in memory,
 //   and BM_StoreFrameDrawn, an ordinary frame of the same store, drawn.
 //
 // Afterwards it opens and closes the store N times (default 10) against a
-// real HTTP wallpaper service on 127.0.0.1, every thumbnail arriving, and
+// real HTTP wallpaper service on 127.0.0.1, the thumbnails in view arriving, and
 // prints the textures in the cache and the resident memory before and after.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -33,6 +34,7 @@
 
 #include "../tests/support/HttpTestServer.h"
 #include "Data/HostChannel.h"
+#include "Data/HostMessageDispatcher.h"
 #include "Data/MyMd5/MyMd5.h"
 #include "Data/PlatformInterface.h"
 #include "Data/ServiceImage.h"
@@ -261,12 +263,18 @@ void BM_LongestFrameWhileThumbnailsArrive(benchmark::State& state) {
     double longestOverall = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // The grid opens with every thumbnail on disk: each is loaded in the
-        // background and announced; the frames below take them in.
+        // The grid opens, then the host reports all 200 thumbnails
+        // downloaded at once: each is loaded in the background and
+        // announced; the frames below take them in.
         WallpaperLayer* grid = WallpaperLayer::create();
         root->addChild(grid);
         deliverList(makeList(kThumbnails));
         finish(*renderer);
+        for (int i = 0; i < kThumbnails; ++i) {
+            lumoHostMessage(R"({"module":"download","action":"downloadImageCallback","data":{"status":1,"fileName":")" +
+                            cacheName(thumbUrl(i)) + R"(","tag":)" + std::to_string(i + 1) + R"(,"service":")" +
+                            ServiceNames::kWallpaperThumb + R"("}})");
+        }
         state.ResumeTiming();
         double longest = 0;
         for (int frame = 0; frame < 600; ++frame) {
@@ -415,7 +423,7 @@ void storeRoundTrips(int rounds, bool drawn) {
                     director->getTextureCache()->size(), renderer ? renderer->canvas().liveTextureCount() : 0,
                     residentKiB(), (heap.uordblks + heap.hblkhd) / 1024);
     };
-    std::printf("\nopening and closing the store %d times, %d wallpapers, every thumbnail shown, %s:\n", rounds,
+    std::printf("\nopening and closing the store %d times, %d wallpapers, every thumbnail in view shown, %s:\n", rounds,
                 kWallpapers, drawn ? "drawn by the offscreen GL renderer" : "drawn on a counting canvas");
     measure("before:");
     for (int round = 0; round < rounds; ++round) {

@@ -153,6 +153,7 @@ void WallpaperLayer::buildGrid() {
     scrollView_->setContentOffset(curScrollViewOffset_, false);
 
     imageFolder_ = host()->getFilesDir() + "/wallpaper";
+    thumbnailAsked_.assign(wallItemCount_, false);
     for (int row = 0; row < wallItemRow_; ++row) {
         for (int column = 0; column < wallItemCol_; ++column) {
             const int index = column + wallItemCol_ * row;
@@ -192,7 +193,6 @@ WallItemLayer* WallpaperLayer::addTile(int index, int row, int column, float hei
     tile->setPosition(position);
     tile->setLastVec(position);
     scrollView_->getContainer()->addChild(tile, 0, index);
-    requestImage(record->getThumb(), index, ServiceNames::kWallpaperThumb);
     return tile;
 }
 
@@ -294,7 +294,9 @@ float WallpaperLayer::tileCentreOnScreenY(int index) const {
 }
 
 // Only rows that can be on screen while the container moves between the two
-// offsets are drawn, so a frame costs the same however long the list is.
+// offsets are drawn, so a frame costs the same however long the list is. A
+// tile's thumbnail is asked for when it first comes into view: a long list
+// then neither downloads nor decodes pictures nobody has scrolled to.
 void WallpaperLayer::updateTileVisibility(float fromY, float toY) {
     const float low = std::min(fromY, toY);
     const float high = std::max(fromY, toY);
@@ -307,6 +309,11 @@ void WallpaperLayer::updateTileVisibility(float fromY, float toY) {
         const float top = tile->getPositionY() + WallItemLayer::kHeight + slack;
         const bool visible = top + high > 0 && bottom + low < windowHeight;
         if (tile->isVisible() != visible) tile->setVisible(visible);
+        const int index = tile->getTag();
+        if (visible && index >= 0 && index < static_cast<int>(thumbnailAsked_.size()) && !thumbnailAsked_[index]) {
+            thumbnailAsked_[index] = true;
+            requestImage(wallpaperDataVec_->items[index]->getThumb(), index, ServiceNames::kWallpaperThumb);
+        }
     }
 }
 

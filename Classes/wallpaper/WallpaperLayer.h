@@ -5,24 +5,27 @@
 // it shows the loading overlay and asks the wallpaper service for the hot
 // list (ServiceData); the list arrives as an event and becomes a vertically
 // scrolling grid of 384 x 216 thumbnails, four a row, each with its download
-// count, the built-in wallpaper first with a badge. A focus frame marks the
-// current thumbnail (enlarged to 1.1); the arrows move it, scrolling a row
-// when it nears the top or bottom of the window. OK loads the full-size
-// image and opens the preview (WallpaperPreviewLayer) over the grid; while
-// it is open Up and Down switch to the previous and next wallpaper, and
-// Left, Right and OK go to the preview.
+// count, the built-in wallpaper first with a badge. Only the rows that can be
+// on screen are drawn. A focus frame marks the current thumbnail (enlarged
+// to 1.1); the arrows move it, scrolling a row when it nears the top or
+// bottom of the window. OK loads the full-size image and opens the preview
+// (WallpaperPreviewLayer) over the grid; while it is open Up and Down switch
+// to the previous and next wallpaper, and Left, Right and OK go to the
+// preview.
 //
 // The home screen forwards the keys (the Right operation is spelled
 // rigthArrowOper), closes the preview or the grid on Back (it reads and
 // clears the preview reference) and calls updateBg after a wallpaper change.
 //
 // Images: thumbnails and full-size images come from the host's image cache
-// (PlatformInterface::getDownloadImage); each is loaded in the background
-// and announced under its service name (Data/ServiceNames.h), and this layer
-// releases every record it receives. The list is owned from its arrival
-// until the layer goes.
+// (PlatformInterface::getDownloadImage), a tile's thumbnail when the tile
+// first comes into view. Each is loaded in the background and announced
+// under its service name (Data/ServiceNames.h); this layer releases every
+// record it receives. The list is owned from its arrival until the layer
+// goes.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
@@ -152,5 +155,6 @@ private:
     engine::ScrollView* scrollView_ = nullptr;
     engine::Sprite* focusFrame_ = nullptr;       // in the scroll container
     std::string imageFolder_;                    // the host's files dir + "/wallpaper"
+    std::vector<bool> thumbnailAsked_;           // by wallpaper index
     engine::EventListenerCustom* listeners_[3] = {};   // retained
 };

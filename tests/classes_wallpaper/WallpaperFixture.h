@@ -48,7 +48,7 @@ protected:
     std::string hotList(int n, bool serveImages = true) {
         std::string list;
         for (int i = 0; i < n; ++i) {
-            const std::string id = "w" + std::to_string(i);
+            const std::string id = std::string("w").append(std::to_string(i));
             if (!list.empty()) list += ",";
             list += R"({"title":")" + id + R"(","hits":)" + std::to_string(100 + i) + R"(,"thumb":")" +
                     server_.url("/" + id + "_thumb.jpg") + R"(","url_720p":")" + server_.url("/" + id + "_720.jpg") +

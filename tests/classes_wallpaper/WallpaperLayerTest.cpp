@@ -319,12 +319,22 @@ TEST_F(WallpaperLayerTest, AHotListOfTwoThousandWallpapers) {
     ASSERT_NE(tile(2000), nullptr);
     const float height = WallpaperLayer::contentHeight(501);
     EXPECT_EQ(tile(2000)->getPosition(), Vec2(102, height - 90 - 216 - 276 * 500));
-    EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 2000u);
-    // Down to the end: the last row sits on the window's bottom edge.
-    for (int i = 0; i < 501; ++i) grid_->downArrowOper();
-    advance(0.3);
+    // Thumbnails are asked for as their rows come into view: the first four
+    // rows (the built-in wallpaper needs no download), and only they are drawn.
+    EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 15u);
+    EXPECT_TRUE(tile(15)->isVisible());
+    EXPECT_FALSE(tile(16)->isVisible());
+    // Down to the end: the last row sits on the window's bottom edge, and
+    // every row has been asked for once on the way.
+    for (int i = 0; i < 501; ++i) {
+        grid_->downArrowOper();
+        advance(0.2);
+    }
     EXPECT_EQ(grid_->getCurItemIndex(), 2000);
     EXPECT_FLOAT_EQ(containerY(), 0);
+    EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 2000u);
+    EXPECT_FALSE(tile(0)->isVisible());
+    EXPECT_TRUE(tile(2000)->isVisible());
 }
 
 TEST_F(WallpaperLayerTest, WhatArrivesAfterTheStoreClosedIsReleased) {

@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
     for (int row = 1; row <= 3; ++row) {   // the last row comes up into view
         home->downArrowOper();
         director->advance(0.5);
+        settle();   // its thumbnails load as it comes into view
     }
     shot("02-store-after-row-scroll.png");
 
