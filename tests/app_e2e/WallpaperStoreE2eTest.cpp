@@ -14,6 +14,7 @@
 
 #include "LauncherRun.h"
 #include "TreeQuery.h"
+#include "support/HttpTestServer.h"
 
 namespace e2e {
 namespace {
@@ -117,6 +118,57 @@ TEST_F(WallpaperStoreE2eTest, TheStoreShowsTheBoxPicturesThenPreviewsAndAppliesO
     const Node* mainLayer = findFirst(home, "MainLayer");
     ASSERT_NE(mainLayer, nullptr);
     EXPECT_EQ(firstSpriteImage(*mainLayer), applied);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(WallpaperStoreE2eTest, AnOutsideServiceNamedInTheBoxFileIsListedAndItsPicturesDownloaded) {
+    // A wallpaper service of the test's own, with two pictures; the box
+    // downloads them from it when the store asks.
+    HttpTestServer service;
+    const std::string pictures = std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/wallpapers/";
+    std::string list;
+    int n = 0;
+    for (const char* name : {"Coral-reef", "Night-city"}) {
+        const std::string jpeg = fileBytes(pictures + name + ".jpg");
+        for (const char* size : {"thumb", "720", "1080"}) {
+            service.serve(std::string("/") + name + "_" + size + ".jpg", jpeg, "image/jpeg");
+        }
+        if (n++) list += ",";
+        list += std::string(R"({"title":")") + name + R"(","hits":)" + std::to_string(n * 100) + R"(,"thumb":")" +
+                service.url(std::string("/") + name + "_thumb.jpg") + R"(","url_720p":")" +
+                service.url(std::string("/") + name + "_720.jpg") + R"(","url":")" +
+                service.url(std::string("/") + name + "_1080.jpg") + R"("})";
+    }
+    service.serve("/hot.json", R"({"success":true,"data":{"list":[)" + list + "]}}", "application/json");
+    const std::string address = service.url("/hot.json");
+    run_.writeBox([&](rapidjson::Document& box) {
+        box.RemoveMember("wallpapers");
+        box.AddMember("wallpaperService", rapidjson::Value(address.c_str(), box.GetAllocator()), box.GetAllocator());
+    });
+    const RunResult result = run_.runScript(kOpenStore + "dump " + at("store.json") + "\n" +
+                                            "key right\nwait 0.5\nkey ok\nwait 2\ndump " + at("preview.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    rapidjson::Document store = run_.readJson("store.json");
+    std::vector<const Node*> tiles = findAll(store, "WallItemLayer");
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(labelTexts(*tiles[1]), std::vector<std::string>{"下载量:100"});
+    EXPECT_EQ(labelTexts(*tiles[2]), std::vector<std::string>{"下载量:200"});
+    for (int i : {1, 2}) EXPECT_NE(firstSpriteImage(*tiles[i]), kDefaultThumbnail) << "tile " << i;
+    EXPECT_EQ(service.hits("/hot.json"), 1);
+    EXPECT_EQ(service.hits("/Coral-reef_thumb.jpg"), 1);
+    EXPECT_EQ(service.hits("/Night-city_thumb.jpg"), 1);
+    // A 1080-line screen previews the full-size picture.
+    EXPECT_EQ(service.hits("/Coral-reef_1080.jpg"), 1);
+    EXPECT_EQ(service.hits("/Coral-reef_720.jpg"), 0);
+    rapidjson::Document preview = run_.readJson("preview.json");
+    ASSERT_NE(findFirst(preview, "WallpaperPreviewLayer"), nullptr);
 }
 
 TEST_F(WallpaperStoreE2eTest, AnOutsideServiceThatIsNotThereLeavesAnEmptyStoreUntilBack) {
