@@ -391,3 +391,42 @@ TEST_F(WallpaperLayerTest, BackgroundIsTheStoredBlurAndFollowsAChange) {
 }
 
 }  // namespace
+
+namespace {
+
+class TapCounter : public WallItemTouchDelegate {
+public:
+    void wallItemTouchCallback(int tag) override { tags.push_back(tag); }
+    std::vector<int> tags;
+};
+
+void tap(Vec2 where) {
+    engine::Touch finger(where);
+    engine::EventTouch began(engine::EventTouch::Phase::Began, &finger);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&began);
+    engine::EventTouch ended(engine::EventTouch::Phase::Ended, &finger);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&ended);
+}
+
+TEST_F(WallpaperLayerTest, ATapOnATileReachesItsDelegateWithItsTagWhileItIsOnScreen) {
+    WallItemLayer* item = WallItemLayer::create();
+    TapCounter delegate;
+    item->setDelegate(&delegate);
+    item->setTag(7);
+    item->setPosition(100, 200);
+    root()->addChild(item);
+    root()->removeChild(item, false);   // entering twice must not listen twice
+    root()->addChild(item);
+    tap({110, 210});
+    tap({99, 210});    // just outside
+    tap({483, 415});   // inside, the far corner
+    EXPECT_EQ(delegate.tags, (std::vector<int>{7, 7}));
+    EXPECT_FALSE(item->getTouchInside());
+    item->retain();
+    root()->removeChild(item, true);
+    tap({110, 210});
+    EXPECT_EQ(delegate.tags.size(), 2u) << "no taps once off the screen";
+    item->release();
+}
+
+}  // namespace
