@@ -98,6 +98,14 @@ ScriptCommand parseLine(LineParser& p, int line) {
         c.argument = p.rest();
         if (c.argument.empty()) p.fail("\"host\" needs a JSON message");
         return c;
+    } else if (verb == "type") {
+        // Everything after the verb is typed, "#" and inner spaces included.
+        c.kind = ScriptCommand::Kind::Type;
+        c.argument = p.rest();
+        if (c.argument.empty()) p.fail("\"type\" needs the text to type");
+        return c;
+    } else if (verb == "background" || verb == "foreground") {
+        c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
     } else if (verb == "touch") {
         c.kind = ScriptCommand::Kind::Touch;
         double x = 0, y = 0;
@@ -129,8 +137,9 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
     while (std::getline(in, raw)) {
         ++line;
         std::string content = trim(raw);
-        // A "#" starts a comment, except inside a host message's JSON.
-        if (content.rfind("host", 0) != 0) {
+        // A "#" starts a comment, except inside a host message's JSON and
+        // typed text.
+        if (content.rfind("host", 0) != 0 && content.rfind("type", 0) != 0) {
             content = trim(content.substr(0, content.find('#')));
         }
         if (content.empty()) continue;

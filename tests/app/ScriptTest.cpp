@@ -70,3 +70,23 @@ TEST(ScriptTest, BadLinesNameFileAndLine) {
 TEST(ScriptTest, MissingFileIsAnError) {
     EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
 }
+
+TEST(ScriptTest, TypeTakesTheRestOfTheLineAndLifecycleTakesNothing) {
+    Script s = Script::parse(
+        "type  pass #1 word  # not a comment\n"
+        "type 密码🔑\n"
+        "background\n"
+        "foreground   # back\n",
+        "t.txt");
+    const auto& c = s.commands();
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].kind, ScriptCommand::Kind::Type);
+    EXPECT_EQ(c[0].argument, "pass #1 word  # not a comment");
+    EXPECT_EQ(c[1].argument, "密码🔑");
+    EXPECT_EQ(c[2].kind, ScriptCommand::Kind::Background);
+    EXPECT_EQ(c[3].kind, ScriptCommand::Kind::Foreground);
+
+    for (const char* bad : {"type\n", "type   \n", "background now\n", "foreground 1\n"}) {
+        EXPECT_THROW(Script::parse(bad, "t.txt"), ScriptError) << bad;
+    }
+}
