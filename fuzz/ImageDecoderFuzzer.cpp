@@ -13,8 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Image image;
     const bool ok = engine::PortableImageDecoder::decodeFile(file, "fuzz", image);
     std::fclose(file);
-    if (ok && (image.width <= 0 || image.height <= 0 || image.width > engine::Texture2D::kMaxSide ||
-               image.height > engine::Texture2D::kMaxSide ||
+    if (ok && (image.width <= 0 || image.height <= 0 || image.width > engine::TextureCache::kMaxImageSide ||
+               image.height > engine::TextureCache::kMaxImageSide ||
+               static_cast<long long>(image.width) * image.height > engine::TextureCache::kMaxImagePixels ||
                image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)) {
         __builtin_trap();
     }

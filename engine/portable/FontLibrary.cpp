@@ -45,8 +45,12 @@ FontChoice FontLibrary::resolveFile(const std::string& name) {
         const FontEntry& e = catalog_->entries()[static_cast<size_t>(face)];
         return {face, e.bold, e.italic};
     }
-    LUMO_LOGW("FontLibrary: font file %s %s, using %s", name.c_str(), path.empty() ? "not found" : "is no usable font",
-              FontName::kDefaultFamily);
+    if (path.empty()) {
+        // The package may leave an optional face out: normal running.
+        LUMO_LOGI("FontLibrary: font file %s not found, using %s", name.c_str(), FontName::kDefaultFamily);
+    } else {
+        LUMO_LOGW("FontLibrary: %s is not a usable font, using %s", path.c_str(), FontName::kDefaultFamily);
+    }
     return resolve(FontName::kDefaultFamily);
 }
 

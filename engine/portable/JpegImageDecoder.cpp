@@ -40,9 +40,13 @@ void onError(j_common_ptr info) {
 }
 
 void onMessage(j_common_ptr info, int level) {
-    // A file that ends early decodes with its missing rows grey; it is
-    // refused instead. Other warnings leave a usable picture.
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
+    // A file that ends early, or whose image data stops at a marker before
+    // its last row, decodes with its missing rows grey; it is refused
+    // instead. Other warnings leave a usable picture.
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER)) {
+        reinterpret_cast<JpegErrors*>(info->err)->truncated = true;
+    }
 }
 
 uint8_t cmykChannel(unsigned c, unsigned k, bool inverted) {
@@ -56,7 +60,8 @@ bool readJpeg(JpegRead& r, std::FILE* file) {
     jpeg_stdio_src(&r.info, file);
     if (jpeg_read_header(&r.info, TRUE) != JPEG_HEADER_OK) return false;
     const JDIMENSION width = r.info.image_width, height = r.info.image_height;
-    if (width == 0 || height == 0 || width > JpegImageDecoder::kMaxSide || height > JpegImageDecoder::kMaxSide) {
+    if (width == 0 || height == 0 || width > TextureCache::kMaxImageSide || height > TextureCache::kMaxImageSide ||
+        static_cast<long long>(width) * height > TextureCache::kMaxImagePixels) {
         LUMO_LOGW("JpegImageDecoder: %s is %ux%u, refused", r.name->c_str(), width, height);
         return false;
     }

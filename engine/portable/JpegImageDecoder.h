@@ -3,8 +3,9 @@
 // progressive, colour, grey and CMYK (Adobe's inverted form too), decoded to
 // opaque RGBA8, top row first.
 //
-// The header is read first and an image larger than Texture2D::kMaxSide a
-// side is refused before any pixel memory is taken. Truncated files fail
+// The header is read first and an image larger than the texture cache's
+// limits (kMaxImageSide a side, kMaxImagePixels in all) is refused before any
+// pixel memory is taken. Truncated files fail
 // rather than showing a half-grey picture. Safe on several threads at once.
 
 #include <cstdio>
@@ -16,7 +17,6 @@ namespace engine {
 
 class JpegImageDecoder : public ImageDecoder {
 public:
-    static constexpr int kMaxSide = Texture2D::kMaxSide;
 
     bool decode(const std::string& path, Image& out) override;
     static bool decodeFile(std::FILE* file, const std::string& name, Image& out);

@@ -32,13 +32,15 @@ bool readPng(PngRead& r, std::FILE* file) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, file);
     // Refused while the header is read, before anything is allocated for it.
-    png_set_user_limits(r.png, PngImageDecoder::kMaxSide, PngImageDecoder::kMaxSide);
+    png_set_user_limits(r.png, TextureCache::kMaxImageSide, TextureCache::kMaxImageSide);
     png_set_chunk_malloc_max(r.png, 8u << 20);
     png_read_info(r.png, r.info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
-    if (width == 0 || height == 0 || width > PngImageDecoder::kMaxSide || height > PngImageDecoder::kMaxSide) {
+    if (width == 0 || height == 0 ||
+        static_cast<long long>(width) * height > TextureCache::kMaxImagePixels) {
+        LUMO_LOGW("PngImageDecoder: %s is %ux%u, refused", r.name->c_str(), width, height);
         return false;
     }
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);

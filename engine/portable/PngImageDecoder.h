@@ -4,8 +4,9 @@
 // decoded to RGBA8 with straight alpha, top row first. A palette's or grey
 // image's transparency chunk becomes alpha; 16-bit samples are scaled to 8.
 //
-// The header is read first and an image larger than Texture2D::kMaxSide a
-// side is refused before any pixel memory is taken. Truncated or corrupt
+// The header is read first and an image larger than the texture cache's
+// limits (kMaxImageSide a side, kMaxImagePixels in all) is refused before any
+// pixel memory is taken. Truncated or corrupt
 // files fail. Safe on several threads at once: each call has its own state.
 
 #include <cstdio>
@@ -17,7 +18,6 @@ namespace engine {
 
 class PngImageDecoder : public ImageDecoder {
 public:
-    static constexpr int kMaxSide = Texture2D::kMaxSide;
 
     bool decode(const std::string& path, Image& out) override;
     // The same from an open file positioned at its start.

@@ -117,6 +117,11 @@ void TextLayout::layParagraph(const std::u32string& chars, float wrapWidth) {
             hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(chars.data()), static_cast<int>(n),
                                 static_cast<unsigned>(start), static_cast<int>(end - start));
             hb_buffer_guess_segment_properties(buffer);
+            // Han characters take their Simplified Chinese forms where a
+            // face holds several (the launcher's Chinese is Simplified).
+            if (hb_buffer_get_script(buffer) == HB_SCRIPT_HAN) {
+                hb_buffer_set_language(buffer, hb_language_from_string("zh-Hans", -1));
+            }
             hb_shape(file->shapingFont(size_), buffer, nullptr, 0);
             unsigned count = 0;
             const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);

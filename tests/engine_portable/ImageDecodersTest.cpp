@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "../engine_core/ImageFixtures.h"
@@ -22,8 +24,10 @@
 #include "engine/portable/PngImageDecoder.h"
 #include "engine/portable/PortableImageDecoder.h"
 #include "engine/portable/PortableServices.h"
+#include "engine/render/SdlImageDecoder.h"
 
 using namespace engine;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -39,6 +43,15 @@ Rgba reference(int x, int y) {
     uint8_t p[4];
     images::pixelAt(x, y, kW, kH, p);
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The bytes this process has mapped (its VmSize).
+rlim_t mappedBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    }
+    return 0;
 }
 
 const Rgba kPalette[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
@@ -176,6 +189,7 @@ TEST(PortableImageDecoderTest, BrokenTruncatedAndForeignFilesFail) {
         {"png with a corrupt chunk", corruptPng},
         {"jpeg cut in its header", jpgBytes.substr(0, 40)},
         {"jpeg cut in its pixels", jpgBytes.substr(0, jpgBytes.size() * 2 / 3)},
+        {"jpeg cut, then its end marker", jpgBytes.substr(0, jpgBytes.size() * 2 / 3) + "\xFF\xD9"},
         {"jpeg header with no scan", fixtures::jpeg(16, 16).substr(0, fixtures::jpegSizeEnd() + 12)},
         {"png header without pixels", fixtures::png(16, 16)},
         {"zero-sized png", fixtures::png(0, 16)},
@@ -196,34 +210,49 @@ TEST(PortableImageDecoderTest, BrokenTruncatedAndForeignFilesFail) {
 }
 
 TEST(PortableImageDecoderTest, HugeHeadersAreRefusedBeforeTheirPixelsAreAllocated) {
-    // A few bytes that claim tens of gigabytes of pixels; and the largest
-    // side plus one, which would be small enough to allocate.
+    // Valid files whose headers claim tens of gigabytes of pixels, the
+    // largest side plus one, or more pixels in all than the cache takes
+    // (which would be small enough to allocate).
     TempDir dir;
+    const std::string png = dir.file("small.png"), jpg = dir.file("small.jpg"), progressive = dir.file("p.jpg");
+    ASSERT_TRUE(images::writePng(png, 16, 16, {}));
+    ASSERT_TRUE(images::writeJpeg(jpg, 16, 16, images::JpegKind::Rgb));
+    ASSERT_TRUE(images::writeJpeg(progressive, 16, 16, images::JpegKind::Rgb, true));
     struct Case {
         const char* name;
         std::string bytes;
     };
     const Case cases[] = {
-        {"png 100000 x 100000", fixtures::png(100000, 100000)},
-        {"png 8193 x 1", fixtures::png(8193, 1)},
-        {"png 2^31 x 2^31", fixtures::png(0x7fffffff, 0x7fffffff)},
-        {"jpeg 65000 x 65000", fixtures::jpeg(65000, 65000)},
-        {"jpeg 1 x 8193", fixtures::jpeg(1, 8193)},
+        {"png 100000 x 100000", images::withClaimedSize(png, 100000, 100000)},
+        {"png 2^31-1 x 2^31-1", images::withClaimedSize(png, 0x7fffffff, 0x7fffffff)},
+        {"png 8193 x 16", images::withClaimedSize(png, 8193, 16)},
+        {"png 5000 x 5000", images::withClaimedSize(png, 5000, 5000)},
+        {"jpeg 65000 x 65000", images::withClaimedSize(jpg, 65000, 65000)},
+        {"jpeg 16 x 8193", images::withClaimedSize(jpg, 16, 8193)},
+        {"jpeg 8000 x 3000", images::withClaimedSize(jpg, 8000, 3000)},
+        {"progressive jpeg 8000 x 8000", images::withClaimedSize(progressive, 8000, 8000)},
     };
+    // The files are whole otherwise: claiming their own size, they decode.
+    for (const std::string& file : {png, jpg, progressive}) {
+        Image image;
+        EXPECT_TRUE(PortableImageDecoder().decode(dir.write("same.img", images::withClaimedSize(file, 16, 16)), image))
+            << file;
+    }
     for (const Case& c : cases) {
         const std::string path = dir.write(std::string(c.name) + ".img", c.bytes);
 #if defined(__SANITIZE_ADDRESS__)
         Image image;
         EXPECT_FALSE(PortableImageDecoder().decode(path, image)) << c.name;
 #else
-        // In a child whose address space is 512 MB: an attempt to allocate
-        // for the claimed size would fail there (and be reported), so
-        // exiting 0 shows the header was refused without it.
+        // In a child that may map only 48 MB more than it has: allocating
+        // for the claimed size (64 MB or more) would fail there and be
+        // reported, so exiting 0 shows the header was refused without it.
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            rlimit limit{512u << 20, 512u << 20};
-            setrlimit(RLIMIT_AS, &limit);
+            const rlim_t limit = mappedBytes() + (48u << 20);
+            rlimit rl{limit, limit};
+            setrlimit(RLIMIT_AS, &rl);
             try {
                 Image image;
                 const bool ok = PortableImageDecoder().decode(path, image);
@@ -269,4 +298,30 @@ TEST(PortableImageDecoderTest, TheTextureCacheDecodesThroughThemOnceInstalled) {
     EXPECT_FALSE(PortableServices::isInstalled());
     FileUtils::getInstance()->setSearchPaths({});
     Director::destroyInstance();
+}
+
+TEST(PortableImageDecoderTest, ThePackageImagesDecodeAsSdlImageDecodesThem) {
+    // Every PNG and JPEG the launcher and the demo box ship: the same size,
+    // PNG pixels exactly, JPEG pixels within what two IDCTs may differ by.
+    std::vector<fs::path> files;
+    for (const char* folder : {"Resources", "host/desktop/demo"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(LUMO_SOURCE_DIR) / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext == ".png" || ext == ".jpg") files.push_back(entry.path());
+        }
+    }
+    ASSERT_GT(files.size(), 40u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.string());
+        Image ours, reference;
+        ASSERT_TRUE(SdlImageDecoder().decode(file.string(), reference));
+        ASSERT_TRUE(PortableImageDecoder().decode(file.string(), ours));
+        ASSERT_EQ(ours.width, reference.width);
+        ASSERT_EQ(ours.height, reference.height);
+        ASSERT_EQ(ours.rgba.size(), reference.rgba.size());
+        const int tolerance = file.extension() == ".jpg" ? 8 : 0;
+        int worst = 0;
+        for (size_t i = 0; i < ours.rgba.size(); ++i) worst = std::max(worst, std::abs(ours.rgba[i] - reference.rgba[i]));
+        EXPECT_LE(worst, tolerance);
+    }
 }

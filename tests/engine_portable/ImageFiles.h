@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <zlib.h>
+
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -135,6 +139,34 @@ inline bool writeJpeg(const std::string& path, int w, int h, JpegKind kind, bool
     jpeg_destroy_compress(&info);
     std::fclose(f);
     return true;
+}
+
+inline void putBigEndian(std::string& bytes, size_t at, uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// A whole, valid file whose header then claims another size: a PNG's IHDR
+// (its checksum made right again) or a JPEG's frame header. Everything but
+// the size check would accept it.
+inline std::string withClaimedSize(const std::string& path, uint32_t width, uint32_t height) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.compare(1, 3, "PNG") == 0) {
+        putBigEndian(bytes, 16, width, 4);   // IHDR data starts after the signature, length and type
+        putBigEndian(bytes, 20, height, 4);
+        const auto* chunk = reinterpret_cast<const Bytef*>(bytes.data() + 12);
+        putBigEndian(bytes, 29, static_cast<uint32_t>(crc32(0, chunk, 17)), 4);
+        return bytes;
+    }
+    for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(bytes[i + 1]);
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            putBigEndian(bytes, i + 5, height, 2);
+            putBigEndian(bytes, i + 7, width, 2);
+            break;
+        }
+    }
+    return bytes;
 }
 
 // Writes RGBA pixels as a PNG (for looking at rasters).
