@@ -1,5 +1,6 @@
 // The whole built-in demo (logo, home, wheel, grid, action menu, live TV
-// downloading and installed) drawn through the GLES canvas matches the
+// downloading and installed, settings, the wallpaper store) drawn through
+// the GLES canvas matches the
 // headless launcher's screenshots, which the SDL canvas draws: the demo runs
 // once in lumo-launcher and once in this process on a stage that draws into
 // an EGL pbuffer, both in simulated time with the same text renderer. The
@@ -23,7 +24,6 @@
 #include "engine/core/Director.h"
 #include "engine/gles/GlesCanvas.h"
 #include "engine/render/ImageWriter.h"
-#include "engine/render/RenderServices.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "host/desktop/DesktopBox.h"
 
@@ -36,22 +36,19 @@ constexpr int kHeight = 1080;
 // The demo box's clock is the machine's: the two runs may show another minute.
 constexpr int kStatusBarRows = 200;
 
-// HeadlessSession's frames, drawn by the GLES canvas.
+// HeadlessSession's frames (its simulated time, the box's and the
+// launcher's background work finished before each), drawn by the GLES canvas.
 class GlesStage : public lumo::ScriptStage {
 public:
-    GlesStage(EglPbuffer& gl, engine::GlesCanvas& canvas, desktop::DesktopBox* box)
-        : gl_(gl), canvas_(canvas), box_(box) {}
+    GlesStage(EglPbuffer& gl, engine::GlesCanvas& canvas, lumo::HeadlessSession& frames)
+        : gl_(gl), canvas_(canvas), frames_(frames) {}
 
-    void frame() override {
-        engine::Director* director = engine::Director::getInstance();
-        if (box_) box_->waitForIdle();
-        director->tick(static_cast<float>(director->getAnimationInterval()));
-        if (box_) box_->update();
-    }
+    void frame() override { frames_.frame(); }
 
     bool saveShot(const std::string& path, std::string* error) override {
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize({kWidth, kHeight});
+        gl_.makeCurrent();
         canvas_.setFramebufferSize(kWidth, kHeight);
         canvas_.setViewport({0, 0, kWidth, kHeight}, director->getWinSize());
         canvas_.drawFrame(*director);
@@ -61,7 +58,7 @@ public:
 private:
     EglPbuffer& gl_;
     engine::GlesCanvas& canvas_;
-    desktop::DesktopBox* box_;
+    lumo::HeadlessSession& frames_;
 };
 
 // The share of pixels below the status bar with a colour channel off by
@@ -107,11 +104,13 @@ TEST_F(DemoParityTest, EveryDemoShotDrawsTheSameThroughTheGlesCanvas) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::string error;
+    // The headless session steps the frames; its SDL renderer draws nothing.
+    auto frames = lumo::HeadlessSession::create(&error);
+    ASSERT_TRUE(frames) << error;
     auto gl = EglPbuffer::create(kWidth, kHeight, &error);
     ASSERT_TRUE(gl) << error;
     const fs::path glesShots = folder_ / "gles";
     {
-        engine::RenderServices::install();
         engine::GlesCanvas canvas;
         ASSERT_TRUE(canvas.isValid());
         lumo::LauncherOptions options;
@@ -125,13 +124,14 @@ TEST_F(DemoParityTest, EveryDemoShotDrawsTheSameThroughTheGlesCanvas) {
         lumo::Launcher launcher(options);
         launcher.prepare();
         launcher.startBox(&lumo::HeadlessSession::simulatedSeconds);
+        frames->setBox(launcher.box());
         launcher.launch();
-        GlesStage stage(*gl, canvas, launcher.box());
+        GlesStage stage(*gl, canvas, *frames);
         lumo::ScriptRunner runner(stage, "the built-in demo");
         runner.run(lumo::Script::parse(lumo::DemoScript::text(glesShots.string()), "the built-in demo"));
+        gl->makeCurrent();
     }
-    engine::RenderServices::uninstall();
-
+    frames.reset();
     engine::SdlImageDecoder decoder;
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(sdlShots)) {
