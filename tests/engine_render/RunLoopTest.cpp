@@ -101,10 +101,11 @@ TEST_F(RunLoopTest, RunningActionDrawsEveryTurnUntilItEnds) {
     scene->addChild(layer);
     makeLoop();
     loop->runOnce(0);
-    layer->runAction(MoveBy::create(0.05f, {10, 0}));
+    // Long enough that no stall of a busy machine between turns ends it.
+    layer->runAction(MoveBy::create(30.0f, {10, 0}));
     for (int i = 0; i < 3; ++i) loop->runOnce(0);
     EXPECT_EQ(loop->framesDrawn(), 4u);
-    Director::getInstance()->advance(0.1);   // the action ends
+    Director::getInstance()->advance(31);   // the action ends
     loop->runOnce(0);                         // its last picture
     const unsigned after = loop->framesDrawn();
     loop->runOnce(0);
