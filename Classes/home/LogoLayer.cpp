@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "home/LumoScene.h"
 #include "home/MainLayer.h"
 
@@ -75,6 +76,10 @@ void LogoLayer::onEnter() {
     PlatformInterface* platform = PlatformInterface::getInstance();
     platform->getTvList();
     platform->getMoveList();
+    // The home screen's images decode on the texture cache's worker during
+    // the logo, so the hand-over frame finds them ready.
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& image : MainLayer::firstImages()) cache->addImageAsync(image, nullptr);
 }
 
 void LogoLayer::onExit() { Layer::onExit(); }

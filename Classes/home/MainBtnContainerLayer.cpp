@@ -49,7 +49,7 @@ MainBtnContainerLayer::~MainBtnContainerLayer() {
 
 bool MainBtnContainerLayer::init() {
     if (!Layer::init()) return false;
-    hubLogo_ = ScreenSprite::create("lumo_tarn_ridoderi_logo.png");
+    hubLogo_ = ScreenSprite::create(kHubLogoImage);
     hubLogo_->setScale(kLogoScale);
     hubLogo_->setPosition(102, 102);
     addChild(hubLogo_);
