@@ -13,6 +13,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WindowSession.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 
 using namespace lumo;
@@ -35,6 +36,7 @@ int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& scri
 }
 
 int run(LauncherOptions options) {
+    engine::setLogLevel(options.logLevel());
     const bool scripted = !options.scriptFile.empty();
     Script script;
     try {

@@ -4,7 +4,9 @@
 // Its content size is the measured text at its font size, or the box size
 // when one is set; alignment places the text inside the box. The text colour
 // and the node colour both tint the white glyphs. The picture is made by the
-// current TextRenderer when the label is first drawn after a change.
+// current TextRenderer when the label is first drawn after a change. Only the
+// part of a long text that can show is measured and drawn (see
+// TextRenderer::visibleText); getString keeps the whole.
 
 #include <string>
 
@@ -63,6 +65,8 @@ public:
 
 protected:
     void changed();
+    // The style handed to the renderer: the text cut to what can show.
+    TextStyle shownStyle();
 
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeaderDecoder.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -18,6 +19,32 @@ std::mutex g_decoderMutex;
 std::shared_ptr<ImageDecoder>& decoderSlot() {
     static std::shared_ptr<ImageDecoder> decoder = std::make_shared<ImageHeaderDecoder>();
     return decoder;
+}
+}  // namespace
+
+bool TextureCache::checkImageSize(const std::string& path, std::string* reason) {
+    Image header;
+    if (!ImageHeaderDecoder().decode(path, header)) {
+        if (reason) *reason = "not a whole PNG or JPEG file";
+        return false;
+    }
+    const long long pixels = static_cast<long long>(header.width) * header.height;
+    if (header.width > kMaxImageSide || header.height > kMaxImageSide || pixels > kMaxImagePixels) {
+        if (reason) *reason = format("%d x %d is larger than images may be", header.width, header.height);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The one way every cache decodes a file: the size check, then the decoder.
+bool decodeChecked(const std::string& path, Image& out) {
+    std::string reason;
+    if (!TextureCache::checkImageSize(path, &reason)) {
+        LUMO_LOGW("TextureCache: %s refused: %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    return TextureCache::getImageDecoder()->decode(path, out);
 }
 }  // namespace
 
@@ -78,7 +105,7 @@ struct TextureCache::Loader {
                 busy = true;
             }
             Image image;
-            bool ok = getImageDecoder()->decode(job.path, image);
+            bool ok = decodeChecked(job.path, image);
             job.finish(ok, std::move(image));
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -108,7 +135,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) return nullptr;
     Image image;
-    if (!getImageDecoder()->decode(path, image)) return nullptr;
+    if (!decodeChecked(path, image)) return nullptr;
     auto* texture = new Texture2D();
     texture->initWithImage(std::move(image));
     texture->setKey(path);
