@@ -96,6 +96,10 @@ SDL_FPoint SdlCanvas::toPixels(Vec2 p) const {
 }
 
 void SdlCanvas::drawFrame(Director& director, Color4B clear) {
+    for (Texture2D* texture : director.takeTexturesToPrepare()) {
+        textureFor(*texture);
+        texture->release();
+    }
     clearColor_ = clear;
     clearPending_ = true;
     // Nothing may spill into the letterbox bars.

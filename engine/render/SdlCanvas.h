@@ -42,8 +42,9 @@ public:
     void setViewport(const SDL_Rect& pixels, Size designSize);
     const SDL_Rect& getViewport() const { return viewport_; }
 
-    // One whole frame: clears the target to `clear` (the letterbox bars
-    // included), then draws the Director's scene inside the viewport.
+    // One whole frame: uploads the textures the Director was asked to
+    // prepare, clears the target to `clear` (the letterbox bars included),
+    // then draws the Director's scene inside the viewport.
     void drawFrame(Director& director, Color4B clear = {0, 0, 0, 255});
 
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
