@@ -1,5 +1,6 @@
 // Start-up of the launcher in window mode, each start in a fresh process so
-// that the GL driver is loaded afresh every time: the time from main() to the
+// that the GL driver is loaded afresh every time (on one data directory, as
+// a box starts again and again): the time from main() to the
 // end of the first logo frame, and the work of the hand-over frame (the
 // frame in which the home screen takes the logo's place: its tick and its
 // drawing). Prints both for every start, then their medians.
@@ -48,9 +49,7 @@ bool homeScreenShown() {
 
 // One start; prints "FIRST_MS HANDOVER_MS WINDOW_MS DRAW_MS HANDOVER_TICK_MS". `overlap`:
 // the launcher's start path; otherwise the window first, then the launcher.
-int startOnce(bool overlap) {
-    char dir[] = "/tmp/lumo-startup-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
+int startOnce(bool overlap, const std::string& dir) {
     int result = 0;
     {
         lumo::LauncherOptions options;
@@ -102,7 +101,6 @@ int startOnce(bool overlap) {
             std::printf("%.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick);
         }
     }
-    std::filesystem::remove_all(dir);
     return result;
 }
 
@@ -115,8 +113,8 @@ struct Start {
     double first, handover, window, draw, handoverTick;
 };
 
-bool runChild(const std::string& self, const char* mode, Start* out) {
-    FILE* child = popen(("'" + self + "' " + mode).c_str(), "r");
+bool runChild(const std::string& self, const char* mode, const std::string& dir, Start* out) {
+    FILE* child = popen(("'" + self + "' " + mode + " '" + dir + "'").c_str(), "r");
     if (!child) return false;
     const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf", &out->first, &out->handover, &out->window, &out->draw,
                                   &out->handoverTick) == 5;
@@ -126,8 +124,8 @@ bool runChild(const std::string& self, const char* mode, Start* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--one") return startOnce(true);
-    if (argc > 1 && std::string(argv[1]) == "--one-in-turn") return startOnce(false);
+    if (argc > 2 && std::string(argv[1]) == "--one") return startOnce(true, argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--one-in-turn") return startOnce(false, argv[2]);
     const int starts = argc > 1 ? std::atoi(argv[1]) : 10;
     if (starts < 1) {
         std::fprintf(stderr, "usage: startup_bench [starts >= 1]\n");
@@ -135,6 +133,10 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // One data directory for every start, as on a box: the first start
+    // writes the settings a fresh box gets, the others find them.
+    char dir[] = "/tmp/lumo-startup-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
     // The launcher's path, and for comparison the window first and then
     // the launcher, in alternating starts.
     const char* modes[] = {"--one", "--one-in-turn"};
@@ -143,8 +145,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < starts; ++i) {
         for (int m = 0; m < 2; ++m) {
             Start s{};
-            if (!runChild(self, modes[m], &s)) {
+            if (!runChild(self, modes[m], dir, &s)) {
                 std::fprintf(stderr, "startup_bench: start %d (%s) failed\n", i + 1, names[m]);
+                std::filesystem::remove_all(dir);
                 return 1;
             }
             std::printf("start %2d %-10s: first logo frame %6.1f ms (window ready at %6.1f, first frame drawn in %5.1f), "
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
             window[m].push_back(s.window);
         }
     }
+    std::filesystem::remove_all(dir);
     for (int m = 0; m < 2; ++m) {
         std::printf("median of %d, %-10s: start to first logo frame %.1f ms (goal <= 100; window ready at %.1f), "
                     "hand-over frame %.1f ms (goal <= 16.7)\n",
