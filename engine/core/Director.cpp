@@ -45,6 +45,9 @@ Director::~Director() {
     // The shared HTTP client posts its results to this Director: stop its
     // threads before the task queue goes.
     HttpClient::destroyInstance();
+    // So does the texture cache's decoder: a decode finishing during the
+    // teardown would post into the queue while it is being cleared.
+    textureCache_->stopBackgroundLoads();
     for (Texture2D* texture : toPrepare_) texture->release();
     toPrepare_.clear();
     // Tear down in an order that lets node destructors still reach the

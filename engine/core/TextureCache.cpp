@@ -155,6 +155,7 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
         });
         return;
     }
+    if (!loader_) return;   // shutting down
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
         director->postToUiThread([done] { if (done) done(nullptr); });
@@ -216,6 +217,10 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : textures) texture->release();
 }
 
-void TextureCache::waitForPendingLoads() { loader_->waitIdle(); }
+void TextureCache::waitForPendingLoads() {
+    if (loader_) loader_->waitIdle();
+}
+
+void TextureCache::stopBackgroundLoads() { loader_.reset(); }
 
 }  // namespace engine
