@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Texture2D.h"
 
 namespace engine {
 
@@ -47,6 +48,12 @@ void GlesCanvas::setFramebufferSize(int width, int height) {
 }
 
 void GlesCanvas::drawFrame(Director& director, Color4B clear) {
+    // Images decoded ahead of the screen that shows them go to the GPU now,
+    // so that frame does not pay for their upload.
+    for (Texture2D* texture : director.takeTexturesToPrepare()) {
+        textures_.get(*texture);
+        texture->release();
+    }
     beginFrame(clear);
     director.drawScene(*this);
     endFrame();

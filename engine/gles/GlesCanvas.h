@@ -56,8 +56,9 @@ public:
     void setViewport(const GlesRect& pixels, Size designSize);
     void setFramebufferSize(int width, int height);
 
-    // One whole frame: clears the framebuffer to `clear`, then draws the
-    // Director's scene inside the viewport.
+    // One whole frame: uploads the textures the Director was asked to
+    // prepare, clears the framebuffer to `clear`, then draws the Director's
+    // scene inside the viewport.
     void drawFrame(Director& director, Color4B clear = {0, 0, 0, 255});
     // The same in two halves, for drawing without a Director: primitives go
     // between them, clipped to the viewport.

@@ -12,6 +12,7 @@
 
 #include "EglPbuffer.h"
 #include "engine/core/Canvas.h"
+#include "engine/core/Director.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesCanvas.h"
@@ -222,6 +223,20 @@ TEST_F(GlesCanvasTest, WhatLiesOutsideTheClipIsNeitherUploadedNorDrawn) {
               }});
     EXPECT_EQ(canvas().uploadCount(), 1u);
     EXPECT_EQ(canvas().drawCallCount(), 1u);
+}
+
+TEST_F(GlesCanvasTest, TexturesPreparedAheadUploadBeforeTheFrameThatShowsThem) {
+    engine::Director* director = engine::Director::getInstance();
+    director->prepareTexture(texture_);
+    canvas();
+    gl_->makeCurrent();
+    canvas().drawFrame(*director);   // no scene: only the upload
+    gl_->release();
+    EXPECT_EQ(canvas().uploadCount(), 1u);
+    EXPECT_TRUE(director->takeTexturesToPrepare().empty());
+    drawGles(kPictures[2]);   // the image: already there
+    EXPECT_EQ(canvas().uploadCount(), 1u);
+    engine::Director::destroyInstance();
 }
 
 TEST_F(GlesCanvasTest, ANewContextGetsEveryTextureAgain) {
