@@ -14,6 +14,7 @@
 #include "LaunchError.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
@@ -57,7 +58,9 @@ void Launcher::checkWritableFolder(const std::string& dir) {
 
 void Launcher::prepare() {
     checkWritableFolder(options_.dataDir);
-    engine::FileUtils::getInstance()->setSearchPaths({InstallPaths::resourcesDir()});
+    const std::string resources = InstallPaths::resourcesDir();
+    LUMO_LOGI("Launcher: resources from %s, box file %s", resources.c_str(), options_.boxFile.c_str());
+    engine::FileUtils::getInstance()->setSearchPaths({resources});
     openStores();
     try {
         boxConfig_ = desktop::BoxFileReader::readFile(options_.boxFile);
