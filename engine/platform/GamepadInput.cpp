@@ -28,6 +28,9 @@ GamepadInput::~GamepadInput() {
 
 bool GamepadInput::start(std::string* error) {
     if (started_) return true;
+    // poll() reads the pads; SDL's own reading would keep its event wait
+    // from ever sleeping.
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         if (error) *error = std::string("SDL game controllers: ") + SDL_GetError();
         return false;
@@ -35,6 +38,19 @@ bool GamepadInput::start(std::string* error) {
     // Pads already plugged in are announced as added on the next poll.
     started_ = true;
     return true;
+}
+
+void GamepadInput::poll(double now) {
+    if (secondsUntilPoll(now) != 0) return;
+    lastPoll_ = now;
+    SDL_GameControllerUpdate();
+}
+
+double GamepadInput::secondsUntilPoll(double now) const {
+    if (!started_) return -1;
+    const double interval = pads_.empty() ? kHotplugPollSeconds : kPollSeconds;
+    const double left = lastPoll_ + interval - now;
+    return left > 0 ? left : 0;
 }
 
 bool GamepadInput::handle(const SDL_Event& event, std::vector<Change>& changes) {

@@ -17,6 +17,12 @@
 // This class only tells what changed; RemoteInput turns the changes into
 // the engine's key events, key-ups, repeats and long presses, exactly as for
 // the keyboard. UI thread.
+//
+// Pads are read by poll(): every kPollSeconds while one is plugged in
+// (quicker than a person notices), every kHotplugPollSeconds otherwise to
+// notice one arriving. SDL would read them itself whenever it waits for
+// events, waking every millisecond to do so, which costs an idle home screen
+// about 2% of a core (bench/gamepad_idle_cpu).
 
 #include <SDL.h>
 
@@ -55,6 +61,15 @@ public:
     bool start(std::string* error = nullptr);
     bool started() const { return started_; }
 
+    static constexpr double kPollSeconds = 1.0 / 30;
+    static constexpr double kHotplugPollSeconds = 0.5;
+
+    // Reads the pads when their time has come; what they did arrives as SDL
+    // events. `now` is in seconds.
+    void poll(double now);
+    // Seconds until poll() has something to do; negative before start().
+    double secondsUntilPoll(double now) const;
+
     // True when `event` was a game-controller event; the key changes it
     // caused are appended to `changes`.
     bool handle(const SDL_Event& event, std::vector<Change>& changes);
@@ -76,6 +91,7 @@ private:
 
     std::map<SDL_JoystickID, Pad> pads_;
     bool started_ = false;
+    double lastPoll_ = -1e9;
 };
 
 }  // namespace engine

@@ -117,6 +117,7 @@ void RemoteInput::dispatchKeyDown(KeyCode key) {
 }
 
 void RemoteInput::update(double now) {
+    gamepads_.poll(now);
     // A listener may release keys or open screens: repeat from a copy.
     std::vector<KeyCode> due;
     for (RepeatingKey& r : repeating_) {
@@ -143,6 +144,8 @@ double RemoteInput::secondsUntilLongPress(double now) const {
 
 double RemoteInput::secondsUntilDue(double now) const {
     double wait = secondsUntilLongPress(now);
+    const double poll = gamepads_.secondsUntilPoll(now);
+    if (poll >= 0) wait = wait < 0 ? poll : std::min(wait, poll);
     for (const RepeatingKey& r : repeating_) {
         const double left = std::max(0.0, r.next - now);
         wait = wait < 0 ? left : std::min(wait, left);

@@ -60,13 +60,14 @@ public:
 
     // True when the event was remote or mouse input. `now` is in seconds.
     bool handle(const SDL_Event& event, double now);
-    // Fires a long press or a repeat whose time has come.
+    // Fires a long press or a repeat whose time has come, and reads the
+    // game pads when it is time to.
     void update(double now);
     // Seconds until a held OK or Menu becomes a long press; negative when
     // none is pending.
     double secondsUntilLongPress(double now) const;
-    // Seconds until update() has something to do (a long press or a
-    // repeat); negative when nothing is pending.
+    // Seconds until update() has something to do (a long press, a repeat,
+    // reading the game pads); negative when nothing is pending.
     double secondsUntilDue(double now) const;
 
 private:

@@ -100,6 +100,10 @@ protected:
     // SDL reads the pad, then its events go through the remote input at `t`.
     void pump(double t) {
         now = t;
+        SDL_GameControllerUpdate();
+        drain(t);
+    }
+    void drain(double t) {
         SDL_Event event;
         while (SDL_PollEvent(&event) == 1) input.handle(event, t);
         input.update(t);
@@ -175,7 +179,7 @@ TEST_F(GamepadInputTest, HoldingAOrStartIsTheLongPressOnceAPress) {
         clear();
         button(c.button, true, t);
         if (c.longPresses) {
-            EXPECT_NEAR(input.secondsUntilDue(t + 0.3), 0.5, 1e-9);
+            EXPECT_NEAR(input.secondsUntilLongPress(t + 0.3), 0.5, 1e-9);
         }
         pump(t + 0.79);
         EXPECT_EQ(handler.longPresses, 0);
@@ -189,7 +193,7 @@ TEST_F(GamepadInputTest, HoldingAOrStartIsTheLongPressOnceAPress) {
         button(c.button, false, t + 4.5);
         pump(t + 6);
         EXPECT_EQ(handler.longPresses, c.longPresses);
-        EXPECT_LT(input.secondsUntilDue(t + 6), 0);
+        EXPECT_LT(input.secondsUntilLongPress(t + 6), 0);
         t += 10;
     }
 }
@@ -198,7 +202,6 @@ TEST_F(GamepadInputTest, HeldArrowsRepeatLikeAHeldKey) {
     // The stick past its dead zone: one Right, then repeats after 0.4 s and every 0.05 s.
     stick(30000, 0, 1);
     EXPECT_EQ(pressed, std::vector<int>{160});
-    EXPECT_NEAR(input.secondsUntilDue(1), RemoteInput::kFirstRepeatSeconds, 1e-9);
     pump(1.39);
     EXPECT_EQ(pressed.size(), 1u);
     pump(1.4);
@@ -213,7 +216,6 @@ TEST_F(GamepadInputTest, HeldArrowsRepeatLikeAHeldKey) {
     EXPECT_EQ(handler.ups, std::vector<int>{22});
     pump(5);
     EXPECT_EQ(pressed.size(), 3u);
-    EXPECT_LT(input.secondsUntilDue(5), 0);
 
     // A stall (a long frame) gives one repeat, not a burst.
     clear();
@@ -248,7 +250,6 @@ TEST_F(GamepadInputTest, UnpluggingMidPressReleasesTheKeysAndAPadPluggedInLaterW
     pump(5);
     EXPECT_EQ(handler.longPresses, 0);
     EXPECT_EQ(pressed.size(), 2u);
-    EXPECT_LT(input.secondsUntilDue(5), 0);
 
     clear();
     plugIn();
@@ -256,4 +257,27 @@ TEST_F(GamepadInputTest, UnpluggingMidPressReleasesTheKeysAndAPadPluggedInLaterW
     button(SDL_CONTROLLER_BUTTON_B, false, 6.1);
     EXPECT_EQ(pressed, std::vector<int>{6});
     EXPECT_EQ(handler.ups, std::vector<int>{4});
+}
+
+// The loop reads the pads through the input's own deadline: often while a
+// pad is plugged in, now and then to notice one arriving.
+TEST_F(GamepadInputTest, TheInputAsksToBeWokenToReadThePads) {
+    const double first = input.secondsUntilDue(now);
+    EXPECT_GE(first, 0);
+    EXPECT_LE(first, GamepadInput::kPollSeconds);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    const double later = now + GamepadInput::kPollSeconds;
+    EXPECT_EQ(input.secondsUntilDue(later), 0);
+    input.update(later);   // reads the pad; the press comes as an event
+    EXPECT_TRUE(pressed.empty());
+    drain(later);
+    EXPECT_EQ(pressed, std::vector<int>{6});
+    EXPECT_NEAR(input.secondsUntilDue(later), GamepadInput::kPollSeconds, 1e-9);
+
+    // Without a pad it still looks for one, less often.
+    unplug();
+    EXPECT_EQ(handler.ups, std::vector<int>{4});
+    const double t = now + 1;
+    input.update(t);
+    EXPECT_NEAR(input.secondsUntilDue(t), GamepadInput::kHotplugPollSeconds, 1e-9);
 }
