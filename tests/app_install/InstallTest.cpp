@@ -101,6 +101,9 @@ TEST_F(InstallTest, PutsTheLauncherItsFilesAndItsEntriesUnderThePrefix) {
     EXPECT_EQ(entryValue(unit, "ExecStart"), "/usr/bin/cage -s -- " + bin + " --host system --fullscreen");
     EXPECT_EQ(entryValue(unit, "WantedBy"), "default.target");
     EXPECT_EQ(desktop.find('@'), std::string::npos) << "a placeholder was left: " << desktop;
+    const Output valid = shell("desktop-file-validate " + (share / "applications/lumo-launcher.desktop").string());
+    EXPECT_EQ(valid.exitCode, 0) << "desktop-file-validate (scripts/setup installs it): " << valid.text;
+    EXPECT_EQ(valid.text, "");
     EXPECT_EQ(unit.find("@LUMO"), std::string::npos) << "a placeholder was left: " << unit;
 }
 
