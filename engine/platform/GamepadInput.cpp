@@ -81,15 +81,28 @@ void GamepadInput::removed(SDL_JoystickID id, std::vector<Change>& changes) {
     auto it = pads_.find(id);
     if (it == pads_.end()) return;
     Pad& pad = it->second;
+    release(id, pad, changes);
+    SDL_GameControllerClose(pad.controller);
+    pads_.erase(it);
+    LUMO_LOGI("GamepadInput: a game controller was disconnected");
+}
+
+void GamepadInput::releaseAll(std::vector<Change>& changes) {
+    for (auto& [id, pad] : pads_) release(id, pad, changes);
+}
+
+void GamepadInput::release(SDL_JoystickID id, Pad& pad, std::vector<Change>& changes) {
     for (int b : pad.buttonsDown) {
         const auto button = static_cast<SDL_GameControllerButton>(b);
         changes.push_back({id, b, *RemoteKeyMap::forControllerButton(button), false,
                            RemoteKeyMap::controllerButtonHasLongPress(button), RemoteKeyMap::repeats(button)});
     }
+    pad.buttonsDown.clear();
     if (auto key = stickKey(pad.stick.direction())) changes.push_back({id, kLeftStick, *key, false, false, true});
-    SDL_GameControllerClose(pad.controller);
-    pads_.erase(it);
-    LUMO_LOGI("GamepadInput: a game controller was disconnected");
+    // The stick counts again from the centre: a push still held must pass
+    // the press threshold anew.
+    pad.stick = StickDirection();
+    pad.stickX = pad.stickY = 0;
 }
 
 void GamepadInput::button(const SDL_ControllerButtonEvent& event, std::vector<Change>& changes) {

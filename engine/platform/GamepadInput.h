@@ -74,6 +74,10 @@ public:
     // caused are appended to `changes`.
     bool handle(const SDL_Event& event, std::vector<Change>& changes);
     size_t padCount() const { return pads_.size(); }
+    // Releases every button and stick direction that is down, appending the
+    // key-ups to `changes` (the window lost the focus: SDL sends it no pad
+    // presses then, and the keys count as up until pressed again).
+    void releaseAll(std::vector<Change>& changes);
 
 private:
     struct Pad {
@@ -86,6 +90,7 @@ private:
 
     void added(int deviceIndex);
     void removed(SDL_JoystickID id, std::vector<Change>& changes);
+    static void release(SDL_JoystickID id, Pad& pad, std::vector<Change>& changes);
     void button(const SDL_ControllerButtonEvent& event, std::vector<Change>& changes);
     void axis(const SDL_ControllerAxisEvent& event, std::vector<Change>& changes);
 

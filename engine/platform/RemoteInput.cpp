@@ -39,7 +39,7 @@ bool RemoteInput::handle(const SDL_Event& event, double now) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
         case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
-        case SDL_WINDOWEVENT: handled = windowEvent(event.window); break;
+        case SDL_WINDOWEVENT: handled = windowEvent(event.window, now); break;
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERBUTTONDOWN:
@@ -88,6 +88,11 @@ bool RemoteInput::enableGamepads(std::string* error) { return gamepads_.start(er
 bool RemoteInput::gamepadEvent(const SDL_Event& event, double now) {
     std::vector<GamepadInput::Change> changes;
     if (!gamepads_.handle(event, changes)) return false;
+    applyGamepadChanges(changes, now);
+    return !changes.empty();
+}
+
+void RemoteInput::applyGamepadChanges(const std::vector<GamepadInput::Change>& changes, double now) {
     for (const GamepadInput::Change& c : changes) {
         const Control control{c.pad, c.control};
         if (c.down) {
@@ -96,7 +101,6 @@ bool RemoteInput::gamepadEvent(const SDL_Event& event, double now) {
             release(control, c.key);
         }
     }
-    return !changes.empty();
 }
 
 void RemoteInput::press(Control control, const RemoteKey& key, bool longPress, bool repeats, double now) {
@@ -182,9 +186,16 @@ bool RemoteInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
     return true;
 }
 
-bool RemoteInput::windowEvent(const SDL_WindowEvent& window) {
+bool RemoteInput::windowEvent(const SDL_WindowEvent& window, double now) {
+    bool handled = false;
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        std::vector<GamepadInput::Change> changes;
+        gamepads_.releaseAll(changes);
+        applyGamepadChanges(changes, now);
+        handled = !changes.empty();
+    }
     Application* application = Application::getInstance();
-    if (!application) return false;
+    if (!application) return handled;
     switch (window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: application->enterBackground(); return true;

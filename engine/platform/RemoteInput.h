@@ -22,6 +22,9 @@
 //   sends the application to the background; regaining the focus or being
 //   restored brings it back to the foreground. Application runs each hook
 //   once a change, so a minimise that also takes the focus runs it once.
+//   Losing the focus also releases what is held on a game pad, as SDL
+//   does for held keyboard keys, so no arrow goes on repeating into a
+//   launcher in the background.
 //
 // Every handled event tells the Director that a frame is needed. UI thread.
 
@@ -99,7 +102,8 @@ private:
     static void dispatchKeyDown(KeyCode key);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool mouseMotion(const SDL_MouseMotionEvent& motion);
-    static bool windowEvent(const SDL_WindowEvent& window);
+    bool windowEvent(const SDL_WindowEvent& window, double now);
+    void applyGamepadChanges(const std::vector<GamepadInput::Change>& changes, double now);
     void dispatchTouch(EventTouch::Phase phase);
     Vec2 toDesign(int x, int y) const;
 

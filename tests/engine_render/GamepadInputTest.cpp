@@ -281,3 +281,28 @@ TEST_F(GamepadInputTest, TheInputAsksToBeWokenToReadThePads) {
     input.update(t);
     EXPECT_NEAR(input.secondsUntilDue(t), GamepadInput::kHotplugPollSeconds, 1e-9);
 }
+
+// Going to a launched app releases what the pad holds, as the keyboard's
+// keys are released, and the pad's own release afterwards adds nothing.
+TEST_F(GamepadInputTest, LosingTheWindowFocusReleasesWhatThePadHolds) {
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true, 1);
+    button(SDL_CONTROLLER_BUTTON_START, true, 1.1);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_TRUE(input.handle(focus, 1.2));
+    std::vector<int> ups = handler.ups;
+    std::sort(ups.begin(), ups.end());
+    EXPECT_EQ(ups, (std::vector<int>{20, 82}));
+    pump(3);
+    EXPECT_EQ(pressed, (std::vector<int>{162, 18})) << "no repeat and";
+    EXPECT_EQ(handler.longPresses, 0) << "no long press after the focus went";
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false, 3.1);
+    button(SDL_CONTROLLER_BUTTON_START, false, 3.1);
+    EXPECT_EQ(handler.ups.size(), 2u);
+    // Pressed again later, it is a key again.
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true, 4);
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false, 4.1);
+    EXPECT_EQ(pressed.back(), 162);
+    EXPECT_EQ(handler.ups.back(), 20);
+}
