@@ -259,13 +259,17 @@ void ApplicationLayer::setFocusAndJump(int focus) {
 }
 
 // Only the current page and its neighbours can be on screen, the
-// neighbours only while a page scroll runs; tiles further away are hidden so
-// that drawing a frame costs the same however many applications there are.
+// neighbours only while a page scroll runs. Their tiles are shown and
+// resident (icons decoded, names rendered when drawn); tiles further away are
+// hidden and give their pixels back, so that a frame, and the memory, cost
+// the same however many applications there are.
 void ApplicationLayer::updateTileVisibility() {
     for (size_t i = 0; i < appItems_.size(); ++i) {
         const int page = static_cast<int>(i) / kPerPage;
         const bool nearby = page >= currentLayerIndex_ - 1 && page <= currentLayerIndex_ + 1;
-        if (appItems_[i]->isVisible() != nearby) appItems_[i]->setVisible(nearby);
+        AppItemLayer* tile = appItems_[i];
+        if (tile->isVisible() != nearby) tile->setVisible(nearby);
+        tile->setResident(nearby);
     }
 }
 

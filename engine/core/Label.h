@@ -4,7 +4,8 @@
 // Its content size is the measured text at its font size, or the box size
 // when one is set; alignment places the text inside the box. The text colour
 // and the node colour both tint the white glyphs. The picture is made by the
-// current TextRenderer when the label is first drawn after a change.
+// current TextRenderer when the label is first drawn after a change; a label
+// drawn at zero scale shows nothing and is not rendered.
 
 #include <string>
 
@@ -58,6 +59,9 @@ public:
 
     // The rendered text, made on demand; nullptr for empty text.
     Texture2D* getTextTexture();
+    // Frees the rendered text (and its GPU copy); the next draw makes it
+    // again. For labels that will not show for a while.
+    void releaseTextTexture();
 
     void draw(Canvas& canvas, const AffineTransform& toWorld) override;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 
 namespace engine {
 
@@ -109,16 +110,30 @@ SDL_Texture* SdlCanvas::textureFor(const Texture2D& texture) {
     return createTexture(texture);
 }
 
+namespace {
+// A file texture whose CPU copy went after an earlier upload, and whose GPU
+// copy is gone too (released textures, a lost context): decoded again from
+// its source. An on-demand texture reloads only while someone wants it and no
+// decode of it is already under way.
+void reloadIfWanted(Texture2D& texture) {
+    if (texture.hasPixels() || texture.getSourceFile().empty()) return;
+    const Texture2D::Demand& demand = texture.demand();
+    if (demand.onDemand && (demand.requests == 0 || demand.loading)) return;
+    if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->reloadPixels(&texture);
+}
+}  // namespace
+
 SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
+    // The canvas keeps GPU state on textures it is only given to read; the
+    // textures themselves are never const objects.
+    auto& target = const_cast<Texture2D&>(texture);
+    reloadIfWanted(target);
     const int w = texture.getPixelsWide();
     const int h = texture.getPixelsHigh();
     const auto& pixels = texture.getPixels();
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         return nullptr;
     }
-    // The canvas keeps GPU state on textures it is only given to read; the
-    // textures themselves are never const objects.
-    auto& target = const_cast<Texture2D&>(texture);
     auto* handle = static_cast<SDL_Texture*>(texture.getBackendHandle());
     int oldW = 0, oldH = 0;
     if (handle && uploaded_.count(handle) &&
@@ -126,6 +141,7 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
         SDL_UpdateTexture(handle, nullptr, pixels.data(), w * 4);
         target.setBackendHandle(handle, texture.getRevision(), [this](void* hnd) { forget(hnd); });
         ++uploads_;
+        if (target.canDropPixels()) target.dropPixels();
         return handle;
     }
     SDL_Texture* created =
@@ -141,6 +157,8 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
     // Replacing the handle frees the previous one through forget().
     target.setBackendHandle(created, texture.getRevision(), [this](void* hnd) { forget(hnd); });
     ++uploads_;
+    // The GPU has the pixels now; a file texture can always decode them again.
+    if (target.canDropPixels()) target.dropPixels();
     return created;
 }
 
