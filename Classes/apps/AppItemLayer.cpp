@@ -92,7 +92,24 @@ void AppItemLayer::useDefaultIcon() {
     if (resident_) requestIconPixels();
 }
 
+void AppItemLayer::setContentLater(const std::string& iconPath, const std::string& label) {
+    if (icon_ || nameLabel_) return;
+    contentPending_ = true;
+    pendingIconPath_ = iconPath;
+    pendingLabel_ = label;
+}
+
+void AppItemLayer::prepare() {
+    if (!contentPending_) return;
+    contentPending_ = false;
+    updateIcon(pendingIconPath_);
+    updateLabel(pendingLabel_);
+    pendingIconPath_.clear();
+    pendingLabel_.clear();
+}
+
 void AppItemLayer::setResident(bool resident) {
+    if (resident) prepare();
     if (resident == resident_) return;
     resident_ = resident;
     if (resident) {

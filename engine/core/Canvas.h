@@ -44,6 +44,13 @@ public:
     // A fan of `segments` triangles (at least 3).
     void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld,
                     int segments = 64);
+
+    // Triangles appended to a list, for nodes that prepare their shapes once
+    // and draw them in one call. A circle is a fan of `segments` triangles
+    // (at least 3); the 64-segment one comes from a unit circle computed once.
+    static void appendRect(std::vector<Vertex>& out, const Rect& rect, Color4B color);
+    static void appendCircle(std::vector<Vertex>& out, Vec2 centre, float radius, Color4B color,
+                             int segments = 64);
 };
 
 // A canvas that draws nothing and counts what it was asked to draw; the core's

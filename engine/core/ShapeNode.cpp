@@ -13,6 +13,7 @@ Rect ShapeNode::between(Vec2 a, Vec2 b) {
 
 void ShapeNode::add(const Shape& shape) {
     shapes_.push_back(shape);
+    trianglesStale_ = true;
     markDirty();
 }
 
@@ -31,12 +32,12 @@ void ShapeNode::drawDot(Vec2 centre, float radius, const Color4F& color) {
 void ShapeNode::clear() {
     if (shapes_.empty()) return;
     shapes_.clear();
+    trianglesStale_ = true;
     markDirty();
 }
 
-void ShapeNode::draw(Canvas& canvas, const AffineTransform& toWorld) {
-    const Color3B tint = getDisplayedColor();
-    const unsigned opacity = getDisplayedOpacity();
+void ShapeNode::prepareTriangles(Color3B tint, unsigned opacity) {
+    triangles_.clear();
     for (const Shape& s : shapes_) {
         Color4B c(static_cast<uint8_t>(s.color.r * tint.r / 255),
                   static_cast<uint8_t>(s.color.g * tint.g / 255),
@@ -44,19 +45,36 @@ void ShapeNode::draw(Canvas& canvas, const AffineTransform& toWorld) {
                   static_cast<uint8_t>(s.color.a * opacity / 255));
         switch (s.kind) {
             case Kind::SolidRect:
-                canvas.fillRect(s.rect, c, toWorld);
+                Canvas::appendRect(triangles_, s.rect, c);
                 break;
             case Kind::RectOutline: {
                 // An outline wider than half the rectangle is the rectangle.
-                float w = std::min({s.lineWidth, s.rect.size.width / 2, s.rect.size.height / 2});
-                if (w > 0) canvas.strokeRect(s.rect, w, c, toWorld);
+                const Rect& r = s.rect;
+                float w = std::min({s.lineWidth, r.size.width / 2, r.size.height / 2});
+                if (w <= 0) break;
+                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY(), r.size.width, w), c);
+                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMaxY() - w, r.size.width, w), c);
+                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY() + w, w, r.size.height - 2 * w), c);
+                Canvas::appendRect(triangles_, Rect(r.getMaxX() - w, r.getMinY() + w, w, r.size.height - 2 * w), c);
                 break;
             }
             case Kind::Dot:
-                if (s.radius > 0) canvas.fillCircle(s.rect.origin, s.radius, c, toWorld);
+                if (s.radius > 0) Canvas::appendCircle(triangles_, s.rect.origin, s.radius, c);
                 break;
         }
     }
+    preparedTint_ = tint;
+    preparedOpacity_ = opacity;
+    trianglesStale_ = false;
+}
+
+void ShapeNode::draw(Canvas& canvas, const AffineTransform& toWorld) {
+    const Color3B tint = getDisplayedColor();
+    const unsigned opacity = getDisplayedOpacity();
+    if (trianglesStale_ || !(tint == preparedTint_) || opacity != preparedOpacity_) {
+        prepareTriangles(tint, opacity);
+    }
+    if (!triangles_.empty()) canvas.drawTriangles(nullptr, triangles_, toWorld);
 }
 
 }  // namespace engine

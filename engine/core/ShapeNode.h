@@ -9,9 +9,13 @@
 //
 // Its anchor is (0, 0) and its content size stays zero: shapes may lie
 // anywhere, so position the node and draw in its space.
+//
+// The triangles of all the shapes are prepared once, when the shapes or the
+// node's tint change, and drawn in one call.
 
 #include <vector>
 
+#include "engine/core/Canvas.h"
 #include "engine/core/Node.h"
 
 namespace engine {
@@ -52,9 +56,15 @@ public:
 private:
     static Rect between(Vec2 a, Vec2 b);
     void add(const Shape& shape);
+    void prepareTriangles(Color3B tint, unsigned opacity);
 
     std::vector<Shape> shapes_;
     float lineWidth_ = 1;
+    // The shapes as triangles, for the tint they were made with.
+    std::vector<Vertex> triangles_;
+    bool trianglesStale_ = true;
+    Color3B preparedTint_;
+    unsigned preparedOpacity_ = 0;
 };
 
 }  // namespace engine

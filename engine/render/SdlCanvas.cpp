@@ -56,18 +56,31 @@ void SdlCanvas::drawFrame(Director& director, Color4B clear) {
 void SdlCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                               const AffineTransform& toWorld) {
     if (clipEmpty_ || vertices.size() < 3) return;
+    const size_t count = vertices.size() - vertices.size() % 3;
+    scratch_.resize(count);
+    SDL_FPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        const SDL_FPoint p = toPixels(toWorld.apply(v.position));
+        scratch_[i].position = p;
+        scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        scratch_[i].tex_coord = {v.texCoord.x, v.texCoord.y};
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // Wholly outside the clip (a scroll view's off-screen page): no draw
+    // call, and no upload of a texture that nobody sees.
+    if (!clips_.empty()) {
+        const SDL_Rect& clip = clips_.back();
+        if (high.x <= static_cast<float>(clip.x) || low.x >= static_cast<float>(clip.x + clip.w) ||
+            high.y <= static_cast<float>(clip.y) || low.y >= static_cast<float>(clip.y + clip.h)) {
+            return;
+        }
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = textureFor(*texture);
         if (!sdlTexture) return;   // a size-only or failed image draws nothing
-    }
-    const size_t count = vertices.size() - vertices.size() % 3;
-    scratch_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        scratch_[i].position = toPixels(toWorld.apply(v.position));
-        scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-        scratch_[i].tex_coord = {v.texCoord.x, v.texCoord.y};
     }
     SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(count), nullptr, 0);
 }
