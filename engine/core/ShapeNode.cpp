@@ -59,7 +59,9 @@ void ShapeNode::prepareTriangles(Color3B tint, unsigned opacity) {
                 break;
             }
             case Kind::Dot:
-                if (s.radius > 0) Canvas::appendCircle(triangles_, s.rect.origin, s.radius, c);
+                if (s.radius > 0) {
+                    Canvas::appendCircle(triangles_, s.rect.origin, s.radius, c, Canvas::segmentsFor(s.radius));
+                }
                 break;
         }
     }

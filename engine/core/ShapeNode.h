@@ -11,7 +11,8 @@
 // anywhere, so position the node and draw in its space.
 //
 // The triangles of all the shapes are prepared once, when the shapes or the
-// node's tint change, and drawn in one call.
+// node's tint change, and drawn in one call; a dot has as many segments as
+// its radius needs (Canvas::segmentsFor), a small dot a few dozen.
 
 #include <vector>
 

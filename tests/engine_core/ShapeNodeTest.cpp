@@ -62,13 +62,15 @@ TEST_F(ShapeNodeTest, DotsAreCirclesDrawnInOneCallAndClearErasesEverything) {
     for (int i = 0; i < 3; ++i) dots->drawDot({100.0f + 27 * i, 229}, 9, Color4F(1, 1, 1, i == 0 ? 1 : 0.5f));
     dots->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.calls().size(), 1u);
-    ASSERT_EQ(canvas.calls()[0].vertices.size(), 3u * 64 * 3);   // three 64-gons
-    const auto second = part(canvas.calls()[0], 64 * 3, 64 * 3);
+    const size_t perDot = static_cast<size_t>(Canvas::segmentsFor(9)) * 3;
+    ASSERT_EQ(canvas.calls()[0].vertices.size(), 3 * perDot);
+    const auto second = part(canvas.calls()[0], perDot, perDot);
     Rect box = RecordingCanvas::bounds(second);
     EXPECT_NEAR(box.getMidX(), 127, 1e-3);
     EXPECT_NEAR(box.getMidY(), 229, 1e-3);
     EXPECT_NEAR(box.size.width, 18, 1e-3);
-    EXPECT_NEAR(RecordingCanvas::area(second), M_PI * 81, 81 * 0.01);
+    // Within a tenth of a unit of the true circle all round.
+    EXPECT_NEAR(RecordingCanvas::area(second), M_PI * 81, 2 * M_PI * 9 * 0.1);
     EXPECT_EQ(second.vertices[0].color.a, 128);
 
     // Drawn again with another tint: the prepared triangles follow it.
