@@ -1,3 +1,4 @@
+#include <cstdio>
 // Screenshot probes: where the canvas puts a node's pixels, and in which colour.
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "engine/render/ImageWriter.h"
 
 using namespace engine;
 
@@ -118,6 +120,51 @@ TEST_F(CanvasProbeTest, ChangedPixelsUploadAgainAndFreedTexturesLeaveTheGpu) {
     AutoreleasePool::current().drain();   // the sprite goes
     texture->release();                   // the last reference: its GPU copy goes with it
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
+}
+
+TEST_F(CanvasProbeTest, FileTextureGivesUpItsCopyOnceUploadedAndIsDecodedAgainWhenTheGpuLosesIt) {
+    // A real PNG: red left half, blue right half.
+    Image image;
+    image.width = 16;
+    image.height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = x < 8 ? kRed : kBlue;
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    const std::string path = ::testing::TempDir() + "canvas_probe_halves.png";
+    ASSERT_TRUE(ImageWriter::savePng(image, path));
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10);
+    sprite->setPosition(400, 400);
+    scene->addChild(sprite);
+    Texture2D* texture = sprite->getTexture();
+    EXPECT_TRUE(texture->hasPixels());
+
+    draw();
+    EXPECT_EQ(at(350, 400), kRed);
+    EXPECT_EQ(at(450, 400), kBlue);
+    EXPECT_FALSE(texture->hasPixels()) << "the GPU has them: no second copy";
+    EXPECT_EQ(texture->getContentSize(), Size(16, 8));
+
+    // The GPU copies go (a lost context): the next frame decodes the file again.
+    renderer->canvas().releaseTextures();
+    draw();
+    EXPECT_EQ(at(350, 400), kRed);
+    EXPECT_EQ(at(450, 400), kBlue);
+
+    // A generated texture has no file to come back from: it keeps its pixels.
+    auto* solid = new Texture2D();
+    solid->initWithColor(8, 8, kRed);
+    Sprite* plain = Sprite::createWithTexture(solid);
+    plain->setPosition(100, 100);
+    scene->addChild(plain);
+    draw();
+    EXPECT_TRUE(solid->hasPixels());
+    solid->release();
+    std::remove(path.c_str());
 }
 
 TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {
