@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "home/LumoScene.h"
 #include "home/MainLayer.h"
 
@@ -77,7 +78,14 @@ void LogoLayer::onEnter() {
     platform->getMoveList();
 }
 
-void LogoLayer::onExit() { Layer::onExit(); }
+void LogoLayer::onExit() {
+    Layer::onExit();
+    // The logo shows once a run: its full-screen background and the logo
+    // need not stay in the texture cache (and on the GPU) after it.
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    cache->removeTextureForKey("logo_bg.jpg");
+    cache->removeTextureForKey("logo.png");
+}
 
 void LogoLayer::fadeToCallback(engine::Node* /*node*/, int /*unused*/) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
