@@ -162,9 +162,18 @@ double threadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double longestOpeningFrameMs(int n) {
+// With `warm`, the grid's background was decoded and drawn before, as when
+// another screen showed it: what is left is the grid's own work.
+double longestOpeningFrameMs(int n, bool warm) {
     engine::Scene* scene = freshScene();
     AppInfoDataVec* list = makeList(n);
+    if (warm) {
+        ApplicationLayer* before = ApplicationLayer::create();
+        scene->addChild(before);
+        frame();
+        before->removeFromParent();
+        frame();
+    }
     double longest = 0;
     auto timed = [&](auto&& work) {
         const double start = threadMs();
@@ -250,17 +259,26 @@ int main(int argc, char** argv) {
     benchRatio::Recorder recorder(/*cpuTime=*/true);
     benchmark::RunSpecifiedBenchmarks(&recorder);
 
-    std::vector<double> longest;
-    for (int i = 0; i < 5; ++i) longest.push_back(longestOpeningFrameMs(1000));
-    std::sort(longest.begin(), longest.end());
+    auto medianOfFive = [](int n, bool warm) {
+        std::vector<double> runs;
+        for (int i = 0; i < 5; ++i) runs.push_back(longestOpeningFrameMs(n, warm));
+        std::sort(runs.begin(), runs.end());
+        return runs[2];
+    };
+    const double longest1000 = medianOfFive(1000, false);
+    const double longest24 = medianOfFive(24, false);
+    const double longest1000Warm = medianOfFive(1000, true);
+    const double longest24Warm = medianOfFive(24, true);
 
     std::printf("\n");
     benchRatio::printCost(recorder, "opening the grid, 240 vs 24 apps:", "OpenGrid_240", "OpenGrid_24",
                           "goal <= 1.5");
     benchRatio::printCost(recorder, "opening the grid, 1000 vs 24 apps:", "OpenGrid_1000",
                           "OpenGrid_24", "for reference");
-    std::printf("%-44s %.1f ms  (median of 5; goal <= 16.7)\n",
-                "longest UI-thread frame opening 1000 apps:", longest[2]);
+    std::printf("%-44s %.1f ms  (24 apps: %.1f; median of 5; goal <= 16.7)\n",
+                "longest UI-thread frame opening 1000 apps:", longest1000, longest24);
+    std::printf("%-44s %.1f ms  (24 apps: %.1f)\n", "  the same, background decoded before:",
+                longest1000Warm, longest24Warm);
     benchRatio::printCost(recorder, "one page-scroll frame, 240 vs 24 apps:", "PageScrollFrame_240",
                           "PageScrollFrame_24", "goal <= 1.2");
     std::printf("%-44s %ld vs %ld KiB\n", "peak resident memory, 240 vs 24 apps:", memory240, memory24);
