@@ -1,10 +1,11 @@
 #include "Launcher.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
@@ -40,14 +41,18 @@ void Launcher::checkWritableFolder(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) throw LaunchError(dir + ": cannot create the folder (" + ec.message() + ")");
+    // The write, the sync and the close must all succeed: on a full disk
+    // only the last of them may fail.
     const std::string probe = dir + "/.lumo-write-check";
-    {
-        std::ofstream out(probe, std::ios::trunc);
-        if (!out || !(out << "ok")) {
-            throw LaunchError(dir + ": cannot write in the folder (" + std::strerror(errno) + ")");
-        }
+    FILE* out = std::fopen(probe.c_str(), "w");
+    bool ok = out && std::fputs("ok", out) >= 0 && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    int error = errno;
+    if (out && std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
     std::filesystem::remove(probe, ec);
+    if (!ok) throw LaunchError(dir + ": cannot write in the folder (" + std::strerror(error) + ")");
 }
 
 void Launcher::prepare() {
@@ -59,13 +64,26 @@ void Launcher::prepare() {
     } catch (const desktop::BoxFileError& e) {
         throw LaunchError(e.what());
     }
+    useWallpapersOption();
+}
+
+void Launcher::useWallpapersOption() {
+    if (options_.wallpapersDir.empty()) return;
+    const std::string& dir = options_.wallpapersDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) throw LaunchError(dir + ": --wallpapers: no such folder");
+    if (!boxConfig_.wallpaperService.empty()) {
+        std::fprintf(stderr, "lumo-launcher: --wallpapers %s is not served: the box file names the service %s\n",
+                     dir.c_str(), boxConfig_.wallpaperService.c_str());
+    }
+    boxConfig_.wallpapersDir = std::filesystem::absolute(dir, ec).lexically_normal().string();
 }
 
 void Launcher::openStores() {
     const std::string settings = options_.dataDir + "/settings.db";
-    if (!engine::StoredSettings::getInstance()->open(settings)) {
-        throw LaunchError(settings + ": cannot open the stored settings");
-    }
+    // A store that cannot be opened (its warning says why) leaves the file
+    // as it is; the run goes on with the settings in memory.
+    engine::StoredSettings::getInstance()->open(settings);
     if (!options_.requestsLog.empty() && !RequestLog::open(options_.requestsLog)) {
         throw LaunchError(options_.requestsLog + ": cannot open the requests log for writing");
     }

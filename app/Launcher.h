@@ -5,7 +5,8 @@
 //   prepare()      the data directory (made, and checked writable), the
 //                  package resources as the first search path, stored
 //                  settings in DATA-DIR/settings.db, the requests log, and
-//                  the box file read and checked
+//                  the box file read and checked (--wallpapers becoming
+//                  its wallpapers folder)
 //   startBox(t)    the simulated box on time source t, as the host channel,
 //                  its messages delivered through lumoHostMessage
 //   launch()       the launcher's start hook (it appends the data directory
@@ -47,6 +48,7 @@ public:
 
 private:
     void openStores();
+    void useWallpapersOption();
 
     LauncherOptions options_;
     desktop::BoxConfig boxConfig_;

@@ -27,6 +27,10 @@ void LauncherOptions::fillDefaults(bool demo) {
     if (shotsDir.empty()) shotsDir = dataDir + "/shots";
 }
 
+engine::LogLevel LauncherOptions::logLevel() const {
+    return verbose ? engine::LogLevel::Info : engine::LogLevel::Warning;
+}
+
 bool LauncherOptions::parseWindowSize(const std::string& text, int* width, int* height) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -58,9 +62,14 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
         ->type_name("FILE");
     app.add_option("--shots", options.shotsDir, "Folder of the demo's screenshots (default: DATA-DIR/shots)")
         ->type_name("DIR");
+    app.add_option("--wallpapers", options.wallpapersDir,
+                   "Folder of JPEG or PNG pictures the box serves as its hot wallpapers\n"
+                   "(instead of the box file's \"wallpapers\" folder)")
+        ->type_name("DIR");
     app.add_flag("--fullscreen", options.fullscreen, "Full-screen window");
     app.add_option("--window", windowSize, "Window size (default 1280x720)")->type_name("WxH");
     app.add_flag("--always-redraw", options.alwaysRedraw, "Draw every frame at 60 fps, for comparison");
+    app.add_flag("--verbose", options.verbose, "Log info lines too (warnings and errors always go to stderr)");
 
     try {
         app.parse(argc, argv);
@@ -68,6 +77,14 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
         // CLI11 answers 0 for --help; every other failure is a usage error.
         *exitCode = app.exit(e, out, err) == 0 ? 0 : 2;
         return std::nullopt;
+    }
+    // An empty name would quietly mean the default (or nothing at all).
+    for (const char* name : {"--box", "--data-dir", "--script", "--requests-log", "--shots"}) {
+        if (app.count(name) > 0 && app[name]->as<std::string>().empty()) {
+            err << "lumo-launcher: " << name << ": expected a name, got \"\"\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
     }
     if (!windowSize.empty() &&
         !parseWindowSize(windowSize, &options.windowWidth, &options.windowHeight)) {

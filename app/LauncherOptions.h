@@ -7,13 +7,20 @@
 //   --script FILE         run a script headless, then exit
 //   --requests-log FILE   host requests, replies and messages as JSON lines
 //   --shots DIR           where the built-in demo writes its screenshots
+//   --wallpapers DIR      pictures the box serves as its hot wallpapers
 //   --fullscreen          a full-screen window
 //   --window WxH          the window's size (default 1280x720)
 //   --always-redraw       draw every frame, not only when something changed
+//   --verbose             info lines in the log too (warnings and errors
+//                         always go to stderr)
+//
+// A file or folder option given an empty name is a bad command line.
 
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "engine/core/Log.h"
 
 namespace lumo {
 
@@ -24,10 +31,12 @@ struct LauncherOptions {
     std::string scriptFile;
     std::string requestsLog;
     std::string shotsDir;
+    std::string wallpapersDir;
     bool fullscreen = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool alwaysRedraw = false;
+    bool verbose = false;
 
     // The options as given (see fillDefaults); nothing after --help (help
     // on `out`, exit code 0) or a bad command line (the reason on `err`,
@@ -39,6 +48,9 @@ struct LauncherOptions {
     // folder, so that every demo starts from the box file; its "shots"
     // folder for the demo's screenshots.
     void fillDefaults(bool demo);
+
+    // The lowest level of log line the run shows.
+    engine::LogLevel logLevel() const;
 
     // "1280x720" into its two numbers, each 64 to 16384; false otherwise.
     static bool parseWindowSize(const std::string& text, int* width, int* height);

@@ -1,6 +1,8 @@
 #include "Script.h"
 
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +12,10 @@ namespace lumo {
 
 namespace {
 
+// Touches are design points in the 1920 x 1080 frame.
+constexpr double kDesignWidth = 1920;
+constexpr double kDesignHeight = 1080;
+
 std::string trim(const std::string& s) {
     size_t begin = s.find_first_not_of(" \t\r");
     if (begin == std::string::npos) return "";
@@ -17,16 +23,26 @@ std::string trim(const std::string& s) {
     return s.substr(begin, end - begin + 1);
 }
 
-// A finite number; the whole word must be the number.
+// A plain decimal number ("12", "-0.5", ".25", "3."): an optional sign,
+// digits with at most one point, nothing else (no hex, no exponent, no
+// "inf" or "nan"). The whole word must be the number.
 bool parseNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
-    try {
-        size_t used = 0;
-        out = std::stod(word, &used);
-        return used == word.size() && std::isfinite(out);
-    } catch (const std::exception&) {
-        return false;
+    const bool sign = !word.empty() && (word[0] == '+' || word[0] == '-');
+    const char* begin = word.data() + (sign ? 1 : 0);
+    const char* end = word.data() + word.size();
+    size_t digits = 0, points = 0;
+    for (const char* c = begin; c != end; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            ++digits;
+        } else if (*c != '.' || ++points > 1) {
+            return false;
+        }
     }
+    if (digits == 0) return false;
+    auto [ptr, ec] = std::from_chars(begin, end, out, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != end || !std::isfinite(out)) return false;
+    if (word[0] == '-') out = -out;
+    return true;
 }
 
 class LineParser {
@@ -98,11 +114,22 @@ ScriptCommand parseLine(LineParser& p, int line) {
         c.argument = p.rest();
         if (c.argument.empty()) p.fail("\"host\" needs a JSON message");
         return c;
+    } else if (verb == "type") {
+        // Everything after the verb is typed, "#" and inner spaces included.
+        c.kind = ScriptCommand::Kind::Type;
+        c.argument = p.rest();
+        if (c.argument.empty()) p.fail("\"type\" needs the text to type");
+        return c;
+    } else if (verb == "background" || verb == "foreground") {
+        c.kind = verb == "background" ? ScriptCommand::Kind::Background : ScriptCommand::Kind::Foreground;
     } else if (verb == "touch") {
         c.kind = ScriptCommand::Kind::Touch;
         double x = 0, y = 0;
         std::string wx = p.word(), wy = p.word();
-        if (!parseNumber(wx, x) || !parseNumber(wy, y)) p.fail("\"touch\" needs two numbers X Y");
+        if (!parseNumber(wx, x) || !parseNumber(wy, y) || x < 0 || x > kDesignWidth || y < 0 || y > kDesignHeight) {
+            p.fail("\"touch\" needs two numbers X Y inside the design frame (0 to 1920, 0 to 1080), got \"" + wx +
+                   " " + wy + "\"");
+        }
         c.x = static_cast<float>(x);
         c.y = static_cast<float>(y);
     } else if (verb == "shot" || verb == "dump") {
@@ -129,8 +156,9 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
     while (std::getline(in, raw)) {
         ++line;
         std::string content = trim(raw);
-        // A "#" starts a comment, except inside a host message's JSON.
-        if (content.rfind("host", 0) != 0) {
+        // A "#" starts a comment, except inside a host message's JSON and
+        // typed text.
+        if (content.rfind("host", 0) != 0 && content.rfind("type", 0) != 0) {
             content = trim(content.substr(0, content.find('#')));
         }
         if (content.empty()) continue;
@@ -141,6 +169,8 @@ Script Script::parse(const std::string& text, const std::string& fileName) {
 }
 
 Script Script::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path + ": is a folder, not a script file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScriptError(path + ": cannot open the script file");
     std::ostringstream text;

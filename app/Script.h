@@ -6,6 +6,9 @@
 //   hold NAME SECONDS   press, auto-repeat while held, then release
 //   wait SECONDS        let simulated time pass
 //   host JSON           a host message, as the host would send it
+//   type TEXT           TEXT typed into the text box that has the keyboard
+//   background          the host goes to the background
+//   foreground          the host comes back to the foreground
 //   touch X Y           a tap at design coordinates
 //   shot FILE.png       screenshot of the current frame
 //   dump FILE.json      the node tree as JSON
@@ -20,9 +23,9 @@
 namespace lumo {
 
 struct ScriptCommand {
-    enum class Kind { Key, KeyDown, KeyUp, Hold, Wait, Host, Touch, Shot, Dump };
+    enum class Kind { Key, KeyDown, KeyUp, Hold, Wait, Host, Type, Background, Foreground, Touch, Shot, Dump };
     Kind kind;
-    std::string argument;   // key name, JSON text or file name
+    std::string argument;   // key name, JSON text, typed text or file name
     double seconds = 0;     // hold, wait
     float x = 0, y = 0;     // touch
     int line = 0;

@@ -6,10 +6,12 @@
 #include "Data/HostChannel.h"
 #include "Data/RemoteKeyInput.h"
 #include "TreeDump.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextInputBox.h"
 
 namespace lumo {
 
@@ -59,6 +61,9 @@ void ScriptRunner::run(const ScriptCommand& command) {
             lumoHostMessage(command.argument);
             stage_.frame();
             break;
+        case Kind::Type: type(command); break;
+        case Kind::Background:
+        case Kind::Foreground: lifecycle(command.kind == Kind::Foreground); break;
         case Kind::Touch: touch(command.x, command.y); break;
         case Kind::Shot: shot(command); break;
         case Kind::Dump: dump(command); break;
@@ -104,6 +109,29 @@ void ScriptRunner::hold(const ScriptKey& key, double seconds) {
 void ScriptRunner::wait(double seconds) {
     const int frames = framesIn(seconds);
     for (int i = 0; i < frames; ++i) stage_.frame();
+}
+
+// The same entry the window's text input uses.
+void ScriptRunner::type(const ScriptCommand& command) {
+    if (!engine::TextInputBox::insertText(command.argument)) {
+        fail(command, "no text box has the keyboard to type into (OK on a box opens it)");
+    }
+    director()->setNeedsRedraw();
+    stage_.frame();
+}
+
+// The host going away and coming back, as a box's renderer or the desktop
+// window reports it.
+void ScriptRunner::lifecycle(bool foreground) {
+    if (engine::Application* application = engine::Application::getInstance()) {
+        if (foreground) {
+            application->enterForeground();
+        } else {
+            application->enterBackground();
+        }
+    }
+    director()->setNeedsRedraw();
+    stage_.frame();
 }
 
 void ScriptRunner::touch(float x, float y) {

@@ -9,6 +9,11 @@
 //                     Menu, then the key-up after S seconds
 //   wait S            S seconds of frames
 //   host JSON         lumoHostMessage(JSON), then a frame
+//   type TEXT         TextInputBox::insertText(TEXT), as the window's text
+//                     input does, then a frame; no box with the keyboard
+//                     is an error
+//   background        Application::enterBackground(), then a frame
+//   foreground        Application::enterForeground(), then a frame
 //   touch X Y         a touch beginning and ending at design point (X, Y),
 //                     then a frame
 //   shot FILE         the stage draws the frame and writes FILE
@@ -44,6 +49,8 @@ private:
     void release(const ScriptKey& key);
     void hold(const ScriptKey& key, double seconds);
     void wait(double seconds);
+    void type(const ScriptCommand& command);
+    void lifecycle(bool foreground);
     void touch(float x, float y);
     void shot(const ScriptCommand& command);
     void dump(const ScriptCommand& command);

@@ -3,11 +3,17 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/prettywriter.h>
 
+#include <cstdio>
+
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/Node.h"
+#include "engine/core/ProgressSprite.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextInputBox.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/ToggleSwitch.h"
+#include "engine/core/Utf8.h"
 
 namespace lumo {
 
@@ -35,6 +41,14 @@ std::string imageName(const engine::Sprite& sprite) {
     return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
+// "#rrggbb", the node's own colour (the tint it draws with, before its
+// parents' colours are mixed in).
+std::string hexColor(const engine::Color3B& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
 void writeNode(Writer& w, const engine::Node& node) {
     w.StartObject();
     string(w, "type", node.getTypeName());
@@ -56,11 +70,24 @@ void writeNode(Writer& w, const engine::Node& node) {
     w.Int(node.getOpacity());
     number(w, "width", node.getContentSize().width);
     number(w, "height", node.getContentSize().height);
+    string(w, "color", hexColor(node.getColor()));
     if (const auto* label = dynamic_cast<const engine::Label*>(&node)) {
         string(w, "text", label->getString());
     }
     if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&node)) {
         string(w, "image", imageName(*sprite));
+    }
+    if (const auto* progress = dynamic_cast<const engine::ProgressSprite*>(&node)) {
+        number(w, "percentage", progress->getPercentage());
+    }
+    if (const auto* toggle = dynamic_cast<const engine::ToggleSwitch*>(&node)) {
+        key(w, "on");
+        w.Bool(toggle->isOn());
+    }
+    if (const auto* box = dynamic_cast<const engine::TextInputBox*>(&node)) {
+        // How many characters were typed, never what: a password stays secret.
+        key(w, "length");
+        w.Uint(static_cast<unsigned>(engine::utf8::decode(box->getText()).size()));
     }
     key(w, "children");
     w.StartArray();

@@ -12,6 +12,7 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "WindowSession.h"
+#include "engine/core/Log.h"
 
 using namespace lumo;
 
@@ -41,6 +42,7 @@ int runInWindow(Launcher& launcher, WindowSession& window) {
 }
 
 int run(LauncherOptions options) {
+    engine::setLogLevel(options.logLevel());
     const bool scripted = !options.scriptFile.empty();
     Script script;
     try {

@@ -243,8 +243,8 @@ std::vector<std::string> PlatformInterface::getMoveList() {
 }
 
 std::string PlatformInterface::subStringWithEllipsis(const char* label, int count, float fontSize) {
-    return engine::TextRenderer::current().cutWithEllipsis(text(label), "Arial", fontSize,
-                                                           static_cast<float>(count) * fontSize);
+    return engine::TextRenderer::current().cutToWidth(text(label), "Arial", fontSize,
+                                                      static_cast<float>(count) * fontSize);
 }
 
 void PlatformInterface::screenShowByExactFit() {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Data/HostJson.h"
+#include "engine/core/Utf8.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
@@ -82,13 +83,15 @@ bool RequestLog::isOpen() {
     return logFile != nullptr;
 }
 
-std::string RequestLog::redactedRequest(const std::string& request) {
+std::string RequestLog::redactedRequest(const std::string& rawRequest) {
+    // Every line is valid UTF-8 JSON, whatever bytes the request carried.
+    const std::string request = engine::utf8::makeValid(rawRequest);
     rapidjson::Document document;
     if (!HostJson::parse(request, document)) {
-        return quoted("(not JSON, " + std::to_string(request.size()) + " bytes)");
+        return quoted("(not JSON, " + std::to_string(rawRequest.size()) + " bytes)");
     }
     if (!redact(document, document.GetAllocator(), 0)) {
-        return quoted("(nested too deeply, " + std::to_string(request.size()) + " bytes)");
+        return quoted("(nested too deeply, " + std::to_string(rawRequest.size()) + " bytes)");
     }
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
@@ -100,12 +103,13 @@ void RequestLog::logRequest(const std::string& request, const std::string& reply
     if (!isOpen()) {
         return;
     }
-    writeLine("{\"request\":" + redactedRequest(request) + ",\"reply\":" + quoted(reply) + "}");
+    writeLine("{\"request\":" + redactedRequest(request) + ",\"reply\":" + quoted(engine::utf8::makeValid(reply)) +
+              "}");
 }
 
 void RequestLog::logMessage(const std::string& message) {
     if (!isOpen()) {
         return;
     }
-    writeLine("{\"message\":" + quoted(message) + "}");
+    writeLine("{\"message\":" + quoted(engine::utf8::makeValid(message)) + "}");
 }

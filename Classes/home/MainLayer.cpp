@@ -226,7 +226,7 @@ void MainLayer::rightArrowOper() { routeArrow(Arrow::Right); }
 // The first open screen in the fixed order takes the arrow.
 void MainLayer::routeArrow(Arrow arrow) {
     if (UpdateVersionDialog* dialog = host()->getUpdateVersionDialog()) {
-        pressSideArrow(dialog, arrow);
+        pressArrow(dialog, arrow);
     } else if (settingLayer_) {
         routeSettingsArrow(arrow);
     } else if (applicationLayer_) {
@@ -246,7 +246,7 @@ void MainLayer::routeSettingsArrow(Arrow arrow) {
         pressArrow(wallpaper, arrow);
     } else if (setting->getAboutLayer()) {
     } else if (CheckUpdateLayer* check = setting->getCheckUpdateLayer()) {
-        pressSideArrow(check, arrow);
+        pressArrow(check, arrow);
     } else if (setting->getBootStartLayer()) {
     } else {
         pressSideArrow(setting, arrow);

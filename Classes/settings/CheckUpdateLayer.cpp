@@ -24,8 +24,9 @@ constexpr float kTitleFromTop = 216;
 constexpr float kNoteSize = 38;
 constexpr float kFirstNoteFromTop = 390;
 constexpr float kNoteSpacing = 68;
-// Lines below the sixth would run into the buttons.
-constexpr size_t kMaxNoteLines = 6;
+constexpr float kNoteColumnWidth = 1200;
+// Rows below the sixth would run into the buttons.
+constexpr int kNoteRows = 6;
 
 constexpr float kButtonBottom = 120;
 constexpr float kUpdateLeft = 732;
@@ -98,30 +99,22 @@ void CheckUpdateLayer::showTitle() {
     title_->setString(std::string(localText("update_tip")) + "(" + info_->getVersionName() + ")");
 }
 
-// One left-aligned block of lines, centred as a whole on the widest.
+// Six rows of the content column, above the buttons; longer notes scroll.
 void CheckUpdateLayer::addNoteLines() {
     std::vector<std::string> lines;
     if (info_ && !info_->getUpdateInfo().empty()) {
         lines = PlatformInterface::stringSplit(info_->getUpdateInfo(), "\r\n");
     }
-    if (lines.size() > kMaxNoteLines) lines.resize(kMaxNoteLines);
     setLableCount(static_cast<int>(lines.size()));
-
     const Size win = winSize();
-    std::vector<Label*> labels;
-    float widest = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Label* line = wifiscreen::shadowedLabel(lines[i], kNoteSize);
-        line->setAnchorPoint({0, 0.5f});
-        addChild(line, 0, kFirstNoteTag + static_cast<int>(i));
-        widest = std::max(widest, line->getContentSize().width);
-        labels.push_back(line);
-    }
-    // A line wider than the window starts at its left edge rather than off it.
-    const float x = std::max(0.f, (win.width - widest) / 2);
-    for (size_t i = 0; i < labels.size(); ++i) {
-        labels[i]->setPosition(x, win.height - kFirstNoteFromTop - kNoteSpacing * static_cast<float>(i));
-    }
+    ReleaseNotes::Layout layout;
+    layout.left = wifiscreen::contentLeft();
+    layout.width = kNoteColumnWidth;
+    layout.firstY = win.height - kFirstNoteFromTop;
+    layout.spacing = kNoteSpacing;
+    layout.rows = kNoteRows;
+    layout.firstTag = kFirstNoteTag;
+    notes_.show(this, lines, layout, [](const std::string& text) { return wifiscreen::shadowedLabel(text, kNoteSize); });
 }
 
 UpdateBtnLayer* CheckUpdateLayer::addButton(int tag, int colour, const char* captionKey,
@@ -150,6 +143,10 @@ void CheckUpdateLayer::focusButton(int index) {
     }
     setCurBtnIndex(index);
 }
+
+void CheckUpdateLayer::upArrowOper() { notes_.scrollBy(-1); }
+
+void CheckUpdateLayer::downArrowOper() { notes_.scrollBy(1); }
 
 void CheckUpdateLayer::leftArrowOper() {
     if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() == 0) return;
@@ -193,9 +190,7 @@ void CheckUpdateLayer::showDownLoadProgress() {
     UpdateDownload::start(info_);
 }
 
-void CheckUpdateLayer::removeNoteLines() {
-    for (int i = 0; i < getLableCount(); ++i) removeChildByTag(kFirstNoteTag + i, true);
-}
+void CheckUpdateLayer::removeNoteLines() { notes_.remove(); }
 
 void CheckUpdateLayer::removeOfferButtons() {
     for (UpdateBtnLayer** button : {&updateBtn_, &cancelBtn_}) {

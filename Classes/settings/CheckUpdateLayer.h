@@ -9,12 +9,15 @@
 //    1  progress bar and "hide": OK answers 2; the download goes on in the host
 //    3  full bar and "install": OK asks the host to install; the screen stays
 // A finished-download report switches any state to 3. The home screen
-// removes the screen when OK answers 1 or 2, and on Back.
+// removes the screen when OK answers 1 or 2, and on Back. Up and Down scroll
+// release notes longer than the six rows above the buttons, a line at a
+// time; Left and Right stay the buttons'.
 
 #include <string>
 
 #include "Data/VersionUpdateInfo.h"
 #include "engine/core/Layer.h"
+#include "settings/ReleaseNotes.h"
 
 namespace engine {
 class EventCustom;
@@ -60,6 +63,9 @@ public:
     // No update: version and notes (when the answer has any), no buttons.
     virtual void showUnUpdateText();
 
+    // Scroll the notes (when they do not all fit).
+    virtual void upArrowOper();
+    virtual void downArrowOper();
     virtual void leftArrowOper();
     virtual void rightArrowOper();
     // OK in the current state. Answers -1 nothing, 0 download started,
@@ -82,6 +88,7 @@ public:
     UpdateBtnLayer* getHideBtn() const { return hideBtn_; }
     engine::ProgressSprite* getProgressBar() const { return progressBar_; }
     engine::Label* getTitle() const { return title_; }
+    const ReleaseNotes& getReleaseNotes() const { return notes_; }
 
 private:
     void showTitle();
@@ -98,6 +105,7 @@ private:
     VersionUpdateInfo* info_ = nullptr;   // owned
     std::string filePath_;
     int lableCount_ = -1;
+    ReleaseNotes notes_;
     // Children of the screen, not retained.
     engine::ShapeNode* separator_ = nullptr;
     UpdateBtnLayer* updateBtn_ = nullptr;

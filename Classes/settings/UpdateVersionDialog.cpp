@@ -33,8 +33,11 @@ constexpr Vec2 kNotRemindPos{565, 89};
 constexpr Vec2 kHidePos{410, 89};
 constexpr float kFirstNoteY = 394;
 constexpr float kNoteSpacing = 62;
-// Lines below the fifth would run into the options row.
-constexpr int kMaxNoteLines = 5;
+// The column under the separator; rows below the fifth would run into the
+// options.
+constexpr float kNoteLeft = 110;
+constexpr float kNoteColumnWidth = 600;
+constexpr int kNoteRows = 5;
 
 constexpr float kBarWidth = 600;
 
@@ -125,26 +128,18 @@ void UpdateVersionDialog::showUpdateView() {
     addOptions();
 }
 
-// One left-aligned block of lines, centred on the widest.
+// Five rows between the separator and the options; longer notes scroll.
 void UpdateVersionDialog::addNoteLines() {
     std::vector<std::string> lines = PlatformInterface::stringSplit(info_->getUpdateInfo(), "\r\n");
-    if (lines.size() > kMaxNoteLines) lines.resize(kMaxNoteLines);
     setLableCount(static_cast<int>(lines.size()));
-
-    std::vector<Label*> labels;
-    float widest = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        Label* line = makeText(lines[i], kTextSize, alpha(0.5f));
-        line->setAnchorPoint({0, 0.5f});
-        addChild(line, 0, kFirstNoteTag + static_cast<int>(i));
-        widest = std::max(widest, line->getContentSize().width);
-        labels.push_back(line);
-    }
-    // A line wider than the panel starts at its left edge rather than off it.
-    const float x = std::max(0.f, (kWidth - widest) / 2);
-    for (size_t i = 0; i < labels.size(); ++i) {
-        labels[i]->setPosition(x, kFirstNoteY - kNoteSpacing * static_cast<float>(i));
-    }
+    ReleaseNotes::Layout layout;
+    layout.left = kNoteLeft;
+    layout.width = kNoteColumnWidth;
+    layout.firstY = kFirstNoteY;
+    layout.spacing = kNoteSpacing;
+    layout.rows = kNoteRows;
+    layout.firstTag = kFirstNoteTag;
+    notes_.show(this, lines, layout, [](const std::string& text) { return makeText(text, kTextSize, alpha(0.5f)); });
 }
 
 void UpdateVersionDialog::addOptions() {
@@ -166,6 +161,10 @@ void UpdateVersionDialog::moveFocusTo(const Node* option) {
 }
 
 // ---------------------------------------------------------------- keys
+
+void UpdateVersionDialog::upArrowOper() { notes_.scrollBy(-1); }
+
+void UpdateVersionDialog::downArrowOper() { notes_.scrollBy(1); }
 
 void UpdateVersionDialog::leftArrowOper() {
     if (getTotalBtnCount() != UpdateDownload::kOffer || getCurBtnIndex() == 0) return;
@@ -217,9 +216,7 @@ void UpdateVersionDialog::showDownLoadProgress() {
     UpdateDownload::start(info_);
 }
 
-void UpdateVersionDialog::removeNoteLines() {
-    for (int i = 0; i < getLableCount(); ++i) removeChildByTag(kFirstNoteTag + i, true);
-}
+void UpdateVersionDialog::removeNoteLines() { notes_.remove(); }
 
 void UpdateVersionDialog::removeOptions() {
     for (Label** option : {&updateNowLabel_, &notRemindLabel_}) {

@@ -11,12 +11,15 @@
 //       reminded of and closes
 //    1  progress bar and "hide": OK closes; the download goes on in the host
 //    3  full bar and "install": OK asks the host to install; the dialog stays
-// A finished-download report switches any state to 3.
+// A finished-download report switches any state to 3. Up and Down scroll
+// release notes longer than the five rows above the options, a line at a
+// time.
 
 #include <string>
 
 #include "Data/VersionUpdateInfo.h"
 #include "engine/core/Layer.h"
+#include "settings/ReleaseNotes.h"
 
 namespace engine {
 class EventCustom;
@@ -51,6 +54,9 @@ public:
     // notes, nothing more otherwise.
     virtual void showUpdateView();
 
+    // Scroll the notes (when they do not all fit).
+    virtual void upArrowOper();
+    virtual void downArrowOper();
     virtual void leftArrowOper();
     virtual void rightArrowOper();
     // OK in the current state. Answers what it did (-1 nothing, 0 download
@@ -84,6 +90,7 @@ public:
     engine::Sprite* getFocusSprite() const { return focusSprite_; }
     engine::ProgressSprite* getProgressBar() const { return progressBar_; }
     engine::Label* getHideLabel() const { return hideLabel_; }
+    const ReleaseNotes& getReleaseNotes() const { return notes_; }
 
 private:
     void addDimLayer();
@@ -104,6 +111,7 @@ private:
     VersionUpdateInfo* info_ = nullptr;   // owned
     std::string filePath_;
     int lableCount_ = -1;
+    ReleaseNotes notes_;
     // Children of the dialog, not retained.
     engine::Label* title_ = nullptr;
     engine::ShapeNode* separator_ = nullptr;

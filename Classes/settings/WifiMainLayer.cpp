@@ -1,5 +1,8 @@
 #include "settings/WifiMainLayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/Director.h"
@@ -135,6 +138,10 @@ void WifiMainLayer::updateScrollView(WifiInfoVec* list) {
         host()->deleWifiInfoVec(list);
         return;
     }
+    // What the highlight is on, to find it again in the new scan.
+    const std::string focusedSsid = ssidOfRow(curIndex_ - 1);
+    const int focusedSlot = visibleSlotOfRow(curIndex_ - 1);
+
     if (list != wifiInfoVec_) host()->deleWifiInfoVec(wifiInfoVec_);
     wifiInfoVec_ = list;
     const int count = static_cast<int>(list->items.size());
@@ -161,25 +168,54 @@ void WifiMainLayer::updateScrollView(WifiInfoVec* list) {
         row->setPosition(0, (count - i) * kRowPitch - kRowHeight);
         scrollView_->addChild(row);
     }
+    maxIndex_ = count;
 
-    scrollView_->setContentOffset({0, kViewHeight - count * kRowPitch}, false);
+    // The focus stays on its network when the scan still has it (a rescan
+    // may reorder the list); otherwise on the same row number, or the last
+    // row of a shorter list. The list then scrolls so that the focused row
+    // keeps its visible slot where it can, and is always in view: the
+    // highlight and OK are on the same network.
+    const int found = rowOfSsid(focusedSsid);
+    if (found >= 0) curIndex_ = found + 1;
+    if (curIndex_ > count) curIndex_ = count;
+    int firstShown = 0;
+    if (curIndex_ > 0) {
+        firstShown = std::clamp(curIndex_ - 1 - focusedSlot, 0, std::max(0, count - kVisibleRows));
+    }
+    scrollView_->setContentOffset({0, kViewHeight - count * kRowPitch + firstShown * kRowPitch}, false);
     scrollContentOffset_ = scrollView_->getContentOffset();
     if (scrollView_->isTouchEnabled()) scrollView_->setTouchEnabled(count > kVisibleRows);
 
-    maxIndex_ = count;
-    // A shorter list than before: the focus moves up to its last row.
-    if (curIndex_ > count) curIndex_ = count;
-    if (shownBefore) {
-        if (curIndex_ == 0) {
-            moveFocusTo({win.width / 2, titleY()});
-        } else if (WifiItemLayer* row = getWifiItem(curIndex_ - 1)) {
-            if (rowScreenPosition(row).y < win.height - kBottomSlotFromTop) {
-                scrollBy(kRowPitch, false);
-            } else {
-                moveFocusToRow(row);
-            }
-        }
+    if (!shownBefore) return;
+    if (curIndex_ == 0) {
+        moveFocusTo({win.width / 2, titleY()});
+    } else if (WifiItemLayer* row = getWifiItem(curIndex_ - 1)) {
+        moveFocusToRow(row);
     }
+}
+
+std::string WifiMainLayer::ssidOfRow(int row) const {
+    if (!wifiInfoVec_ || row < 0 || row >= static_cast<int>(wifiInfoVec_->items.size())) return "";
+    const WifiInfo* record = wifiInfoVec_->items[static_cast<size_t>(row)];
+    return record ? record->getSsid() : "";
+}
+
+int WifiMainLayer::rowOfSsid(const std::string& ssid) const {
+    if (!wifiInfoVec_ || ssid.empty()) return -1;
+    for (size_t i = 0; i < wifiInfoVec_->items.size(); ++i) {
+        const WifiInfo* record = wifiInfoVec_->items[i];
+        if (record && record->getSsid() == ssid) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Which of the visible slots (0 = top) the row sits in, through the recorded
+// offset; kept within the slots.
+int WifiMainLayer::visibleSlotOfRow(int row) const {
+    if (!scrollView_ || row < 0) return 0;
+    const float topAtRest = kViewHeight - maxIndex_ * kRowPitch;
+    const int firstShown = static_cast<int>(std::lround((scrollContentOffset_.y - topAtRest) / kRowPitch));
+    return std::clamp(row - firstShown, 0, kVisibleRows - 1);
 }
 
 // ---------------------------------------------------------------- geometry

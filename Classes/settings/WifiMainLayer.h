@@ -7,6 +7,8 @@
 // references to them; the home screen controller reads and clears them on
 // Back.
 
+#include <string>
+
 #include "Data/WifiInfoVec.h"
 #include "engine/core/Layer.h"
 #include "settings/WifiInfoLayer.h"
@@ -89,6 +91,11 @@ private:
     float titleY() const;
     // A row's lower-left corner on the screen, through the recorded offset.
     engine::Vec2 rowScreenPosition(const WifiItemLayer* row) const;
+    // The SSID of network row `row` of the held list ("" for none), and the
+    // first row holding `ssid` (-1 for none).
+    std::string ssidOfRow(int row) const;
+    int rowOfSsid(const std::string& ssid) const;
+    int visibleSlotOfRow(int row) const;
     void moveFocusTo(engine::Vec2 point);
     void moveFocusToRow(const WifiItemLayer* row);
     void scrollBy(float dy, bool animated);

@@ -19,6 +19,18 @@ Application::~Application() {
 
 Application* Application::getInstance() { return s_application; }
 
+void Application::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    onEnteredBackground();
+}
+
+void Application::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    onEnteringForeground();
+}
+
 void Application::createView(const std::string& title) {
     hasView_ = true;
     viewTitle_ = title;

@@ -5,8 +5,10 @@
 //   1. contextAttributes() before it makes the window's rendering context;
 //   2. onLaunched() once, when the engine is ready: the program sets up the
 //      display, search paths and first scene, and answers whether it started;
-//   3. onEnteredBackground() / onEnteringForeground() as the host goes away
-//      and comes back.
+//   3. enterBackground() / enterForeground() as the host goes away and comes
+//      back; they run onEnteredBackground() / onEnteringForeground() once a
+//      change, so a platform may report what it sees (a window that loses
+//      its focus and is then minimised) without the hooks running twice.
 // The view is the window the frames are shown in. The core only records
 // whether one exists and the title it was asked for; engine/platform makes
 // the real window (or none, headless) and reports it with attachView().
@@ -40,6 +42,13 @@ public:
     virtual void onEnteredBackground() {}
     virtual void onEnteringForeground() {}
 
+    // ---- going away and coming back ----
+    // Each runs its hook only when the state changes; a run starts in the
+    // foreground.
+    void enterBackground();
+    void enterForeground();
+    bool isInBackground() const { return inBackground_; }
+
     // ---- the view ----
     bool hasView() const { return hasView_; }
     // Asks for a window with this title; the platform layer opens it.
@@ -49,6 +58,7 @@ public:
     const std::string& getViewTitle() const { return viewTitle_; }
 
 private:
+    bool inBackground_ = false;
     bool hasView_ = false;
     std::string viewTitle_;
 };

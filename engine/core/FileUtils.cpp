@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -125,28 +127,104 @@ void syncDirectory(const fs::path& directory) {
 }
 }  // namespace
 
+namespace {
+// Where a write to `path` must land: the file a chain of symbolic links ends
+// at (which need not exist yet). False for a loop or a chain too long.
+bool resolveLinks(const fs::path& path, fs::path& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec))) return true;
+        fs::path next = fs::read_symlink(target, ec);
+        if (ec) return false;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return false;
+}
+
+// "<name>.tmp<pid>.<n>": the temporary name writeStringToFile gives `name`;
+// the writer's process id when `candidate` is one.
+bool temporaryWriter(const std::string& candidate, const std::string& name, long& pid) {
+    const std::string prefix = name + ".tmp";
+    if (candidate.size() <= prefix.size() || candidate.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = candidate.substr(prefix.size());
+    const size_t dot = rest.find('.');
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
+    pid = std::stol(rest.substr(0, dot));
+    return true;
+}
+
+bool processIsGone(long pid) {
+    if (pid <= 0 || pid > INT_MAX) return true;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+}  // namespace
+
+bool FileUtils::writeTargetFor(const std::string& path, std::string& target) {
+    // Through a link the file it names is replaced, never the link itself;
+    // and only a regular file is replaced (not a folder, a device or a pipe).
+    fs::path resolved;
+    if (!resolveLinks(path, resolved)) return false;
+    std::error_code ec;
+    const fs::file_status status = fs::status(resolved, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+    target = resolved.string();
+    return true;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
-    // A temporary name unique to this process and call, so that concurrent
-    // writers of the same file never share one.
+    std::string resolved;
+    if (!writeTargetFor(path, resolved)) return false;
+    const fs::path target(resolved);
+    std::error_code ec;
+
+    // A temporary name beside the target, unique to this process and call,
+    // so that concurrent writers of the same file never share one.
+    // A name left by an earlier process with the same id is passed over.
     static std::atomic<unsigned> counter{0};
-    std::string temp = path + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string finalPath = target.string();
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = finalPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
     if (fd < 0) return false;
     // The data reaches the disk before the rename makes it visible, so the
     // name always holds either the old contents or the whole new ones.
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    std::error_code ec;
     if (ok) {
-        fs::rename(temp, path, ec);
+        fs::rename(temp, finalPath, ec);
         ok = !ec;
     }
     if (!ok) {
         fs::remove(temp, ec);
         return false;
     }
-    syncDirectory(fs::path(path).parent_path());
+    syncDirectory(target.parent_path());
     return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& path) const {
+    fs::path target;
+    if (!resolveLinks(path, target)) return 0;
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string name = target.filename().string();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = 0;
+        if (!temporaryWriter(it->path().filename().string(), name, pid)) continue;
+        if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace engine

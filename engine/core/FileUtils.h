@@ -45,8 +45,19 @@ public:
     // Whole file contents; nullopt when it cannot be read.
     std::optional<std::string> getStringFromFile(const std::string& nameOrPath) const;
     // Writes through a temporary file and a rename, so a crash never leaves a
-    // half-written file under the name.
+    // half-written file under the name. Through a symbolic link the file it
+    // names is written (the temporary beside it), never the link itself;
+    // false, and nothing written, when the name is (or leads to) anything
+    // but a regular file or a name not there yet.
     bool writeStringToFile(const std::string& data, const std::string& path) const;
+    // The file a write to `path` must replace and create its temporary
+    // beside: the end of a chain of links (which need not exist yet). False
+    // for a loop of links or anything but a regular file. Every writer that
+    // renames a temporary into place asks this first.
+    static bool writeTargetFor(const std::string& path, std::string& target);
+    // Removes the temporary files that writers of `path` killed before their
+    // rename left behind (those of processes that are gone); answers how many.
+    int removeStaleTemporaries(const std::string& path) const;
 
 private:
     std::vector<std::string> searchPaths_;

@@ -32,7 +32,17 @@ void Label::changed() {
     textureStale_ = true;
     setContentSize(style_.text.empty() && style_.dimensions.width <= 0
                        ? Size()
-                       : TextRenderer::current().measure(style_));
+                       : TextRenderer::current().measure(shownStyle()));
+}
+
+TextStyle Label::shownStyle() {
+    // The style copied without its text, which may be long; then only the
+    // part of the text that can show.
+    std::string whole = std::move(style_.text);
+    TextStyle shown = style_;
+    style_.text = std::move(whole);
+    shown.text = TextRenderer::visibleText(style_);
+    return shown;
 }
 
 void Label::setString(const std::string& text) {
@@ -99,7 +109,7 @@ Texture2D* Label::getTextTexture() {
     }
     if (style_.text.empty()) return nullptr;
     Image image;
-    if (!TextRenderer::current().rasterize(style_, image) || image.rgba.empty()) return nullptr;
+    if (!TextRenderer::current().rasterize(shownStyle(), image) || image.rgba.empty()) return nullptr;
     texture_ = new Texture2D();
     texture_->initWithImage(std::move(image));
     return texture_;

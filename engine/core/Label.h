@@ -5,7 +5,9 @@
 // when one is set; alignment places the text inside the box. The text colour
 // and the node colour both tint the white glyphs. The picture is made by the
 // current TextRenderer when the label is first drawn after a change; a label
-// drawn at zero scale shows nothing and is not rendered.
+// drawn at zero scale shows nothing and is not rendered. Only the part of a
+// long text that can show is measured and drawn (see
+// TextRenderer::visibleText); getString keeps the whole.
 
 #include <string>
 
@@ -67,6 +69,8 @@ public:
 
 protected:
     void changed();
+    // The style handed to the renderer: the text cut to what can show.
+    TextStyle shownStyle();
 
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};

@@ -1,7 +1,8 @@
 #pragma once
 // Debug logging through one function with a level, and printf-style
 // formatting into a std::string. Logging is off (level None) until the
-// program turns it on; tests leave it off.
+// program turns it on: lumo-launcher shows warnings and errors (info lines
+// too with --verbose); tests leave it off or capture the lines.
 
 #include <string>
 

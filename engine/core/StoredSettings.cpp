@@ -26,30 +26,50 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// True when the integrity check answers "ok".
-bool quickCheckPasses(sqlite3* db) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK) return false;
-    bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) == "ok";
-    sqlite3_finalize(stmt);
-    return ok;
+// The primary result code of a statement run for its effect.
+int run(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff;
 }
 
+// SQLITE_OK when the integrity check answers "ok", SQLITE_CORRUPT when it
+// finds damage, and the error when it could not run at all (a lock, an I/O
+// error): only the middle case says anything about the file.
+int quickCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc & 0xff;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rc = text && std::string(text) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    } else {
+        rc = (rc == SQLITE_DONE ? SQLITE_CORRUPT : rc) & 0xff;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// What a failed open says about the file: only these mean it is damaged or
+// not a database at all. A full disk, a missing permission or a lock held by
+// another writer leave an intact file that must not be touched.
+bool isCorruption(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
+
 // Opens the file and readies it: write-ahead log, every commit synced, the
-// table present, the file intact. nullptr (and the reason) when any step fails.
-sqlite3* openFile(const std::string& path, std::string& error) {
+// table present, the file intact. nullptr when any step fails, with the
+// primary result code and the reason.
+sqlite3* openFile(const std::string& path, int& rc, std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) & 0xff;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, 2000);
-        if (!exec(db, "PRAGMA journal_mode=WAL") || !exec(db, "PRAGMA synchronous=FULL") ||
-            !exec(db, kSchema) || !quickCheckPasses(db)) {
-            rc = SQLITE_CORRUPT;
+        for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+            rc = run(db, sql);
+            if (rc != SQLITE_OK) break;
         }
+        if (rc == SQLITE_OK) rc = quickCheck(db);
     }
     if (rc == SQLITE_OK) return db;
-    error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    error = db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close(db);
     return nullptr;
 }
@@ -153,14 +173,16 @@ bool StoredSettings::open(const std::string& filePath) {
     store_->db = nullptr;
     store_->path.clear();
 
+    int rc = SQLITE_OK;
     std::string error;
-    sqlite3* db = openFile(filePath, error);
-    if (!db) {
-        // Keep the unreadable file for inspection and start a fresh one in
-        // its place; if even that fails, run from memory for this session.
+    sqlite3* db = openFile(filePath, rc, error);
+    if (!db && isCorruption(rc)) {
+        // Keep the damaged file for inspection and start a fresh one in its
+        // place; if even that fails, run from memory for this session.
         std::string aside = moveAside(filePath);
+        int retryRc = SQLITE_OK;
         std::string retryError;
-        if (!aside.empty()) db = openFile(filePath, retryError);
+        if (!aside.empty()) db = openFile(filePath, retryRc, retryError);
         if (db) {
             LUMO_LOGW("StoredSettings: %s could not be read (%s); moved it to %s, starting empty",
                       filePath.c_str(), error.c_str(), aside.c_str());
@@ -168,6 +190,10 @@ bool StoredSettings::open(const std::string& filePath) {
             LUMO_LOGW("StoredSettings: cannot open %s (%s); settings are kept in memory only",
                       filePath.c_str(), error.c_str());
         }
+    } else if (!db) {
+        LUMO_LOGW("StoredSettings: cannot open %s (%s); left it as it is, settings are kept in memory "
+                  "for this run",
+                  filePath.c_str(), error.c_str());
     }
     if (!db) {
         store_->db = openMemory();

@@ -3,9 +3,12 @@
 // SQLite file in the data directory.
 //
 // Every set is written at once in its own transaction, so a power cut or a
-// killed process keeps every earlier value. A file that cannot be opened or
-// is corrupt is set aside with one warning in the log and the store starts
-// empty; reads of a missing key answer the given default.
+// killed process keeps every earlier value. A file that SQLite finds damaged
+// or not a database is set aside (".corrupt", ".corrupt.1", ...) with one
+// warning in the log and the store starts empty. Any other failure (a full
+// disk, no permission, a lock held by another writer) leaves the file as it
+// is: one warning, and the values live in memory for this run. Reads of a
+// missing key answer the given default.
 //
 // Until open() is called the store lives in memory only.
 
@@ -17,7 +20,8 @@ namespace engine {
 class StoredSettings {
 public:
     static StoredSettings* getInstance();
-    // Closes the current store and opens (or creates) the file.
+    // Closes the current store and opens (or creates) the file. False when
+    // the values live in memory instead (see above).
     bool open(const std::string& filePath);
     void close();
     const std::string& getFilePath() const;

@@ -34,6 +34,68 @@ int TextRenderer::rasterSide(float length) {
     return static_cast<int>(std::ceil(std::min(length, static_cast<float>(kMaxRasterSide))));
 }
 
+namespace {
+
+// Font sizes the renderers would replace anyway still bound the work.
+float boundingFontSize(float fontSize) {
+    if (!(fontSize > 0) || !std::isfinite(fontSize)) return 24;
+    return std::max(fontSize, 1.0f);
+}
+
+// The byte length of the first `chars` UTF-8 characters of text[from, to)
+// (a lead byte and its continuation bytes count as one).
+size_t bytesOfCharacters(const std::string& text, size_t from, size_t to, size_t chars) {
+    size_t i = from;
+    for (size_t n = 0; i < to; ++i) {
+        const bool continuation = (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        if (!continuation && n++ == chars) break;
+    }
+    return i - from;
+}
+
+}  // namespace
+
+size_t TextRenderer::charactersThatFit(float width, float fontSize) {
+    if (!(width > 0)) return 1;
+    const float side = std::min(width, static_cast<float>(kMaxRasterSide));
+    return static_cast<size_t>(side / (kNarrowestAdvance * boundingFontSize(fontSize))) + 1;
+}
+
+std::string TextRenderer::cutToWidth(const std::string& text, const std::string& font, float fontSize,
+                                     float width) {
+    const size_t chars = charactersThatFit(width, fontSize) + 1;   // one past: the cut then shows "…"
+    if (text.size() <= chars) return cutWithEllipsis(text, font, fontSize, width);
+    return cutWithEllipsis(text.substr(0, bytesOfCharacters(text, 0, text.size(), chars)), font, fontSize, width);
+}
+
+std::string TextRenderer::visibleText(const TextStyle& style) {
+    const float fontSize = boundingFontSize(style.fontSize);
+    const bool wraps = style.dimensions.width > 0;
+    const size_t perLine = charactersThatFit(wraps ? style.dimensions.width : kMaxRasterSide, fontSize);
+    // With a box height the lines past it show only when the text is
+    // aligned to the top; otherwise the raster's height bounds them.
+    const bool clipsToBox = style.dimensions.height > 0 && style.vAlignment == TextVAlignment::TOP;
+    const float height = std::min(clipsToBox ? style.dimensions.height : static_cast<float>(kMaxRasterSide),
+                                  static_cast<float>(kMaxRasterSide));
+    const size_t lines = static_cast<size_t>(height / fontSize) + 1;
+    // A wrapped paragraph may fill every line; one that does not wrap, one.
+    const size_t perParagraph = wraps ? perLine * lines : perLine;
+    const std::string& text = style.text;
+    if (text.size() <= perParagraph && text.size() <= lines) return text;
+
+    std::string shown;
+    size_t begin = 0;
+    for (size_t paragraph = 0; paragraph < lines && begin <= text.size(); ++paragraph) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        shown.append(text, begin, bytesOfCharacters(text, begin, end, perParagraph));
+        if (end == text.size()) break;
+        shown += '\n';
+        begin = end + 1;
+    }
+    return shown;
+}
+
 float FixedMetricsTextRenderer::characterWidth(char32_t c, float fontSize) {
     return isWide(c) ? fontSize : fontSize / 2;
 }

@@ -53,9 +53,28 @@ public:
     // as measure() says. False when nothing can be drawn.
     virtual bool rasterize(const TextStyle& style, Image& out) = 0;
     // The text cut to at most `width` design units at the font size, with "…"
-    // appended when it had to be cut; the text itself when it fits.
+    // appended when it had to be cut; the text itself when it fits. Callers
+    // use cutToWidth, which hands this only what can fit.
     virtual std::string cutWithEllipsis(const std::string& text, const std::string& font,
                                          float fontSize, float width) = 0;
+
+    // cutWithEllipsis of a bounded prefix: no glyph is narrower than
+    // kNarrowestAdvance font sizes, so the characters past
+    // width / (kNarrowestAdvance * fontSize) can never show, and a text of
+    // any length costs what a short one does.
+    std::string cutToWidth(const std::string& text, const std::string& font, float fontSize, float width);
+
+    // What of a label's text can show in its raster (at most kMaxRasterSide
+    // a side) or box: each line cut to the characters that fit its width,
+    // and no more lines than fit its height. The text itself when all of it
+    // can show; labels hand the renderer this, never more.
+    static std::string visibleText(const TextStyle& style);
+
+    static constexpr float kNarrowestAdvance = 0.1f;
+
+protected:
+    // The most characters that can fit in `width` at `fontSize`.
+    static size_t charactersThatFit(float width, float fontSize);
 };
 
 // The deterministic renderer described above.

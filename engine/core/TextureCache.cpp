@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeaderDecoder.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -28,6 +29,36 @@ bool ImageDecoder::readSize(const std::string& path, int& width, int& height) {
     height = image.height;
     return true;
 }
+
+bool TextureCache::withinImageLimits(int width, int height) {
+    const long long pixels = static_cast<long long>(width) * height;
+    return width <= kMaxImageSide && height <= kMaxImageSide && pixels <= kMaxImagePixels;
+}
+
+bool TextureCache::checkImageSize(const std::string& path, std::string* reason) {
+    Image header;
+    if (!ImageHeaderDecoder().decode(path, header)) {
+        if (reason) *reason = "not a whole PNG or JPEG file";
+        return false;
+    }
+    if (!withinImageLimits(header.width, header.height)) {
+        if (reason) *reason = format("%d x %d is larger than images may be", header.width, header.height);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The one way every cache decodes a file: the size check, then the decoder.
+bool decodeChecked(const std::string& path, Image& out) {
+    std::string reason;
+    if (!TextureCache::checkImageSize(path, &reason)) {
+        LUMO_LOGW("TextureCache: %s refused: %s", path.c_str(), reason.c_str());
+        return false;
+    }
+    return TextureCache::getImageDecoder()->decode(path, out);
+}
+}  // namespace
 
 void TextureCache::setImageDecoder(std::shared_ptr<ImageDecoder> decoder) {
     std::lock_guard<std::mutex> lock(g_decoderMutex);
@@ -86,7 +117,7 @@ struct TextureCache::Loader {
                 busy = true;
             }
             Image image;
-            bool ok = getImageDecoder()->decode(job.path, image);
+            bool ok = decodeChecked(job.path, image);
             job.finish(ok, std::move(image));
             {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -127,7 +158,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) return nullptr;
     Image image;
-    if (!getImageDecoder()->decode(path, image)) return nullptr;
+    if (!decodeChecked(path, image)) return nullptr;
     auto* texture = new Texture2D();
     texture->initWithImage(std::move(image));
     texture->setKey(path);
@@ -190,6 +221,11 @@ Texture2D* TextureCache::addImageOnDemand(const std::string& fileName) {
     if (path.empty()) return nullptr;
     int width = 0, height = 0;
     if (!getImageDecoder()->readSize(path, width, height)) return nullptr;
+    if (!withinImageLimits(width, height)) {
+        LUMO_LOGW("TextureCache: %s refused: %d x %d is larger than images may be", path.c_str(), width,
+                  height);
+        return nullptr;
+    }
     auto* texture = new Texture2D();
     texture->initWithSize(width, height);
     texture->setKey(path);
@@ -261,7 +297,7 @@ bool TextureCache::reloadPixels(Texture2D* texture) {
     if (!texture || texture->getSourceFile().empty()) return false;
     if (texture->hasPixels()) return true;
     Image image;
-    if (!getImageDecoder()->decode(texture->getSourceFile(), image)) return false;
+    if (!decodeChecked(texture->getSourceFile(), image)) return false;
     texture->initWithImage(std::move(image));
     return true;
 }

@@ -14,6 +14,12 @@
 // The decoder is pluggable: engine/render installs the real one (PNG, JPEG);
 // the core's default reads only image headers and so gives real pixel sizes
 // with blank pixels, which is all headless layout needs.
+//
+// Images come from outside (icons, wallpapers, thumbnails), so every file is
+// measured from its PNG or JPEG header before any decoder sees it: one that
+// is not a whole PNG or JPEG, or is larger than kMaxImageSide a side or
+// kMaxImagePixels in all (64 MB of RGBA), fails like any bad file and the
+// caller shows its default image. A 1920 x 1080 wallpaper is 2.1 M pixels.
 
 #include <cstddef>
 #include <functional>
@@ -39,8 +45,18 @@ public:
 
 class TextureCache {
 public:
+    static constexpr int kMaxImageSide = 8192;
+    static constexpr long long kMaxImagePixels = 4096LL * 4096;
+
     TextureCache();
     ~TextureCache();
+
+    // True when the file's header gives a size within the limits above;
+    // otherwise false, with the reason in `reason` when given. Anything that
+    // decodes outside files itself asks this first.
+    static bool checkImageSize(const std::string& path, std::string* reason = nullptr);
+    // Whether an image of this size is within kMaxImageSide and kMaxImagePixels.
+    static bool withinImageLimits(int width, int height);
 
     // The decoder every cache uses; nullptr restores the core's header reader.
     static void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);

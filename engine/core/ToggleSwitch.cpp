@@ -94,20 +94,26 @@ void ToggleSwitch::layout() {
     const float thumbX = thumbWidth / 2 + slider_ * travel;
     thumb_->setAnchorPoint({0.5f, 0.5f});
     thumb_->setPosition(thumbX, h / 2);
-    // The on image ends under the thumb's centre, the off image starts there.
+    // The on image ends at the seam, the off image starts there.
+    const float seam = seamX();
     if (onSprite_) {
         onSprite_->setAnchorPoint({1, 0.5f});
-        onSprite_->setPosition(thumbX, h / 2);
+        onSprite_->setPosition(seam, h / 2);
     }
     if (offSprite_) {
         offSprite_->setAnchorPoint({0, 0.5f});
-        offSprite_->setPosition(thumbX, h / 2);
+        offSprite_->setPosition(seam, h / 2);
     }
     // Each label sits in the middle of its side's visible part when that side
     // is fully shown, and slides with it.
     if (onLabel_) onLabel_->setPosition(thumbX - thumbWidth / 2 - travel / 2, h / 2);
     if (offLabel_) offLabel_->setPosition(thumbX + thumbWidth / 2 + travel / 2, h / 2);
 }
+
+// The seam between the on and the off image runs under the thumb: at its
+// left edge when off (the whole track shows off, even beside a round
+// thumb), at its right edge when on, through its centre half-way.
+float ToggleSwitch::seamX() const { return slider_ * contentSize_.width; }
 
 bool ToggleSwitch::isTrackPart(const Node* child) const {
     return child && (child == onSprite_ || child == offSprite_ || child == onLabel_ ||
@@ -141,10 +147,10 @@ bool ToggleSwitch::composeTrack() {
         track_ = new Texture2D();
         track_->initWithColor(w, h, Color4B(0, 0, 0, 0));
     }
-    // Columns left of the thumb's centre come from the on image, the rest from
-    // the off image. Both lie centred on the track, so their ends meet the
-    // mask's ends and the thumb hides the seam.
-    const int split = static_cast<int>(std::lround(thumb_->getPositionX()));
+    // Columns left of the seam come from the on image, the rest from the off
+    // image. Both lie centred on the track, so their ends meet the mask's
+    // ends; the seam lies under the thumb.
+    const int split = static_cast<int>(std::lround(seamX() * w / std::max(1.0f, contentSize_.width)));
     std::vector<uint8_t>& out = track_->editPixels();
     const std::vector<uint8_t>& maskPixels = mask->getPixels();
     for (int y = 0; y < h; ++y) {

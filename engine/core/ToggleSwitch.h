@@ -1,7 +1,9 @@
 #pragma once
 // ToggleSwitch: an on/off switch. A thumb slides across a track the size of
 // the mask image; left of the thumb the "on" image (and on-label) shows,
-// right of it the "off" image (and off-label). The track is cut to the mask's
+// right of it the "off" image (and off-label). The two images meet under the
+// thumb, at its left edge when off and its right edge when on, so an off
+// switch shows no trace of the on image, even beside a round thumb. The track is cut to the mask's
 // shape: where the images have pixels, the switch composes them, both lying
 // on the track, into one texture whose alpha is multiplied by the mask's (so
 // a rounded mask gives a rounded track); images known only by their size
@@ -54,6 +56,7 @@ public:
 
 private:
     void layout();
+    float seamX() const;
     bool isTrackPart(const Node* child) const;
     bool composeTrack();
 

@@ -62,4 +62,16 @@ std::string encode(const std::u32string& chars) {
     return out;
 }
 
+std::string makeValid(const std::string& text) {
+    // Most text is plain ASCII: no need to decode it.
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    return ascii ? text : encode(decode(text));
+}
+
 }  // namespace engine::utf8

@@ -9,5 +9,8 @@ namespace engine::utf8 {
 std::u32string decode(const std::string& text);
 std::string encode(const std::u32string& chars);
 void append(std::string& out, char32_t c);
+// The text as valid UTF-8: each malformed byte becomes U+FFFD, valid text
+// comes back as it is.
+std::string makeValid(const std::string& text);
 
 }  // namespace engine::utf8

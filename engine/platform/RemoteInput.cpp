@@ -1,5 +1,6 @@
 #include "engine/platform/RemoteInput.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/TextInputBox.h"
@@ -36,6 +37,7 @@ bool RemoteInput::handle(const SDL_Event& event, double now) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
         case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
+        case SDL_WINDOWEVENT: handled = windowEvent(event.window); break;
         default: break;
     }
     if (handled) Director::getInstance()->setNeedsRedraw();
@@ -114,6 +116,18 @@ bool RemoteInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
     touch_->moveTo(toDesign(motion.x, motion.y));
     dispatchTouch(EventTouch::Phase::Moved);
     return true;
+}
+
+bool RemoteInput::windowEvent(const SDL_WindowEvent& window) {
+    Application* application = Application::getInstance();
+    if (!application) return false;
+    switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: application->enterBackground(); return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: application->enterForeground(); return true;
+        default: return false;
+    }
 }
 
 void RemoteInput::dispatchTouch(EventTouch::Phase phase) {

@@ -13,6 +13,10 @@
 //   it: text goes in and Backspace deletes the last character; the other
 //   remote keys (arrows, Enter as OK, Escape as Back, Menu) stay the
 //   remote's, so Down then Enter reaches the screen's connect choice.
+// - The window losing its focus (to a launched app, say) or being minimised
+//   sends the application to the background; regaining the focus or being
+//   restored brings it back to the foreground. Application runs each hook
+//   once a change, so a minimise that also takes the focus runs it once.
 //
 // Every handled event tells the Director that a frame is needed. UI thread.
 
@@ -60,6 +64,7 @@ private:
     bool keyUp(const SDL_KeyboardEvent& key);
     bool mouseButton(const SDL_MouseButtonEvent& button);
     bool mouseMotion(const SDL_MouseMotionEvent& motion);
+    static bool windowEvent(const SDL_WindowEvent& window);
     void dispatchTouch(EventTouch::Phase phase);
     Vec2 toDesign(int x, int y) const;
 

@@ -95,7 +95,9 @@ FontFace FontResolver::resolveFile(const std::string& name) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     FontFace fallback = parseFamilyName(kDefaultFamily);
     if (path.empty()) {
-        LUMO_LOGW("FontResolver: font file %s not found, using %s", name.c_str(), kDefaultFamily);
+        // The package may leave an optional face out; the documented fallback
+        // is normal running, not something to warn a viewer's log about.
+        LUMO_LOGI("FontResolver: font file %s not found, using %s", name.c_str(), kDefaultFamily);
         return fallback;
     }
     int count = 0;

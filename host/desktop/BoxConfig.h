@@ -69,7 +69,8 @@ struct BoxConfig {
     std::string path;                       // the box file itself
     std::optional<int64_t> clockMs;         // start time; none = system clock
     std::string channel = "desktop";
-    std::string wallpaperService;
+    std::string wallpaperService;           // an outside service; wins over wallpapersDir
+    std::string wallpapersDir;              // pictures the box serves itself (absolute once read)
     bool bootStart = false;
     bool ethernet = false;                  // a cable is plugged in
     int launcherVersionCode = 0;            // the launcher installed at power-on

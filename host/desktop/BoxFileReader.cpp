@@ -152,6 +152,8 @@ BoxConfig BoxFileReader::readText(const std::string& text, const std::string& pa
     readClock(root, config);
     root.read("channel", config.channel);
     root.read("wallpaperService", config.wallpaperService);
+    root.read("wallpapers", config.wallpapersDir);
+    config.wallpapersDir = anchored(config.wallpapersDir, folder);
     root.read("bootStart", config.bootStart);
     root.read("ethernet", config.ethernet);
     root.read("launcherVersionCode", config.launcherVersionCode);

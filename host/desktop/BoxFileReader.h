@@ -6,6 +6,7 @@
 //     "channel": "desktop", "bootStart": false, "ethernet": false,
 //     "launcherVersionCode": 1,
 //     "wallpaperService": "http://127.0.0.1:8090/hot.json",
+//     "wallpapers": "wallpapers",             (a folder of pictures the box serves)
 //     "apps": [ {"pkgName", "className", "label", "iconPath", "type",
 //                "verName", "verCode", "exec"} ],
 //     "downloads": [ {"url", "source", "fail", "seconds", "app": {...}} ],
@@ -18,10 +19,11 @@
 //                 "updateInfo", "source", "fail", "seconds" }
 //   }
 //
-// Every member is optional; unknown members are ignored. Relative icon paths
-// and download sources are taken relative to the box file's folder. A file
-// that is missing, not JSON, or has a member of the wrong type throws
-// BoxFileError naming the file (and the line and column, or the member).
+// Every member is optional; unknown members are ignored. Relative icon
+// paths, download sources and the wallpapers folder are taken relative to
+// the box file's folder. A file that is missing, not JSON, or has a member
+// of the wrong type throws BoxFileError naming the file (and the line and
+// column, or the member).
 
 #include <cstdint>
 #include <optional>

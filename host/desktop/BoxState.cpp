@@ -1,6 +1,10 @@
 #include "host/desktop/BoxState.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -16,6 +20,15 @@ namespace {
 
 constexpr int kStateVersion = 1;
 
+// The first free name "<path>.corrupt", "<path>.corrupt.1", ... so that a
+// file set aside earlier is never overwritten.
+std::string asideName(const std::string& path) {
+    std::error_code ec;
+    std::string name = path + ".corrupt";
+    for (int n = 1; std::filesystem::exists(name, ec); ++n) name = path + ".corrupt." + std::to_string(n);
+    return name;
+}
+
 }  // namespace
 
 BoxState BoxState::fromConfig(const BoxConfig& config) {
@@ -28,7 +41,7 @@ BoxState BoxState::fromConfig(const BoxConfig& config) {
         if (!n.saved) continue;
         SavedNetwork s;
         s.ssid = n.ssid;
-        s.networkId = state.nextNetworkId++;
+        s.networkId = state.allocateNetworkId();
         if (n.security != 0) s.passphrase = PasswordDigest::make(n.password);
         state.saved.push_back(s);
         if (n.connected) state.connectedSsid = n.ssid;
@@ -37,14 +50,19 @@ BoxState BoxState::fromConfig(const BoxConfig& config) {
 }
 
 BoxState BoxState::load(const std::string& path, const BoxConfig& config) {
+    engine::FileUtils::getInstance()->removeStaleTemporaries(path);
     auto text = engine::FileUtils::getInstance()->getStringFromFile(path);
     if (!text) return fromConfig(config);
     try {
         return parse(*text, path);
     } catch (const BoxFileError& e) {
-        std::string aside = path + ".corrupt";
-        std::rename(path.c_str(), aside.c_str());
-        LUMO_LOGW("box: %s; kept it as %s and started from the box file", e.what(), aside.c_str());
+        const std::string aside = asideName(path);
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            LUMO_LOGW("box: %s; kept it as %s and started from the box file", e.what(), aside.c_str());
+        } else {
+            LUMO_LOGW("box: %s; started from the box file (cannot move it aside: %s)", e.what(),
+                      std::strerror(errno));
+        }
         return fromConfig(config);
     }
 }
@@ -70,7 +88,11 @@ BoxState BoxState::parse(const std::string& text, const std::string& path) {
         r.read("salt", s.passphrase.salt);
         r.read("digest", s.passphrase.digest);
         if (s.ssid.empty()) r.fail("ssid", "a saved network needs a name");
-        if (s.networkId >= state.nextNetworkId) state.nextNetworkId = s.networkId + 1;
+        // The next id is past every saved one; the largest id leaves it there
+        // and allocateNetworkId finds a free one.
+        if (s.networkId >= state.nextNetworkId) {
+            state.nextNetworkId = s.networkId == INT_MAX ? INT_MAX : s.networkId + 1;
+        }
         state.saved.push_back(s);
     });
     if (!state.connectedSsid.empty() && !state.findSaved(state.connectedSsid)) state.connectedSsid.clear();
@@ -118,6 +140,21 @@ std::string BoxState::toJson() const {
 
 bool BoxState::save(const std::string& path) const {
     return engine::FileUtils::getInstance()->writeStringToFile(toJson(), path);
+}
+
+int BoxState::allocateNetworkId() {
+    auto inUse = [this](int id) {
+        for (const SavedNetwork& s : saved) {
+            if (s.networkId == id) return true;
+        }
+        return false;
+    };
+    if (nextNetworkId >= 0 && nextNetworkId < INT_MAX && !inUse(nextNetworkId)) return nextNetworkId++;
+    // The counter ran out (or a state file set it oddly): the lowest free
+    // id, of which there is one among the first saved.size() + 1.
+    int id = 0;
+    while (inUse(id)) ++id;
+    return id;
 }
 
 const SavedNetwork* BoxState::findSaved(const std::string& ssid) const {

@@ -6,8 +6,10 @@
 //
 // The first run starts from the box file. The file is written whole through a
 // temporary file and a rename, so a power cut leaves the old state or the
-// new one. A state file that cannot be read is renamed aside (".corrupt")
-// with a warning and the box starts from the box file again.
+// new one; temporary files that a killed run left behind are removed at the
+// next load. A state file that cannot be read is renamed aside (".corrupt",
+// ".corrupt.1", ... never over an earlier one) with a warning and the box
+// starts from the box file again.
 
 #include <string>
 #include <vector>
@@ -40,6 +42,10 @@ struct BoxState {
     static BoxState parse(const std::string& text, const std::string& path);
     std::string toJson() const;
     bool save(const std::string& path) const;
+
+    // An id no saved network has, counting up from nextNetworkId; never
+    // overflows, however large the ids in the state file.
+    int allocateNetworkId();
 
     const SavedNetwork* findSaved(const std::string& ssid) const;
     const BoxApp* findApp(const std::string& pkgName) const;

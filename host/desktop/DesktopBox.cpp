@@ -35,12 +35,17 @@ DesktopBox::DesktopBox(BoxConfig config, const std::string& dataDir, TimeSource 
     apps_ = std::make_unique<AppCatalog>(*context_);
     wifi_ = std::make_unique<WifiRadio>(*context_);
     downloads_ = std::make_unique<DownloadDesk>(*context_);
+    if (config_.wallpaperService.empty() && !config_.wallpapersDir.empty()) {
+        wallpapers_ = std::make_unique<WallpaperService>(config_.wallpapersDir, dataDir_ + "/cache/wallpapers");
+    }
     addHandlers();
 }
 
 DesktopBox::~DesktopBox() {
-    // The worker's jobs use the parts below: it goes first.
+    // The worker's jobs use the parts below (and may be fetching from the
+    // wallpaper service): it goes first.
     worker_.reset();
+    wallpapers_.reset();
 }
 
 void DesktopBox::persist() {
@@ -63,7 +68,7 @@ void DesktopBox::waitForIdle() { worker_->waitForIdle(); }
 
 std::string DesktopBox::request(const std::string& json) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") &&
                     doc["module"].IsString() && doc.HasMember("method") && doc["method"].IsString();
     if (!ok) {
@@ -92,7 +97,7 @@ void DesktopBox::addHandlers() {
     on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
     on("common", "getCacheDir", [this](const RequestArgs&) { return cacheDir(); });
     on("common", "getChannel", [this](const RequestArgs&) { return config_.channel; });
-    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return config_.wallpaperService; });
+    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
     on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(state_.bootStart); });
     on("common", "setBootStart", [this, none](const RequestArgs& a) {
         state_.bootStart = a.boolean("bootStart");
@@ -190,6 +195,11 @@ std::string DesktopBox::cacheDir() const {
     std::string dir = dataDir_ + "/cache";
     engine::FileUtils::getInstance()->createDirectory(dir);
     return dir;
+}
+
+std::string DesktopBox::hotWallpaperUrl() const {
+    if (!config_.wallpaperService.empty()) return config_.wallpaperService;
+    return wallpapers_ ? wallpapers_->listUrl() : std::string();
 }
 
 void DesktopBox::checkUpdate(const std::string& tag) {

@@ -18,6 +18,10 @@
 // Downloads and blurs run on the box's worker thread; waitForIdle() blocks
 // until it has finished what was asked so far.
 //
+// getHotWallpaperUrl answers the box file's "wallpaperService" when it names
+// one; otherwise, when the box has a wallpapers folder, the box serves it
+// itself (WallpaperService) and answers that address.
+//
 // Unknown modules and methods answer "" and are logged once each.
 
 #include <functional>
@@ -30,6 +34,7 @@
 #include "host/desktop/AppCatalog.h"
 #include "host/desktop/BoxContext.h"
 #include "host/desktop/DownloadDesk.h"
+#include "host/desktop/WallpaperService.h"
 #include "host/desktop/WifiRadio.h"
 
 namespace desktop {
@@ -67,6 +72,9 @@ public:
     const BoxState& state() const { return state_; }
     AppCatalog& apps() { return *apps_; }
     WifiRadio& wifi() { return *wifi_; }
+    DownloadDesk& downloads() { return *downloads_; }
+    // The box's own wallpaper service; null when it serves none.
+    WallpaperService* wallpaperService() const { return wallpapers_.get(); }
     int64_t nowMs() const { return clock_.nowMs(); }
 
 private:
@@ -78,6 +86,7 @@ private:
     void install(const std::string& path);
     std::string timeText() const;
     std::string cacheDir() const;
+    std::string hotWallpaperUrl() const;
 
     BoxConfig config_;
     std::string dataDir_;
@@ -90,6 +99,7 @@ private:
     std::unique_ptr<AppCatalog> apps_;
     std::unique_ptr<WifiRadio> wifi_;
     std::unique_ptr<DownloadDesk> downloads_;
+    std::unique_ptr<WallpaperService> wallpapers_;
     std::unordered_map<std::string, Handler> handlers_;
     std::set<std::string> reportedUnknown_;
 };

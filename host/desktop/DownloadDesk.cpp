@@ -9,6 +9,7 @@
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/PasswordDigest.h"
+#include "host/desktop/PictureFile.h"
 #include "host/desktop/UrlFetcher.h"
 
 namespace desktop {
@@ -169,19 +170,30 @@ void DownloadDesk::downloadImage(const std::string& url, int tag, const std::str
         }));
     };
     // The name is stored inside the save folder; it may not climb out of it.
-    if (savePath.empty() || fileName.find('/') != std::string::npos ||
-        !engine::FileUtils::isSafeRelativeName(fileName)) {
+    if (savePath.empty() || !isPlainFileName(fileName)) {
         LUMO_LOGW("box: downloadImage: refused the file name \"%s\"", fileName.c_str());
         send(false);
         return;
     }
     engine::FileUtils::getInstance()->createDirectory(savePath);
     const std::string path = savePath + "/" + fileName;
-    box_.worker.post([url, path, send] {
-        FetchResult r = UrlFetcher::fetchToFile(url, path, FetchOptions{});
+    FetchOptions options;
+    options.maxBytes = imageLimits_.maxBytes;
+    options.totalTimeoutMs = imageLimits_.timeoutMs;
+    options.accept = [](const std::string& partial, std::string& error) {
+        engine::Image image;
+        return PictureFile::decode(partial, image, error);
+    };
+    box_.worker.post([url, path, options, send] {
+        FetchResult r = UrlFetcher::fetchToFile(url, path, options);
         if (!r.ok) LUMO_LOGW("box: image %s: %s", url.c_str(), r.error.c_str());
         send(r.ok);
     });
+}
+
+bool DownloadDesk::isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name.find('/') == std::string::npos &&
+           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 // ---- blur ----

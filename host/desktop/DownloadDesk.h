@@ -8,9 +8,11 @@
 // unknown address fails at once); their bytes come from the entry's `source`
 // when it has one (file:// is allowed there), else from the address itself.
 // Image addresses come from the wallpaper service and may only be http or
-// https. A digest, when the launcher gives one, is checked before the
-// download counts as done.
+// https; an image must arrive whole within its limits and decode as a JPEG
+// or PNG, or it is not stored at all. A digest, when the launcher gives one,
+// is checked before the download counts as done.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -25,7 +27,18 @@ public:
     static constexpr int kUpdateProgress = 1, kUpdateDone = 2, kUpdateFailed = 3;
     static constexpr int kImageStored = 1, kImageFailed = 0;
 
+    // What one wallpaper image download may take: a full-HD JPEG is well
+    // under 1 MB.
+    struct ImageLimits {
+        int64_t maxBytes = 16LL * 1024 * 1024;
+        long timeoutMs = 30000;
+    };
+
     explicit DownloadDesk(BoxContext& box);
+
+    void setImageLimits(const ImageLimits& limits) { imageLimits_ = limits; }
+    // True for a plain file name that stays inside the folder it is saved in.
+    static bool isPlainFileName(const std::string& name);
 
     void downloadApk(const std::string& url, const std::string& md5);
     void downloadUpdate(const std::string& url, const std::string& md5);
@@ -54,6 +67,7 @@ private:
     BoxContext& box_;
     std::map<std::string, BoxApp> packages_;   // downloaded file -> the app it installs
     std::string updatePackage_;                // the downloaded self-update file
+    ImageLimits imageLimits_;
 };
 
 }  // namespace desktop

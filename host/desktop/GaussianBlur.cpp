@@ -10,6 +10,9 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/FileUtils.h"
+#include "host/desktop/PictureFile.h"
+
 namespace desktop {
 namespace {
 
@@ -99,29 +102,15 @@ void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
 
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {
-    Surface loaded(IMG_Load(src.c_str()));
-    if (!loaded) {
-        error = "cannot decode " + src + ": " + IMG_GetError();
-        return false;
-    }
-    if (loaded->w > kMaxSide || loaded->h > kMaxSide) {
+    // The picture's size is checked from its header before it is decoded.
+    engine::Image image;
+    if (!PictureFile::decode(src, image, error)) return false;
+    if (image.width > kMaxSide || image.height > kMaxSide) {
         error = src + " is larger than " + std::to_string(kMaxSide) + " pixels on a side";
         return false;
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        error = std::string("cannot convert ") + src + ": " + SDL_GetError();
-        return false;
-    }
-    const int w = rgba->w, h = rgba->h;
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(w) * 4);
-    }
-    SDL_UnlockSurface(rgba.get());
+    const int w = image.width, h = image.height;
+    std::vector<uint8_t>& pixels = image.rgba;
     blurRgba(pixels, w, h, sigma);
 
     Surface out(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
@@ -129,11 +118,17 @@ bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, doub
         error = std::string("cannot make the blurred image: ") + SDL_GetError();
         return false;
     }
-    // Written beside the destination and renamed, so a reader never sees half a file.
-    const std::string partial = dst + ".part";
+    // Written beside the destination (the file a link names, never the
+    // link) and renamed, so a reader never sees half a file.
+    std::string target;
+    if (!engine::FileUtils::writeTargetFor(dst, target)) {
+        error = "cannot write " + dst + ": not a file that can be replaced";
+        return false;
+    }
+    const std::string partial = target + ".part";
     int rc = endsWithPng(dst) ? IMG_SavePNG(out.get(), partial.c_str())
                               : IMG_SaveJPG(out.get(), partial.c_str(), 90);
-    if (rc != 0 || std::rename(partial.c_str(), dst.c_str()) != 0) {
+    if (rc != 0 || std::rename(partial.c_str(), target.c_str()) != 0) {
         error = "cannot write " + dst + ": " + IMG_GetError();
         std::remove(partial.c_str());
         return false;

@@ -1,6 +1,9 @@
 #include "host/desktop/JsonFieldReader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "host/desktop/BoxFileError.h"
 #include "rapidjson/error/en.h"
@@ -84,9 +87,40 @@ JsonFieldReader JsonFieldReader::object(const char* name) const {
     return JsonFieldReader(*v, file_, pathOf(name));
 }
 
+namespace {
+
+// How deeply the values nest (a scalar: 0, an empty array: 1), walked with a
+// stack of its own; stops counting once past `limit`.
+int nestingDepth(const rapidjson::Value& root, int limit) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 0}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (!value->IsObject() && !value->IsArray()) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (deepest > limit) return deepest;
+        if (value->IsObject()) {
+            for (auto m = value->MemberBegin(); m != value->MemberEnd(); ++m) pending.push_back({&m->value, depth + 1});
+        } else {
+            for (const rapidjson::Value& element : value->GetArray()) pending.push_back({&element, depth + 1});
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 void parseJsonOrThrow(rapidjson::Document& doc, const std::string& text, const std::string& file) {
-    doc.Parse(text.c_str(), text.size());
-    if (!doc.HasParseError()) return;
+    // Iterative parsing keeps the stack flat however deep the text nests;
+    // the depth check then keeps the readers' walks short.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
+    if (!doc.HasParseError()) {
+        if (nestingDepth(doc, kMaxJsonDepth) > kMaxJsonDepth) {
+            throw BoxFileError(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        }
+        return;
+    }
     size_t offset = doc.GetErrorOffset();
     size_t line = 1, column = 1;
     for (size_t i = 0; i < offset && i < text.size(); ++i) {

@@ -42,8 +42,13 @@ private:
     std::string path_;
 };
 
-// Parses `text` as JSON; on a syntax error throws BoxFileError with the
-// file name, line, column and RapidJSON's reason.
+// The deepest nesting of arrays and objects a box file or state file may
+// have; their real shapes need 4.
+constexpr int kMaxJsonDepth = 32;
+
+// Parses `text` as JSON without recursion; on a syntax error throws
+// BoxFileError with the file name, line, column and RapidJSON's reason, and
+// on nesting deeper than kMaxJsonDepth one that says so.
 void parseJsonOrThrow(rapidjson::Document& doc, const std::string& text, const std::string& file);
 
 }  // namespace desktop

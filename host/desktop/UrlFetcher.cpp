@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/core/FileUtils.h"
+
 namespace desktop {
 namespace {
 
@@ -69,7 +71,13 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
         return result;
     }
     initCurlOnce();
-    const std::string partial = path + ".part";
+    // Beside the file a link names, so the link itself stays.
+    std::string target;
+    if (!engine::FileUtils::writeTargetFor(path, target)) {
+        result.error = "cannot write " + path + ": not a file that can be replaced";
+        return result;
+    }
+    const std::string partial = target + ".part";
     Transfer t;
     t.file = std::fopen(partial.c_str(), "wb");
     if (!t.file) {
@@ -91,6 +99,7 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, options.stallTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
@@ -108,7 +117,11 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
         std::remove(partial.c_str());
         return result;
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    if (options.accept && !options.accept(partial, result.error)) {
+        std::remove(partial.c_str());
+        return result;
+    }
+    if (std::rename(partial.c_str(), target.c_str()) != 0) {
         result.error = "cannot move the download to " + path;
         std::remove(partial.c_str());
         return result;

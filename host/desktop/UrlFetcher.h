@@ -6,7 +6,8 @@
 //
 // Only the schemes allowed by the caller are followed (redirects included);
 // a body over the size limit, an HTTP status of 400 or more, a connection
-// that stalls past the timeout: all fail with a reason in `error`.
+// that stalls past the timeout or outlasts the total one, a body that the
+// caller's check refuses: all fail with a reason in `error`.
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,12 @@ struct FetchOptions {
     int64_t maxBytes = 512LL * 1024 * 1024;
     long connectTimeoutSeconds = 10;
     long stallTimeoutSeconds = 30;          // aborts below 1 byte/s for this long
+    long totalTimeoutMs = 0;                // the whole transfer; 0 = no limit
     // Called with 0..100 as the body arrives, when the size is known.
     std::function<void(int percent)> progress;
+    // Checks the whole body, in its temporary file, before it is renamed into
+    // place; false (with a reason in `error`) fails the download.
+    std::function<bool(const std::string& partialPath, std::string& error)> accept;
 };
 
 struct FetchResult {

@@ -161,7 +161,7 @@ void WifiRadio::remember(const std::string& ssid, const PasswordDigest* passphra
     if (it == saved.end()) {
         SavedNetwork s;
         s.ssid = ssid;
-        s.networkId = box_.state.nextNetworkId++;
+        s.networkId = box_.state.allocateNetworkId();
         saved.push_back(s);
         it = saved.end() - 1;
     }

@@ -20,7 +20,7 @@ std::optional<LauncherOptions> parse(std::vector<const char*> args, int* exitCod
 TEST(LauncherOptionsTest, ReadsEveryOption) {
     int code = -1;
     auto options = parse({"--headless", "--box", "b.json", "--data-dir", "/d", "--script", "s.txt", "--requests-log",
-                          "r.jsonl", "--fullscreen", "--window", "800x600", "--always-redraw"},
+                          "r.jsonl", "--fullscreen", "--window", "800x600", "--always-redraw", "--wallpapers", "pics"},
                          &code);
     ASSERT_TRUE(options);
     EXPECT_EQ(code, 0);
@@ -28,6 +28,7 @@ TEST(LauncherOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options->boxFile, "b.json");
     EXPECT_EQ(options->scriptFile, "s.txt");
     EXPECT_EQ(options->requestsLog, "r.jsonl");
+    EXPECT_EQ(options->wallpapersDir, "pics");
     EXPECT_EQ(options->windowWidth, 800);
     EXPECT_EQ(options->windowHeight, 600);
     options->fillDefaults(true);
@@ -40,11 +41,21 @@ TEST(LauncherOptionsTest, HelpAndBadCommandLinesEndTheRun) {
     EXPECT_FALSE(parse({"--help"}, &code));
     EXPECT_EQ(code, 0);
     std::string errors;
-    for (auto args : std::vector<std::vector<const char*>>{{"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{
+             {"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}, {"--data-dir", ""}, {"--script", ""}}) {
         EXPECT_FALSE(parse(args, &code, &errors)) << args[0];
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_FALSE(errors.empty()) << args[0];
     }
+}
+
+TEST(LauncherOptionsTest, VerboseShowsInfoLinesWarningsShowAnyway) {
+    int code = -1;
+    auto quiet = parse({}, &code);
+    auto verbose = parse({"--verbose"}, &code);
+    ASSERT_TRUE(quiet && verbose);
+    EXPECT_EQ(quiet->logLevel(), engine::LogLevel::Warning);
+    EXPECT_EQ(verbose->logLevel(), engine::LogLevel::Info);
 }
 
 TEST(LauncherOptionsTest, WindowSizes) {

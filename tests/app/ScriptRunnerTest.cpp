@@ -6,11 +6,13 @@
 
 #include "Data/CustKeyEventData.h"
 #include "ScriptRunner.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextInputBox.h"
 #include "support/EventCapture.h"
 
 using lumo::Script;
@@ -155,3 +157,44 @@ TEST_F(ScriptRunnerTest, DumpWritesTheRunningSceneIntoANewFolder) {
 }
 
 }  // namespace
+
+namespace {
+// Counts the lifecycle hooks the runner reaches.
+class CountingApplication : public engine::Application {
+public:
+    bool onLaunched() override { return true; }
+    void onEnteredBackground() override { ++backgrounds; }
+    void onEnteringForeground() override { ++foregrounds; }
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+}  // namespace
+
+TEST_F(ScriptRunnerTest, BackgroundAndForegroundRunEachHookOnceAChange) {
+    CountingApplication application;
+    // A run starts in the foreground: the first "foreground" is no change.
+    run("foreground\nbackground\nbackground\nforeground\nforeground\n");
+    EXPECT_EQ(application.backgrounds, 1);
+    EXPECT_EQ(application.foregrounds, 1);
+    EXPECT_FALSE(application.isInBackground());
+    EXPECT_EQ(stage.frames, 5);
+}
+
+TEST_F(ScriptRunnerTest, TypeGoesToTheBoxWithTheKeyboardAsTheWindowsTextDoes) {
+    engine::TextInputBox* box = engine::TextInputBox::create({540, 90});
+    box->retain();
+    box->openKeyboard();
+    run("type 密码 🔑#1\ntype x\n");
+    EXPECT_EQ(box->getText(), "密码 🔑#1x");
+    EXPECT_EQ(stage.frames, 2);
+
+    box->closeKeyboard();
+    try {
+        run("wait 0\ntype lost\n");
+        ADD_FAILURE() << "typing with no box attached ran";
+    } catch (const ScriptError& e) {
+        EXPECT_NE(std::string(e.what()).find("demo.txt:2: no text box"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(box->getText(), "密码 🔑#1x");
+    box->release();
+}

@@ -229,6 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                      run.dataDir()};
                  },
                  [](LauncherRun& run) { return std::vector<std::string>{run.path("none.json")}; }},
+        BadInput{"MissingWallpapersFolder",
+                 [](LauncherRun& run) {
+                     auto args = scriptRun(run, "wait 1\n");
+                     args.insert(args.end(), {"--wallpapers", run.path("no-pictures")});
+                     return args;
+                 },
+                 [](LauncherRun& run) { return std::vector<std::string>{run.path("no-pictures"), "--wallpapers"}; }},
         BadInput{"UnknownScriptCommand",
                  [](LauncherRun& run) { return scriptRun(run, "wait 1\njump 3\n"); },
                  [](LauncherRun& run) {
@@ -240,6 +247,19 @@ INSTANTIATE_TEST_SUITE_P(
                                                      run.path("none.txt")};
                  },
                  [](LauncherRun& run) { return std::vector<std::string>{run.path("none.txt")}; }},
+        BadInput{"ScriptThatIsAFolder",
+                 [](LauncherRun& run) {
+                     std::filesystem::create_directories(run.path("scripts"));
+                     return std::vector<std::string>{"--headless", "--data-dir", run.dataDir(), "--script",
+                                                     run.path("scripts")};
+                 },
+                 [](LauncherRun& run) { return std::vector<std::string>{run.path("scripts") + ": is a folder"}; }},
+        BadInput{"EmptyDataDirectory",
+                 [](LauncherRun& run) {
+                     run.writeFile("script.txt", "wait 1\n");
+                     return std::vector<std::string>{"--headless", "--data-dir", "", "--script", run.path("script.txt")};
+                 },
+                 [](LauncherRun&) { return std::vector<std::string>{"--data-dir"}; }},
         BadInput{"ShotThatCannotBeWritten",
                  [](LauncherRun& run) {
                      run.writeFile("plain-file", "");

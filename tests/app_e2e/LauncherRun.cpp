@@ -40,6 +40,7 @@ void absoluteBoxPaths(rapidjson::Document& box, const std::string& folder) {
         makeAbsolute(download["app"], "iconPath", folder, alloc);
     }
     if (box.HasMember("update")) makeAbsolute(box["update"], "source", folder, alloc);
+    makeAbsolute(box, "wallpapers", folder, alloc);
 }
 
 std::string logEntry(const std::string& line) {
@@ -100,6 +101,11 @@ std::string LauncherRun::writeBox(const std::function<void(rapidjson::Document&)
 
 RunResult LauncherRun::launch(const std::vector<std::string>& args) const {
     std::string command = quoted(LUMO_LAUNCHER_PATH);
+    if (fileSizeLimitKb_ >= 0) {
+        // Ignored, SIGXFSZ stays ignored in the launcher: its writes fail
+        // instead of killing it. ulimit -f counts 512-byte blocks.
+        command = "trap '' XFSZ; ulimit -f " + std::to_string(fileSizeLimitKb_ * 2) + "; exec " + command;
+    }
     for (const std::string& arg : args) command += " " + quoted(arg);
     command += " 2>&1";
     RunResult result;

@@ -35,6 +35,9 @@ public:
 
     // lumo-launcher with these arguments.
     RunResult launch(const std::vector<std::string>& args) const;
+    // Later launches may write files of at most `kilobytes` each (0: none
+    // may grow), as on a full disk; writes past it fail with EFBIG.
+    void limitFileSize(long kilobytes) { fileSizeLimitKb_ = kilobytes; }
     // The script as "script.txt", on box.json (written when missing), with
     // the data directory and requests log ("requests.jsonl") of this run.
     RunResult runScript(const std::string& script);
@@ -46,6 +49,7 @@ public:
 
 private:
     std::string folder_;
+    long fileSizeLimitKb_ = -1;   // none
 };
 
 }  // namespace e2e

@@ -105,3 +105,24 @@ TEST_F(RequestLogTest, AnUnwritablePathLeavesLoggingOff) {
     platform()->openWifi();   // must not crash
     EXPECT_EQ(host.requests.size(), 1u);
 }
+
+TEST_F(RequestLogTest, InvalidUtf8StillMakesValidJsonLines) {
+    FakeHostChannel host;
+    host.reply("common", "getFilesDir", "/data/\xff\xfe");
+    ASSERT_TRUE(RequestLog::open(scratch("requests.jsonl")));
+    platform()->getFilesDir();
+    lumoHostMessage("{\"module\":\"wifi\",\"action\":\"x\",\"data\":{\"ssid\":\"caf\xc3\"}}");
+    lumoHostMessage("not json \x80\xbf and \xe4\xb8");
+    platform()->forget("bad \xed\xa0\x80 surrogate");
+    RequestLog::close();
+
+    std::vector<std::string> lines = readLines(scratch("requests.jsonl"));
+    ASSERT_EQ(lines.size(), 4u);
+    for (const std::string& line : lines) {
+        rapidjson::Document d;
+        d.Parse<rapidjson::kParseValidateEncodingFlag>(line.c_str(), line.size());
+        EXPECT_FALSE(d.HasParseError()) << "not valid UTF-8 JSON: " << line;
+    }
+    EXPECT_NE(lines[0].find("/data/\xef\xbf\xbd"), std::string::npos) << "bad bytes show as U+FFFD: " << lines[0];
+    EXPECT_NE(lines[3].find("\"bad "), std::string::npos) << lines[3];
+}

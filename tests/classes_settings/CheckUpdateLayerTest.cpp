@@ -55,12 +55,14 @@ protected:
                         std::to_string(status) + R"(,"progress":)" + std::to_string(progress) +
                         R"(,"filePath":")" + path + R"("}})");
     }
-    // Keys as the home screen hands them on: L, R and O (OK); answers the last OK's answer.
+    // Keys as the home screen hands them on: L, R, U, D and O (OK); answers the last OK's answer.
     static int keys(CheckUpdateLayer* screen, const std::string& sequence) {
         int answer = -100;
         for (char key : sequence) {
             if (key == 'L') screen->leftArrowOper();
             if (key == 'R') screen->rightArrowOper();
+            if (key == 'U') screen->upArrowOper();
+            if (key == 'D') screen->downArrowOper();
             if (key == 'O') answer = screen->enterArrowOper();
         }
         return answer;
@@ -174,6 +176,47 @@ TEST_F(CheckUpdateLayerTest, KeysMoveThroughTheStates) {
         }
         EXPECT_EQ(host_.requestsFor("update", "download").size(), c.downloads);
         screen->removeFromParent();
+    }
+}
+
+// Six rows fit above the buttons; a longer changelog keeps every line and
+// scrolls with Up and Down (Left and Right stay the buttons'), also with no
+// update offered; a line wider than the content column is cut to it.
+TEST_F(CheckUpdateLayerTest, LongNotesScrollAboveTheButtons) {
+    const float W = Director::getInstance()->getWinSize().width;
+    const float H = Director::getInstance()->getWinSize().height;
+    std::string notes = std::string(100, 'W');
+    for (int i = 1; i < 9; ++i) notes += "\r\nline " + std::to_string(i);
+    for (int status : {0, 1}) {
+        SCOPED_TRACE(status);
+        CheckUpdateLayer* screen = open(status, notes);
+        std::vector<Label*> lines = noteLines(screen);
+        ASSERT_EQ(lines.size(), 9u);
+        EXPECT_EQ(screen->getLableCount(), 9);
+        auto shown = [&] {
+            std::string rows;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i]->isVisible()) rows += std::to_string(i);
+            }
+            return rows;
+        };
+        EXPECT_EQ(shown(), "012345");
+        for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(lines[i]->getPositionY(), H - 390 - 68 * i) << i;
+        EXPECT_GE(lines[0]->getPositionX(), (W - 1200) / 2);
+        EXPECT_LE(lines[0]->getPositionX() + lines[0]->getContentSize().width, (W + 1200) / 2);
+        EXPECT_EQ(lines[0]->getString().substr(lines[0]->getString().size() - 3), "…");
+
+        keys(screen, "DDDD");   // three rows more, then the end
+        EXPECT_EQ(shown(), "345678");
+        EXPECT_FLOAT_EQ(lines[8]->getPositionY(), H - 390 - 68 * 5);
+        keys(screen, "RU");
+        EXPECT_EQ(shown(), "234567");
+        if (status == 0) {
+            EXPECT_EQ(screen->getCurBtnIndex(), 1);
+            EXPECT_EQ(keys(screen, "LO"), 0);   // the update button still downloads
+            for (int tag = 1000; tag < 1009; ++tag) EXPECT_EQ(screen->getChildByTag(tag), nullptr) << tag;
+        }
+        screen->removeFromParentAndCleanup(true);
     }
 }
 

@@ -219,17 +219,57 @@ TEST_F(UpdateVersionDialogTest, ReportsAfterHidingReachNoDialog) {
     EXPECT_TRUE(host_.requests.empty());
 }
 
-TEST_F(UpdateVersionDialogTest, LongNotesStayInsideThePanelAboveTheOptions) {
+// Five rows fit above the options; a longer changelog keeps every line
+// (tag 1000 + i) and scrolls with Up and Down, and a line wider than the
+// panel's column is cut to it with an ellipsis.
+TEST_F(UpdateVersionDialogTest, LongNotesScrollInsideThePanelAboveTheOptions) {
     const std::string wide(120, 'W');
     UpdateVersionDialog* d = show(wide + "\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7");
-    EXPECT_EQ(d->getLableCount(), 5);
-    EXPECT_EQ(d->getChildByTag(1005), nullptr);
-    EXPECT_EQ(d->getChildByTag<Label>(1000)->getPosition().x, 0);
-    const Label* last = d->getChildByTag<Label>(1004);
-    EXPECT_GT(last->getPosition().y - last->getContentSize().height / 2, 89 + 34)
-        << "the last line clears the focus marker";
+    EXPECT_EQ(d->getLableCount(), 7);
+    auto line = [&](int i) { return d->getChildByTag<Label>(1000 + i); };
+    for (int i = 0; i < 7; ++i) ASSERT_NE(line(i), nullptr) << i;
+    const Label* first = line(0);
+    EXPECT_EQ(first->getString().substr(first->getString().size() - 3), "…");
+    EXPECT_GE(first->getPositionX(), 110);
+    EXPECT_LE(first->getPositionX() + first->getContentSize().width, 710);
+    auto shown = [&] {
+        std::string rows;
+        for (int i = 0; i < 7; ++i) {
+            if (line(i)->isVisible()) rows += std::to_string(i);
+        }
+        return rows;
+    };
+    // The first five stand where five lines always stood.
+    EXPECT_EQ(shown(), "01234");
+    for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(line(i)->getPositionY(), 394 - 62 * i) << i;
+    const Label* lowest = line(4);
+    EXPECT_GT(lowest->getPositionY() - lowest->getContentSize().height / 2, 89 + 34)
+        << "the last row clears the focus marker";
+    ASSERT_NE(d->getReleaseNotes().getScrollBar(), nullptr);
+
+    d->downArrowOper();
+    EXPECT_EQ(shown(), "12345");
+    EXPECT_FLOAT_EQ(line(5)->getPositionY(), 394 - 62 * 4);
+    d->downArrowOper();
+    d->downArrowOper();   // at the end: stays
+    EXPECT_EQ(shown(), "23456");
+    EXPECT_EQ(d->getCurBtnIndex(), 0);   // the options keep their focus
+    d->upArrowOper();
+    EXPECT_EQ(shown(), "12345");
+
     d->enterArrowOper();
     for (int tag = 1000; tag < 1007; ++tag) EXPECT_EQ(d->getChildByTag(tag), nullptr) << tag;
+    EXPECT_EQ(d->getReleaseNotes().getScrollBar(), nullptr);
+}
+
+TEST_F(UpdateVersionDialogTest, NotesThatFitNeitherScrollNorMove) {
+    UpdateVersionDialog* d = show(kTwoLines);
+    EXPECT_EQ(d->getReleaseNotes().getScrollBar(), nullptr);
+    const Vec2 before = d->getChildByTag(1001)->getPosition();
+    d->downArrowOper();
+    d->upArrowOper();
+    EXPECT_EQ(d->getChildByTag(1001)->getPosition(), before);
+    EXPECT_TRUE(d->getChildByTag(1001)->isVisible());
 }
 
 TEST_F(UpdateVersionDialogTest, TheOfferIsReleasedExactlyOnce) {

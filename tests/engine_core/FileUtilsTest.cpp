@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "TempDir.h"
@@ -106,6 +109,64 @@ TEST_F(FileUtilsTest, WriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_TRUE(files()->writeStringToFile("x", dir.path() + "/made/deep/out.json"));
     EXPECT_TRUE(files()->removeFile(dir.path() + "/made/deep/out.json"));
     EXPECT_FALSE(files()->removeFile(dir.path() + "/made/deep/out.json"));
+}
+
+TEST_F(FileUtilsTest, WriteThroughALinkReplacesTheTargetNotTheLink) {
+    const std::string target = dir.write("real/target.json", "old");
+    const std::string link = first_ + "/link.json";
+    const std::string chain = first_ + "/chain.json";
+    std::filesystem::create_symlink("../../real/target.json", link);   // relative to the link's folder
+    std::filesystem::create_symlink(link, chain);
+    ASSERT_TRUE(files()->writeStringToFile("new", chain));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(chain));
+    EXPECT_EQ(readWholeFile(target), "new");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() + "/real")) {
+        EXPECT_EQ(entry.path().filename(), "target.json") << "a temporary file was left beside the target";
+    }
+    // A link to a file not there yet makes it.
+    std::filesystem::create_symlink(dir.path() + "/real/fresh.json", first_ + "/dangling.json");
+    ASSERT_TRUE(files()->writeStringToFile("fresh", first_ + "/dangling.json"));
+    EXPECT_EQ(readWholeFile(dir.path() + "/real/fresh.json"), "fresh");
+}
+
+TEST_F(FileUtilsTest, WriteRefusesToReplaceWhatIsNotAFile) {
+    std::filesystem::create_directories(first_ + "/folder");
+    EXPECT_FALSE(files()->writeStringToFile("x", first_ + "/folder"));
+    EXPECT_TRUE(std::filesystem::is_directory(first_ + "/folder"));
+    // A special file (a pipe here; a device such as /dev/full the same),
+    // named or behind a link: never replaced by a regular file.
+    const std::string pipe = first_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink(pipe, first_ + "/to-pipe");
+    EXPECT_FALSE(files()->writeStringToFile("x", pipe));
+    EXPECT_FALSE(files()->writeStringToFile("x", first_ + "/to-pipe"));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    // A loop of links goes nowhere.
+    std::filesystem::create_symlink(first_ + "/loop-b", first_ + "/loop-a");
+    std::filesystem::create_symlink(first_ + "/loop-a", first_ + "/loop-b");
+    EXPECT_FALSE(files()->writeStringToFile("x", first_ + "/loop-a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(first_ + "/loop-a"));
+}
+
+TEST_F(FileUtilsTest, StaleTemporariesOfDeadWritersAreRemoved) {
+    const std::string target = first_ + "/state.json";
+    dir.write("res/first/state.json.tmp999999999.3", "dead writer");
+    const std::string live = target + ".tmp" + std::to_string(::getpid()) + ".0";
+    dir.write("res/first/state.json.tmp" + std::to_string(::getpid()) + ".0", "a writer still running");
+    dir.write("res/first/state.json.tmpfoo", "not one of ours");
+    EXPECT_EQ(files()->removeStaleTemporaries(target), 1);
+    // A temporary name already taken (an earlier process had this id) is
+    // passed over, not shared.
+    const std::string ownPrefix = "res/first/state.json.tmp" + std::to_string(::getpid()) + ".";
+    for (int n = 1; n <= 20; ++n) dir.write(ownPrefix + std::to_string(n), "taken");
+    ASSERT_TRUE(files()->writeStringToFile("mine", target));
+    EXPECT_EQ(readWholeFile(target), "mine");
+    EXPECT_EQ(readWholeFile(live), "a writer still running");
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(readWholeFile(dir.path() + "/" + ownPrefix + std::to_string(n)), "taken");
+    EXPECT_FALSE(std::filesystem::exists(target + ".tmp999999999.3"));
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::exists(target + ".tmpfoo"));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <filesystem>
-#include <string>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -175,6 +179,71 @@ TEST_F(StoredSettingsTest, SecondCorruptFileDoesNotOverwriteTheFirst) {
     settings.open(path());
     EXPECT_EQ(readWholeFile(path() + ".corrupt"), "kept from before");
     EXPECT_EQ(readWholeFile(path() + ".corrupt.1"), "first bad file");
+}
+
+// Runs `body` in a child process whose files cannot grow (a full disk, as
+// far as the child can tell) and answers its exit code.
+int runWithFullDisk(const std::function<int()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);   // writes fail with EFBIG instead of killing the child
+        struct rlimit limit = {0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A disk that is full, a lock held by another writer: the file is intact and
+// must stay where it is; only this run goes without it.
+TEST_F(StoredSettingsTest, FailureThatIsNotCorruptionKeepsTheFile) {
+    {
+        StoredSettings settings;
+        ASSERT_TRUE(settings.open(path()));
+        settings.setStringForKey("main_bg_image_normal_tag", "wallpaper/mine.jpg");
+    }
+    const int code = runWithFullDisk([this] {
+        LogCapture log;
+        StoredSettings settings;
+        if (settings.open(path())) return 10;   // it cannot have opened: the journal cannot grow
+        if (log.warnings().size() != 1) return 11;
+        settings.setStringForKey("k", "v");   // in memory for this run
+        return settings.getStringForKey("k") == "v" ? 0 : 12;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".corrupt")) << "an intact file was set aside";
+
+    StoredSettings settings;
+    ASSERT_TRUE(settings.open(path()));
+    EXPECT_EQ(settings.getStringForKey("main_bg_image_normal_tag"), "wallpaper/mine.jpg");
+}
+
+TEST_F(StoredSettingsTest, DatabaseLockedByAnotherWriterIsLeftToIt) {
+    // Another program's database in rollback-journal mode, mid-transaction.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode=DELETE; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value);"
+                           "INSERT INTO settings VALUES('theirs', 'kept'); BEGIN EXCLUSIVE;"
+                           "INSERT INTO settings VALUES('pending', 'yes');",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        StoredSettings settings;
+        EXPECT_FALSE(settings.open(path()));
+        EXPECT_EQ(log.warnings().size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path() + ".corrupt"));
+    EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << "the other writer failed";
+    sqlite3_close(other);
+
+    StoredSettings settings;
+    ASSERT_TRUE(settings.open(path()));
+    EXPECT_EQ(settings.getStringForKey("theirs"), "kept");
+    EXPECT_EQ(settings.getStringForKey("pending"), "yes");
 }
 
 TEST_F(StoredSettingsTest, UnopenableFileFallsBackToMemoryWithOneWarning) {

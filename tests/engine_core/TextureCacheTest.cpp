@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "TempDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/TextureCache.h"
 
 using namespace engine;
@@ -61,6 +63,53 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFileIsNotCached) {
     EXPECT_EQ(cache()->addImage("../escape.png"), nullptr);
     EXPECT_EQ(cache()->getTextureForKey("broken.png"), nullptr);
     EXPECT_EQ(cache()->size(), 0u);
+}
+
+// A decoder that counts its calls and answers the header's size.
+class CountingDecoder : public ImageDecoder {
+public:
+    bool decode(const std::string& path, Image& out) override {
+        ++calls;
+        return ImageHeaderDecoder().decode(path, out);
+    }
+    std::atomic<int> calls{0};
+};
+
+// Outside images (icons, wallpapers, thumbnails) are measured from their
+// header first: one whose header claims a huge size never reaches a decoder,
+// which would allocate all of it.
+TEST_F(TextureCacheTest, ImagesTooLargeAreRefusedBeforeAnyDecoderRuns) {
+    auto decoder = std::make_shared<CountingDecoder>();
+    TextureCache::setImageDecoder(decoder);
+    const struct {
+        uint32_t width, height;
+        bool loads;
+    } cases[] = {
+        {1920, 1080, true},   {1280, 720, true},      {8192, 2048, true},   {4096, 4096, true},
+        {8193, 16, false},    {16, 8193, false},      {4097, 4096, false},  {20000, 20000, false},
+        {60000, 60000, false}, {0x7fffffff, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::string png = "sized-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        const std::string jpg = "sized-" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".jpg";
+        dir.write(png, fixtures::png(c.width, c.height));
+        if (c.width <= 0xffff && c.height <= 0xffff) dir.write(jpg, fixtures::jpeg(c.width, c.height));
+        for (const std::string& name : {png, jpg}) {
+            if (!std::filesystem::exists(dir.file(name))) continue;
+            decoder->calls = 0;
+            EXPECT_EQ(cache()->addImage(name) != nullptr, c.loads) << name;
+            EXPECT_EQ(decoder->calls.load(), c.loads ? 1 : 0) << name;
+
+            Texture2D* async = reinterpret_cast<Texture2D*>(1);
+            cache()->addImageAsync(name, [&async](Texture2D* t) { async = t; });
+            cache()->waitForPendingLoads();
+            Director::getInstance()->tick(1.0f / 60);
+            EXPECT_EQ(async != nullptr, c.loads) << name << " (in the background)";
+        }
+    }
+    EXPECT_FALSE(TextureCache::checkImageSize(dir.file("broken.png")));
+    TextureCache::setImageDecoder(nullptr);
 }
 
 TEST_F(TextureCacheTest, AsyncCallbackRunsOnTheUiThreadDuringAFrameNeverInsideTheCall) {
@@ -139,7 +188,7 @@ TEST_F(TextureCacheTest, RemovalByKeyOrByTexture) {
 // A decoder that gives solid pixels of the header's size, counts its
 // decodes and refuses files named "corrupt*": a header that reads as an
 // image over a body that does not decode.
-class CountingDecoder : public ImageDecoder {
+class PixelDecoder : public ImageDecoder {
 public:
     bool decode(const std::string& path, Image& out) override {
         ++decodes;
@@ -155,7 +204,7 @@ class OnDemandTest : public TextureCacheTest {
 protected:
     void SetUp() override {
         TextureCacheTest::SetUp();
-        decoder = std::make_shared<CountingDecoder>();
+        decoder = std::make_shared<PixelDecoder>();
         TextureCache::setImageDecoder(decoder);
         dir.write("corrupt.png", fixtures::png(64, 64));
     }
@@ -167,7 +216,7 @@ protected:
         cache()->waitForPendingLoads();
         Director::getInstance()->drainUiTasks();
     }
-    std::shared_ptr<CountingDecoder> decoder;
+    std::shared_ptr<PixelDecoder> decoder;
 };
 
 TEST_F(OnDemandTest, SizeAtOnceAndPixelsOnlyWhileSomeoneAsksForThem) {

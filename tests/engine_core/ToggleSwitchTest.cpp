@@ -96,13 +96,17 @@ TEST_F(ToggleSwitchTest, TrackIsCutToTheMaskAndTheThumbDrawnOnTop) {
     EXPECT_EQ(canvas.calls()[1].clips.size(), 1u);
     EXPECT_TRUE(canvas.calls()[2].clips.empty());
     EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[2]), Rect(150, 80, 40, 40));
-    // Off: the on image has slid out to the left, ending under the thumb's centre.
-    EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[0]), Rect(70, 80, 100, 40));
+    // Off: the on image has slid out to the left, ending at the thumb's left
+    // edge, where the off image starts: nothing of it shows beside the thumb.
+    EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[0]), Rect(50, 80, 100, 40));
+    EXPECT_EQ(RecordingCanvas::bounds(canvas.calls()[1]), Rect(150, 80, 100, 40));
 }
 
-// With pixels the track is one texture: on image left of the thumb's centre,
+// With pixels the track is one texture: the on image left of the seam, the
 // off image right of it, its alpha cut by the mask's (here: a mask whose
-// left column is transparent, like a rounded end).
+// left column is transparent, like a rounded end). The seam runs under the
+// thumb from its left edge (off) to its right edge (on), so a switch at
+// rest shows one image only: a round thumb leaves no crescent of the other.
 TEST_F(ToggleSwitchTest, TrackComposesTheImagesUnderTheMasksAlpha) {
     Sprite* mask = image(10, 4);
     {
@@ -111,26 +115,33 @@ TEST_F(ToggleSwitchTest, TrackComposesTheImagesUnderTheMasksAlpha) {
     }
     ToggleSwitch* s = ToggleSwitch::create(mask, image(10, 4, Color4B(255, 0, 0, 255)),
                                            image(10, 4, Color4B(0, 0, 255, 255)), image(4, 4));
-    s->setOn(false);   // thumb centre at x = 2: columns 0, 1 on, 2.. off
-    Texture2D* track = s->getTrackTexture();
-    ASSERT_NE(track, nullptr);
-    auto pixel = [&](int x, int y) {
-        const uint8_t* p = &track->getPixels()[(static_cast<size_t>(y) * 10 + x) * 4];
-        return Color4B(p[0], p[1], p[2], p[3]);
+    const Color4B on(255, 0, 0, 255), off(0, 0, 255, 255);
+    struct Case {
+        float slider;
+        int firstOffColumn;   // columns 1 .. this - 1 show the on image
     };
-    EXPECT_EQ(pixel(0, 1).a, 0);                                  // outside the mask's shape
-    EXPECT_EQ(pixel(1, 1), Color4B(255, 0, 0, 255));              // on image
-    EXPECT_EQ(pixel(2, 1), Color4B(0, 0, 255, 255));              // off image
-    EXPECT_EQ(pixel(9, 3), Color4B(0, 0, 255, 255));
-    s->setOn(true);    // thumb centre at x = 8: the on image up to there
-    ASSERT_EQ(s->getTrackTexture(), track);   // composed again, in place
-    EXPECT_EQ(pixel(7, 2), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(pixel(8, 2), Color4B(0, 0, 255, 255));
+    Texture2D* first = nullptr;
+    for (const Case& c : {Case{0, 0}, Case{1, 10}, Case{0.5f, 5}, Case{0, 0}}) {
+        SCOPED_TRACE(c.slider);
+        s->setSliderPosition(c.slider);
+        Texture2D* track = s->getTrackTexture();
+        ASSERT_NE(track, nullptr);
+        if (!first) first = track;
+        EXPECT_EQ(track, first);   // composed again, in place
+        auto pixel = [&](int x, int y) {
+            const uint8_t* p = &track->getPixels()[(static_cast<size_t>(y) * 10 + x) * 4];
+            return Color4B(p[0], p[1], p[2], p[3]);
+        };
+        for (int y = 0; y < 4; ++y) {
+            EXPECT_EQ(pixel(0, y).a, 0);   // outside the mask's shape
+            for (int x = 1; x < 10; ++x) EXPECT_EQ(pixel(x, y), x < c.firstOffColumn ? on : off) << x;
+        }
+    }
 
     RecordingCanvas canvas;
     s->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.calls().size(), 2u);   // the composed track, then the thumb
-    EXPECT_EQ(canvas.calls()[0].texture, track);
+    EXPECT_EQ(canvas.calls()[0].texture, first);
 }
 
 TEST_F(ToggleSwitchTest, LabelsSlideWithTheirSide) {

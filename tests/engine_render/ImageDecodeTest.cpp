@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -38,7 +42,64 @@ Image smallImage() {
     return image;
 }
 
+// The standard CRC-32 of PNG chunks, so a forged header passes the decoder's
+// own checks as a real attacker's file would.
+uint32_t crc32(const std::string& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xffffffffu;
+}
+
+// A real PNG whose header then claims `width` x `height` (checksum mended);
+// its pixel data stays that of a 4 x 2 image.
+std::string forgedPng(uint32_t width, uint32_t height) {
+    const fs::path small = tempFile("forge-source.png");
+    EXPECT_TRUE(ImageWriter::savePng(smallImage(), small.string()));
+    std::ifstream in(small, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto put = [&bytes](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+    };
+    put(16, width);   // IHDR data begins after signature (8), length (4) and type (4)
+    put(20, height);
+    put(8 + 4 + 4 + 13, crc32(bytes.substr(12, 4 + 13)));
+    return bytes;
+}
+
+// Resident memory high-water mark of this process, in megabytes.
+long peakResidentMb() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 }  // namespace
+
+TEST_F(ImageDecodeTest, AForgedHeaderNeverCostsTheMemoryItClaims) {
+    const fs::path forged = tempFile("forged-icon.png");
+    {
+        std::ofstream out(forged, std::ios::binary);
+        out << forgedPng(20000, 20000);   // 1.6 GB of pixels, if believed
+    }
+    // In a child, so that its high-water mark is its own.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const long before = peakResidentMb();
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(forged.string());
+        const long grown = peakResidentMb() - before;
+        _exit(texture ? 2 : grown > 64 ? 3 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the forged image was loaded";
+    EXPECT_NE(WEXITSTATUS(status), 3) << "refusing it cost more than 64 MB";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
 
 TEST_F(ImageDecodeTest, PngRoundTripKeepsStraightAlphaAndRowOrder) {
     const fs::path path = tempFile("small.png");

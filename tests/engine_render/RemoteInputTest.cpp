@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -210,4 +211,55 @@ TEST_F(RemoteInputTest, TypingGoesToTheAttachedTextBoxAndKeepsItsKeys) {
     EXPECT_EQ(pressed, (std::vector<int>{6}));
     EXPECT_EQ(handler.ups, (std::vector<int>{4}));
     box->release();
+}
+
+namespace {
+class LifecycleCounter : public Application {
+public:
+    bool onLaunched() override { return true; }
+    void onEnteredBackground() override { log += "B"; }
+    void onEnteringForeground() override { log += "F"; }
+    std::string log;
+};
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+}  // namespace
+
+// Going to a launched app and coming back, as a window manager reports it:
+// the hooks run once a change, whatever the order and number of events.
+TEST_F(RemoteInputTest, FocusAndMinimisingSendTheApplicationAwayAndBackOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Uint8> events;
+        const char* hooks;
+    };
+    const Case cases[] = {
+        {"a launched app takes the focus and gives it back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
+        {"minimised and restored",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         "BF"},
+        {"restored without the focus, then focused",
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
+        {"the first focus of a new window is no return", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}, ""},
+        {"twice away and back",
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
+          SDL_WINDOWEVENT_FOCUS_GAINED},
+         "BFBF"},
+        {"moved and exposed: nothing", {SDL_WINDOWEVENT_MOVED, SDL_WINDOWEVENT_EXPOSED}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LifecycleCounter application;
+        for (Uint8 event : c.events) input.handle(windowEvent(event), 0);
+        EXPECT_EQ(application.log, c.hooks);
+    }
+    // With no application (a benchmark's loop) window events are ignored.
+    EXPECT_FALSE(input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 0));
 }

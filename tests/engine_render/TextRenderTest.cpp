@@ -151,6 +151,23 @@ TEST_F(TextRenderTest, CutTextFitsItsWidthAndEndsWithEllipsis) {
     EXPECT_EQ(pango().cutWithEllipsis(text, "Arial", 28, 1), "");
 }
 
+TEST_F(TextRenderTest, AHugeTextIsCutAsItsStartWouldBe) {
+    // Only the start of a 20 MB name is laid out; the narrowest glyphs still
+    // fill the width before the bounded prefix ends.
+    for (char c : {'W', 'i', '.', ' '}) {
+        SCOPED_TRACE(std::string(1, c));
+        const std::string huge = "App" + std::string(20 * 1024 * 1024, c) + "end";
+        const std::string cut = pango().cutToWidth(huge, "Arial", 28, 8 * 28);
+        EXPECT_EQ(cut, pango().cutWithEllipsis(huge.substr(0, 200), "Arial", 28, 8 * 28));
+        EXPECT_LE(pango().lineWidth(cut, "Arial", 28), 8 * 28);
+    }
+    Label* label = Label::createWithSystemFont(std::string(20 * 1024 * 1024, 'W'), "Arial", 28);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    EXPECT_GE(label->getContentSize().width, static_cast<float>(TextRenderer::kMaxRasterSide));
+    ASSERT_NE(label->getTextTexture(), nullptr);
+}
+
 TEST_F(TextRenderTest, ShadowDrawsBelowAndRightOfTheWhiteGlyphs) {
     TextStyle style;
     style.text = "I";

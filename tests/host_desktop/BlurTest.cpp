@@ -73,6 +73,23 @@ TEST_F(BlurTest, JpegDestinationsAreWrittenAsJpeg) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
 }
 
+TEST_F(BlurTest, ADestinationBehindALinkIsWrittenWhereTheLinkPoints) {
+    openBox("{}");
+    const std::string src = dir_ + "/wall.png", real = dir_ + "/real/blur.png", link = dir_ + "/blur.png";
+    ASSERT_TRUE(engine::ImageWriter::savePng(halves(32, 8), src));
+    std::filesystem::create_directories(dir_ + "/real");
+    std::filesystem::create_symlink(real, link);
+    request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + link +
+            R"("}})");
+    settle();
+    auto results = messages("common", "blurImageFile");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE((*results[0])["data"]["result"].GetBool());
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link itself was replaced";
+    engine::Image out;
+    EXPECT_TRUE(engine::SdlImageDecoder().decode(real, out));
+}
+
 TEST_F(BlurTest, AnUnreadableSourceReportsFailureAndWritesNothing) {
     openBox("{}");
     writeFile(dir_ + "/broken.png", "not an image");

@@ -13,6 +13,7 @@ using desktop::BoxFileReader;
 TEST(BoxFileReaderTest, ReadsMembersAndAnchorsRelativePathsAtTheFile) {
     auto config = BoxFileReader::readText(R"({
         "channel": "shop", "bootStart": true, "wallpaperService": "http://127.0.0.1:9/hot",
+        "wallpapers": "pictures/hot",
         "apps": [{"pkgName": "com.a", "iconPath": "icons/a.png", "type": 3}],
         "downloads": [{"url": "http://apps.lumo.example/tv.apk", "source": "pkgs/tv.apk",
                        "app": {"pkgName": "com.tv"}}],
@@ -20,6 +21,8 @@ TEST(BoxFileReaderTest, ReadsMembersAndAnchorsRelativePathsAtTheFile) {
         "update": {"versionCode": 7, "updateUrl": "http://u/x.apk"}
     })", "/srv/box/box.json");
     EXPECT_EQ(config.channel, "shop");
+    EXPECT_EQ(config.wallpaperService, "http://127.0.0.1:9/hot");
+    EXPECT_EQ(config.wallpapersDir, "/srv/box/pictures/hot");
     EXPECT_TRUE(config.bootStart);
     EXPECT_FALSE(config.wifiEnabled);
     ASSERT_EQ(config.apps.size(), 1u);
@@ -46,9 +49,12 @@ TEST(BoxFileReaderTest, MissingMembersKeepTheRecordDefaults) {
     EXPECT_FALSE(config.update);
 }
 
+// `levels` arrays inside each other around one number.
+std::string nested(size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
 TEST(BoxFileReaderTest, UnusableFilesGiveErrorsNamingFileAndPlace) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* expected;   // a part of the message
     };
     const Case cases[] = {
@@ -64,11 +70,15 @@ TEST(BoxFileReaderTest, UnusableFilesGiveErrorsNamingFileAndPlace) {
         {R"({"clock": "yesterday"})", "box.json: clock: expected an ISO 8601 UTC time"},
         {R"({"clock": -5})", "box.json: clock"},
         {R"({"update": {"seconds": 1e9}})", "update.seconds"},
+        // Deep nesting is refused, never walked into (a million levels used
+        // to overflow the stack in the parser).
+        {nested(1000000), "box.json: nested more than"},
+        {"{\"apps\": [{\"label\": " + nested(100) + "}]}", "box.json: nested more than"},
     };
     for (const Case& c : cases) {
         try {
             BoxFileReader::readText(c.text, "/etc/box.json");
-            ADD_FAILURE() << "accepted: " << c.text;
+            ADD_FAILURE() << "accepted: " << c.text.substr(0, 80);
         } catch (const BoxFileError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
                 << "message: " << e.what() << "\nexpected to contain: " << c.expected;

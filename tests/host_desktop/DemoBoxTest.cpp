@@ -1,6 +1,6 @@
 // The demo box that ships with the project stays usable: it loads, every
 // file it names exists, and it offers what the launcher's default buttons
-// and screens need.
+// and screens need, wallpapers included.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 
 #include "host/desktop/BoxFileReader.h"
 #include "host/desktop/PasswordDigest.h"
+#include "host/desktop/PictureFile.h"
+#include "host/desktop/WallpaperFolder.h"
 
 namespace {
 std::string demoFile() { return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json"; }
@@ -60,4 +62,21 @@ TEST(DemoBoxTest, HasNetworksOfEveryKind) {
         eap |= n.security == 3;
     }
     EXPECT_TRUE(open && locked && saved && connected && weak && strong && eap);
+}
+
+TEST(DemoBoxTest, ServesItsOwnFullHdWallpapersWithAHitsList) {
+    auto config = desktop::BoxFileReader::readFile(demoFile());
+    EXPECT_TRUE(config.wallpaperService.empty()) << "the demo serves its own folder";
+    auto pictures = desktop::WallpaperFolder::read(config.wallpapersDir);
+    EXPECT_GE(pictures.size(), 12u);
+    uintmax_t bytes = 0;
+    for (const auto& p : pictures) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(desktop::PictureFile::readSize(p.path, w, h)) << p.path;
+        EXPECT_EQ(w, 1920) << p.name;
+        EXPECT_EQ(h, 1080) << p.name;
+        EXPECT_GT(p.hits, 0) << p.name << " is missing from the hits list";
+        bytes += std::filesystem::file_size(p.path);
+    }
+    EXPECT_LT(bytes, 4u * 1024 * 1024) << "the pictures are committed";
 }

@@ -1,13 +1,18 @@
 // Package downloads for the main buttons, installing them, the self-update
 // download and wallpaper images: from file:// sources and from a real HTTP
-// server on 127.0.0.1.
+// server on 127.0.0.1 (with slow, endless and oversized answers).
 
 #include <httplib.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "BoxFixture.h"
 #include "host/desktop/PasswordDigest.h"
+#include "host/desktop/PictureFile.h"
 
 namespace {
 
@@ -19,7 +24,27 @@ public:
             res.set_content("tv package bytes", "application/octet-stream");
         });
         server_.Get("/wall.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(jpegBytes(), "image/jpeg");
+        });
+        server_.Get("/text.jpg", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("jpeg bytes", "image/jpeg");
+        });
+        server_.Get("/big.jpg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(jpegBytes() + std::string(100 * 1024, 'x'), "image/jpeg");
+        });
+        // No length given: the cap has to stop the body as it streams in.
+        server_.Get("/endless.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/jpeg", [this](size_t, httplib::DataSink& sink) {
+                const std::string block(8192, 'x');
+                return !stopping_ && sink.write(block.data(), block.size());
+            });
+        });
+        // A byte every 20 ms, until the client gives up or the test ends.
+        server_.Get("/slow.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/jpeg", [this](size_t, httplib::DataSink& sink) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                return !stopping_ && sink.write("x", 1);
+            });
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -27,12 +52,32 @@ public:
         while (!server_.is_running()) std::this_thread::yield();
     }
     ~LocalServer() {
+        stopping_ = true;
         server_.stop();
         thread_.join();
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
+    // A real 64 x 36 JPEG.
+    static const std::string& jpegBytes() {
+        static const std::string bytes = [] {
+            engine::Image image;
+            image.width = 64;
+            image.height = 36;
+            image.rgba.assign(size_t(64) * 36 * 4, 200);
+            const std::string path = "/tmp/lumo-download-test-" + std::to_string(getpid()) + ".jpg";
+            std::string error;
+            EXPECT_TRUE(desktop::PictureFile::saveJpeg(image, path, 90, error)) << error;
+            std::ifstream in(path, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            std::remove(path.c_str());
+            return text;
+        }();
+        return bytes;
+    }
+
 private:
+    std::atomic<bool> stopping_{false};
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -224,45 +269,71 @@ TEST_F(UpdateTest, AWrongAddressOrDigestFails) {
     EXPECT_EQ(all[1].first, 3);
 }
 
-class ImageDownloadTest : public BoxFixture {};
+class ImageDownloadTest : public BoxFixture {
+protected:
+    void SetUp() override {
+        BoxFixture::SetUp();
+        openBox("{}");
+        // Small limits, so that the failures below come quickly.
+        box_->downloads().setImageLimits({64 * 1024, 300});
+        save_ = dataDir_ + "/wallpaper";
+    }
+    void downloadImage(const std::string& url, const std::string& fileName, int tag = 1) {
+        request(R"({"module":"download","method":"downloadImage","data":{"url":")" + url + R"(","tag":)" +
+                std::to_string(tag) + R"(,"service":"thumbs","fileName":")" + fileName + R"(","savePath":")" + save_ +
+                R"("}})");
+    }
+    // Every file left in the save folder (temporary ones included).
+    std::vector<std::string> savedFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(save_, ec)) names.push_back(e.path().filename());
+        return names;
+    }
+    std::string save_;
+};
 
 TEST_F(ImageDownloadTest, StoresTheImageUnderItsNameAndReportsIt) {
     LocalServer server;
-    openBox("{}");
-    const std::string save = dataDir_ + "/wallpaper";
-    request(R"({"module":"download","method":"downloadImage","data":{"url":")" + server.url("/wall.jpg") +
-            R"(","tag":4,"service":"thumbs","fileName":"abc.jpg","savePath":")" + save + R"("}})");
-    request(R"({"module":"download","method":"downloadImage","data":{"url":")" + server.url("/gone.jpg") +
-            R"(","tag":5,"service":"thumbs","fileName":"def.jpg","savePath":")" + save + R"("}})");
+    downloadImage(server.url("/wall.jpg"), "abc.jpg", 4);
     settle();
     auto reports = messages("download", "downloadImageCallback");
-    ASSERT_EQ(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 1u);
     const auto& ok = (*reports[0])["data"];
     EXPECT_EQ(ok["status"].GetInt(), 1);
     EXPECT_STREQ(ok["fileName"].GetString(), "abc.jpg");
     EXPECT_EQ(ok["tag"].GetInt(), 4);
     EXPECT_STREQ(ok["service"].GetString(), "thumbs");
-    EXPECT_EQ(readFile(save + "/abc.jpg"), "jpeg bytes");
-    EXPECT_EQ((*reports[1])["data"]["status"].GetInt(), 0);
-    EXPECT_FALSE(std::filesystem::exists(save + "/def.jpg"));
+    EXPECT_EQ(readFile(save_ + "/abc.jpg"), LocalServer::jpegBytes());
+    EXPECT_EQ(savedFiles(), std::vector<std::string>{"abc.jpg"}) << "no temporary file is left";
 }
 
-TEST_F(ImageDownloadTest, RefusesNamesOutsideTheSaveFolderAndLocalAddresses) {
-    openBox("{}");
-    writeFile(dir_ + "/secret.txt", "secret");
-    const std::string save = dataDir_ + "/wallpaper";
-    const std::pair<std::string, std::string> cases[] = {
-        {"file://" + dir_ + "/secret.txt", "a.jpg"},
-        {"http://127.0.0.1:1/x.jpg", "../escape.jpg"},
-        {"http://127.0.0.1:1/x.jpg", "sub/x.jpg"},
+TEST_F(ImageDownloadTest, FailuresReportStatusZeroAndLeaveNoFile) {
+    LocalServer server;
+    writeFile(dir_ + "/secret.jpg", LocalServer::jpegBytes());
+    const std::pair<const char*, std::pair<std::string, std::string>> cases[] = {
+        {"HTTP 404", {server.url("/gone.jpg"), "a.jpg"}},
+        {"timeout", {server.url("/slow.jpg"), "a.jpg"}},
+        {"over the size cap, length declared", {server.url("/big.jpg"), "a.jpg"}},
+        {"over the size cap, streamed", {server.url("/endless.jpg"), "a.jpg"}},
+        {"not an image", {server.url("/text.jpg"), "a.jpg"}},
+        {"a local file", {"file://" + dir_ + "/secret.jpg", "a.jpg"}},
+        {"a name with a folder", {server.url("/wall.jpg"), "sub/a.jpg"}},
+        {"a name climbing out", {server.url("/wall.jpg"), "../a.jpg"}},
+        {"a name with ..", {server.url("/wall.jpg"), "a..jpg"}},
+        {"a name that is ..", {server.url("/wall.jpg"), ".."}},
+        {"an empty name", {server.url("/wall.jpg"), ""}},
     };
-    for (const auto& [url, name] : cases) {
-        request(R"({"module":"download","method":"downloadImage","data":{"url":")" + url +
-                R"(","tag":1,"service":"s","fileName":")" + name + R"(","savePath":")" + save + R"("}})");
+    for (const auto& [what, c] : cases) {
+        SCOPED_TRACE(what);
+        sent_.clear();
+        downloadImage(c.first, c.second);
+        settle();
+        auto reports = messages("download", "downloadImageCallback");
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ((*reports[0])["data"]["status"].GetInt(), 0);
+        EXPECT_STREQ((*reports[0])["data"]["fileName"].GetString(), c.second.c_str());
+        EXPECT_TRUE(savedFiles().empty()) << savedFiles().front();
+        EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/a.jpg"));
     }
-    settle();
-    for (auto& m : messages("download", "downloadImageCallback")) EXPECT_EQ((*m)["data"]["status"].GetInt(), 0);
-    EXPECT_EQ(messages("download", "downloadImageCallback").size(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(save + "/a.jpg"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/escape.jpg"));
 }

@@ -28,15 +28,61 @@ TEST_F(StateTest, TheStateFileWinsOverTheBoxFileOnTheNextRun) {
 TEST_F(StateTest, AnUnreadableStateFileIsSetAsideAndTheBoxFileUsed) {
     openBox(R"({"apps": [{"pkgName": "com.a"}], "bootStart": true})");
     const std::string state = box_->stateFilePath();
-    const char* broken[] = {"{\"version\":1,\"apps\":[", "{\"version\":1,\"apps\":[{\"type\":\"x\"}]}", "{\"version\":9}",
-                            "[]"};
-    for (const char* text : broken) {
-        SCOPED_TRACE(text);
-        writeFile(state, text);
+    const std::string broken[] = {"{\"version\":1,\"apps\":[", "{\"version\":1,\"apps\":[{\"type\":\"x\"}]}",
+                                  "{\"version\":9}", "[]",
+                                  // a million levels deep: this used to crash every start
+                                  std::string(1000000, '[') + std::string(1000000, ']')};
+    // Each one is kept for a person to look at, none over an earlier one.
+    const std::string asideNames[] = {".corrupt", ".corrupt.1", ".corrupt.2", ".corrupt.3", ".corrupt.4"};
+    for (size_t i = 0; i < std::size(broken); ++i) {
+        SCOPED_TRACE(broken[i].substr(0, 40));
+        writeFile(state, broken[i]);
         reopen();
         EXPECT_EQ(request(R"({"module":"common","method":"getBootStart"})"), "true");
         EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"com.a"}})"), "true");
-        EXPECT_EQ(readFile(state + ".corrupt"), text) << "the unreadable file is kept for a person to look at";
+        EXPECT_EQ(readFile(state + asideNames[i]), broken[i]);
+    }
+    EXPECT_EQ(readFile(state + ".corrupt"), broken[0]) << "the first one set aside is still there";
+}
+
+TEST_F(StateTest, TemporaryFilesOfKilledWritersAreRemovedAtStart) {
+    openBox(R"({"bootStart": false})");
+    const std::string state = box_->stateFilePath();
+    // Left by writers that were killed between writing and renaming: the
+    // process ids are of processes that are gone.
+    writeFile(state + ".tmp999999999.0", "{\"version\":1");
+    writeFile(state + ".tmp999999998.17", "");
+    writeFile(dataDir_ + "/other.json.tmp999999999.0", "not ours");   // another file's: left alone
+    reopen();
+    EXPECT_FALSE(std::filesystem::exists(state + ".tmp999999999.0"));
+    EXPECT_FALSE(std::filesystem::exists(state + ".tmp999999998.17"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ + "/other.json.tmp999999999.0"));
+    EXPECT_EQ(request(R"({"module":"common","method":"getBootStart"})"), "false");
+}
+
+TEST_F(StateTest, AStateFileBehindALinkIsWrittenWhereTheLinkPoints) {
+    openBox(R"({"bootStart": false})");
+    const std::string state = box_->stateFilePath();
+    const std::string real = dir_ + "/elsewhere/state.json";
+    writeFile(real, "");
+    std::filesystem::create_directories(dataDir_);
+    std::filesystem::create_symlink(real, state);
+    request(R"({"module":"common","method":"setBootStart","data":{"bootStart":true}})");
+    EXPECT_TRUE(std::filesystem::is_symlink(state)) << "the link itself was replaced";
+    EXPECT_NE(readFile(real).find("\"bootStart\":true"), std::string::npos);
+    reopen();
+    EXPECT_EQ(request(R"({"module":"common","method":"getBootStart"})"), "true");
+}
+
+TEST(BoxStateTest, NetworkIdsAreAllocatedWithoutOverflow) {
+    desktop::BoxState state = desktop::BoxState::parse(
+        R"({"version":1,"saved":[{"ssid":"Top","networkId":2147483647},{"ssid":"Zero","networkId":0}]})", "s.json");
+    EXPECT_EQ(state.nextNetworkId, 2147483647);
+    for (int i = 0; i < 3; ++i) {
+        const int id = state.allocateNetworkId();
+        EXPECT_GE(id, 0);
+        for (const desktop::SavedNetwork& s : state.saved) EXPECT_NE(s.networkId, id) << "an id in use was handed out";
+        state.saved.push_back({"New" + std::to_string(i), id, {}});
     }
 }
 

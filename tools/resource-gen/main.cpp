@@ -1,6 +1,8 @@
 // lumo-resource-gen [OUTPUT_DIR]: draws every image of the package into
-// OUTPUT_DIR (the source tree's Resources/ by default). Same input, same
-// pixels: the drawings use no clock and a fixed random seed.
+// OUTPUT_DIR (the source tree's Resources/ by default).
+// lumo-resource-gen --demo-wallpapers [OUTPUT_DIR]: draws the demo box's
+// wallpapers (host/desktop/demo/wallpapers/ by default).
+// Same input, same pixels: the drawings use no clock and a fixed random seed.
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 
 #include "ImageFile.h"
 #include "Images.h"
+#include "Wallpapers.h"
 
 namespace {
 
@@ -81,25 +84,52 @@ const ImageSpec kImages[] = {
     {"setting_about_us_qr.jpg", 264, 264, resgen::aboutQrCode, Format::Jpeg},
 };
 
-}  // namespace
+// The demo box's wallpapers: full HD, JPEG quality 85 (about 100 to 300 KB
+// each). The file names become their titles.
+const ImageSpec kDemoWallpapers[] = {
+    {"Mountain-dawn.jpg", 1920, 1080, resgen::wallpaperMountainDawn, Format::Jpeg},
+    {"Night-city.jpg", 1920, 1080, resgen::wallpaperNightCity, Format::Jpeg},
+    {"Ocean-sunset.jpg", 1920, 1080, resgen::wallpaperOceanSunset, Format::Jpeg},
+    {"Aurora.jpg", 1920, 1080, resgen::wallpaperAurora, Format::Jpeg},
+    {"Desert-dunes.jpg", 1920, 1080, resgen::wallpaperDesertDunes, Format::Jpeg},
+    {"Forest-lake.jpg", 1920, 1080, resgen::wallpaperForestLake, Format::Jpeg},
+    {"Bokeh-lights.jpg", 1920, 1080, resgen::wallpaperBokehLights, Format::Jpeg},
+    {"Low-poly-blue.jpg", 1920, 1080, resgen::wallpaperLowPoly, Format::Jpeg},
+    {"Pastel-waves.jpg", 1920, 1080, resgen::wallpaperPastelWaves, Format::Jpeg},
+    {"Starry-hills.jpg", 1920, 1080, resgen::wallpaperStarryHills, Format::Jpeg},
+    {"Autumn-fields.jpg", 1920, 1080, resgen::wallpaperAutumnFields, Format::Jpeg},
+    {"Sun-rings.jpg", 1920, 1080, resgen::wallpaperSunRings, Format::Jpeg},
+    {"Snowy-peaks.jpg", 1920, 1080, resgen::wallpaperSnowyPeaks, Format::Jpeg},
+    {"Coral-reef.jpg", 1920, 1080, resgen::wallpaperCoralReef, Format::Jpeg},
+};
 
-int main(int argc, char** argv) {
-    const std::filesystem::path out = argc > 1 ? argv[1] : LUMO_RESOURCES_DIR;
+template <size_t N>
+int drawAll(const ImageSpec (&images)[N], const std::filesystem::path& out, int jpegQuality) {
     std::error_code error;
     std::filesystem::create_directories(out, error);
     int failures = 0;
-    for (const ImageSpec& spec : kImages) {
+    for (const ImageSpec& spec : images) {
         Canvas canvas(spec.width, spec.height);
         spec.draw(canvas);
         const std::string path = (out / spec.file).string();
         bool ok = spec.format == Format::Png ? resgen::writePng(canvas.surface, path)
-                                             : resgen::writeJpeg(canvas.surface, path, 90);
+                                             : resgen::writeJpeg(canvas.surface, path, jpegQuality);
         if (!ok) {
             std::fprintf(stderr, "lumo-resource-gen: cannot write %s\n", path.c_str());
             ++failures;
         }
     }
-    std::printf("lumo-resource-gen: %zu images in %s\n", std::size(kImages) - failures,
-                out.string().c_str());
-    return failures == 0 ? 0 : 1;
+    std::printf("lumo-resource-gen: %zu images in %s\n", N - failures, out.string().c_str());
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--demo-wallpapers") {
+        const std::filesystem::path out = argc > 2 ? argv[2] : LUMO_DEMO_WALLPAPERS_DIR;
+        return drawAll(kDemoWallpapers, out, 85) == 0 ? 0 : 1;
+    }
+    const std::filesystem::path out = argc > 1 ? argv[1] : LUMO_RESOURCES_DIR;
+    return drawAll(kImages, out, 90) == 0 ? 0 : 1;
 }

@@ -6,7 +6,8 @@
 //
 // Shots: the menu popping in, each tile focused, a focus move half-way, the
 // boot-start page with the switch on and after OK, the about page, the update
-// check with an offer, during its download, ready to install and with no update.
+// check with an offer, during its download, ready to install, with no update
+// and with a changelog too long for its rows, scrolled.
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,13 @@ constexpr const char* kOffer =
     R"({"module":"update","action":"checkUpdate","data":{"tag":"update.layer.tag","status":0,)"
     R"("versionCode":12,"versionName":"1.1.0","updateUrl":"http://box/launcher.apk","md5":"0123abcd",)"
     R"("updateInfo":"1. 主菜单动画更流畅\r\n2. 应用列表打开更快\r\n3. 新增热门壁纸"}})";
+// Nine lines, one wider than the content column: more than the six rows fit.
+constexpr const char* kLongOffer =
+    R"({"module":"update","action":"checkUpdate","data":{"tag":"update.layer.tag","status":0,)"
+    R"("versionCode":13,"versionName":"1.2.0","updateUrl":"http://box/launcher.apk","md5":"0123abcd",)"
+    R"("updateInfo":"1. 主菜单动画更流畅\r\n2. 应用列表打开更快\r\n3. 新增热门壁纸\r\n4. 无线网络列表刷新后焦点不变\r\n)"
+    R"(5. 开关关闭时不再显示绿色\r\n6. 密码输入支持中文和表情符号\r\n7. 返回桌面后状态栏立即刷新\r\n)"
+    R"(8. 更新说明过长时可以用上下键滚动查看，这一行特别长，用来检查超出宽度的行会被截断并加上省略号\r\n9. 其他稳定性改进"}})";
 constexpr const char* kNoUpdate =
     R"({"module":"update","action":"checkUpdate","data":{"tag":"update.layer.tag","status":1,)"
     R"("versionName":"1.0.0","updateInfo":"当前已是最新版本"}})";
@@ -134,6 +142,17 @@ int main(int argc, char** argv) {
     lumoHostMessage(kNoUpdate);
     director->advance(0.2);
     shot("13-update-none.png");
+
+    // A long changelog: six rows, a scroll bar, Down for the rest.
+    home->backArrowOper();
+    director->advance(0.2);
+    home->enterArrowOper(-1);
+    lumoHostMessage(kLongOffer);
+    director->advance(0.2);
+    shot("14-update-long-notes.png");
+    for (int i = 0; i < 3; ++i) home->downArrowOper();
+    director->advance(0.2);
+    shot("15-update-long-notes-scrolled.png");
 
     return session.exitCode();
 }

@@ -99,5 +99,13 @@ int main(int argc, char** argv) {
     shot("7-password-typed.png");
     if (TextInputBox* box = TextInputBox::getAttached()) box->closeKeyboard();
 
+    // Back to the list, up to the switch row, and Wi-Fi off.
+    wifi->removeChild(wifi->getWifiLoginLayer(), true);
+    wifi->setWifiLoginLayer(nullptr);
+    press(&WifiMainLayer::upArrowOper, 8);
+    wifi->enterArrowOper();
+    director->advance(0.3);
+    shot("8-switch-off.png");
+
     return session.exitCode();
 }
