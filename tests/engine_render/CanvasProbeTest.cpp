@@ -167,6 +167,22 @@ TEST_F(CanvasProbeTest, FileTextureGivesUpItsCopyOnceUploadedAndIsDecodedAgainWh
     std::remove(path.c_str());
 }
 
+TEST_F(CanvasProbeTest, WhatLiesWhollyOutsideTheFrameIsNeitherDrawnNorUploaded) {
+    auto* texture = new Texture2D();
+    texture->initWithColor(8, 8, kRed);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(1920 + 100, 540);   // the next page of a scroll view
+    scene->addChild(sprite);
+    draw();
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
+
+    sprite->setPosition(1920 - 2, 540);   // a sliver in the frame
+    draw();
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
+    EXPECT_EQ(renderer->readPixel(1919, 540), kRed);
+    texture->release();
+}
+
 TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {
     LayerColor* layer = LayerColor::create(kRed, 10, 10);
     scene->addChild(layer);
