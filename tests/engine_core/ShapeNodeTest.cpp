@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/ShapeNode.h"
+#include "engine/core/Texture2D.h"
 
 #include "engine_core/GeometryPrinters.h"
 
@@ -57,27 +58,41 @@ TEST_F(ShapeNodeTest, OutlineIsAFrameOfTheLineWidthInsideTheRect) {
     EXPECT_NEAR(RecordingCanvas::area(part(call, 24, 24)), 100 - 36, 1e-3);
 }
 
-TEST_F(ShapeNodeTest, DotsAreCirclesDrawnInOneCallAndClearErasesEverything) {
+TEST_F(ShapeNodeTest, DotsAreQuadsOfOnePreparedCircleDrawnInOneCall) {
     ShapeNode* dots = ShapeNode::create();
     for (int i = 0; i < 3; ++i) dots->drawDot({100.0f + 27 * i, 229}, 9, Color4F(1, 1, 1, i == 0 ? 1 : 0.5f));
     dots->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.calls().size(), 1u);
-    const size_t perDot = static_cast<size_t>(Canvas::segmentsFor(9)) * 3;
-    ASSERT_EQ(canvas.calls()[0].vertices.size(), 3 * perDot);
-    const auto second = part(canvas.calls()[0], perDot, perDot);
-    Rect box = RecordingCanvas::bounds(second);
-    EXPECT_NEAR(box.getMidX(), 127, 1e-3);
-    EXPECT_NEAR(box.getMidY(), 229, 1e-3);
-    EXPECT_NEAR(box.size.width, 18, 1e-3);
-    // Within a tenth of a unit of the true circle all round.
-    EXPECT_NEAR(RecordingCanvas::area(second), M_PI * 81, 2 * M_PI * 9 * 0.1);
-    EXPECT_EQ(second.vertices[0].color.a, 128);
+    const auto& call = canvas.calls()[0];
+    ASSERT_NE(call.texture, nullptr);
+    ASSERT_EQ(call.vertices.size(), 3u * 6);   // a quad a dot
+    const Rect box = RecordingCanvas::bounds(part(call, 6, 6));
+    EXPECT_EQ(box, Rect(127 - 10, 229 - 10, 20, 20));
+    EXPECT_EQ(call.vertices[6].color.a, 128);
 
-    // Drawn again with another tint: the prepared triangles follow it.
-    dots->setOpacity(128);
+    // The picture is the disc: its opaque texels cover the circle's area,
+    // within a unit of its rim, and nothing outside the radius.
+    const Texture2D* picture = call.texture;
+    ASSERT_EQ(picture->getPixelsWide(), 20);
+    int opaque = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (picture->getPixels()[(static_cast<size_t>(y) * 20 + static_cast<size_t>(x)) * 4 + 3] == 0) continue;
+            ++opaque;
+            EXPECT_LE(std::hypot(x + 0.5 - 10, y + 0.5 - 10), 9.0) << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(opaque, M_PI * 81, 2 * M_PI * 9);
+
+    // A dot between units gets a picture of its own, drawn in a call of its own.
+    dots->drawDot({200.5f, 229}, 9, Color4F(1, 1, 1, 1));
     canvas.clear();
     dots->visit(canvas, AffineTransform::identity());
-    ASSERT_EQ(canvas.calls().size(), 1u);
+    ASSERT_EQ(canvas.calls().size(), 2u);
+
+    dots->setOpacity(128);   // the prepared quads follow the tint
+    canvas.clear();
+    dots->visit(canvas, AffineTransform::identity());
     EXPECT_EQ(canvas.calls()[0].vertices[0].color.a, 128);
 
     dots->clear();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 // Screenshot probes: where the canvas puts a node's pixels, and in which colour.
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ScrollView.h"
+#include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/render/ImageWriter.h"
@@ -181,6 +183,47 @@ TEST_F(CanvasProbeTest, WhatLiesWhollyOutsideTheFrameIsNeitherDrawnNorUploaded) 
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
     EXPECT_EQ(renderer->readPixel(1919, 540), kRed);
     texture->release();
+}
+
+namespace {
+// A node that draws a solid circle as a polygon, through the canvas.
+class PolygonDot : public Node {
+public:
+    Vec2 centre;
+    void draw(Canvas& canvas, const AffineTransform& toWorld) override {
+        canvas.fillCircle(centre, 9, Color4B(255, 255, 255, 255), toWorld, Canvas::segmentsFor(9));
+    }
+};
+}  // namespace
+
+TEST_F(CanvasProbeTest, APreparedDotCoversExactlyThePixelsOfItsPolygon) {
+    // On the unit grid, half-way across (the page dots' row), and between.
+    // (Half-way both ways puts pixel centres exactly on the rim's vertices,
+    // where the rasteriser's tie rule decides; the picture may differ there.)
+    const Vec2 offsets[] = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.25f, 0.75f}};
+    for (const Vec2 offset : offsets) {
+        SCOPED_TRACE(testing::Message() << offset.x << ", " << offset.y);
+        scene->removeAllChildren();
+        ShapeNode* shape = ShapeNode::create();
+        shape->drawDot(Vec2(300, 400) + offset, 9, Color4F(1, 1, 1, 1));
+        scene->addChild(shape);
+        auto* polygon = new PolygonDot();
+        polygon->centre = Vec2(600, 400) + offset;
+        polygon->autorelease();
+        scene->addChild(polygon);
+        draw();
+        const Image frame = renderer->readPixels();
+        int covered = 0;
+        for (int y = 1080 - 415; y < 1080 - 385; ++y) {
+            for (int x = 285; x < 315; ++x) {
+                const size_t a = (static_cast<size_t>(y) * 1920 + static_cast<size_t>(x)) * 4;
+                const size_t b = a + 300 * 4;
+                ASSERT_EQ(frame.rgba[a], frame.rgba[b]) << x << "," << y;
+                covered += frame.rgba[a] == 255;
+            }
+        }
+        EXPECT_NEAR(covered, M_PI * 81, 2 * M_PI * 9);
+    }
 }
 
 TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {
