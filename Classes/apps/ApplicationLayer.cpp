@@ -41,8 +41,10 @@ constexpr float kDotY = 229;
 // The end dot of a window of dots that does not show every page.
 constexpr float kEdgeDotRadius = 5;
 
-// Far tiles made a frame after the grid opened (four pages).
-constexpr int kTilesPreparedPerFrame = 4 * ApplicationLayer::kPerPage;
+// Far tiles made a frame after the grid opened: a page's worth, about a
+// millisecond, sixty pages a second (and pages that come near are made at
+// once anyway).
+constexpr int kTilesPreparedPerFrame = ApplicationLayer::kPerPage;
 
 constexpr const char* kBlurredWallpaperKey = "main_bg_image_tag";
 constexpr const char* kBlurredWallpaperDefault = "blur_bg.jpg";
@@ -287,7 +289,7 @@ void ApplicationLayer::updateTileVisibility() {
     }
 }
 
-// The icons and names of tiles far from the page shown are made a few pages'
+// The icons and names of tiles far from the page shown are made a page's
 // worth a frame, so that opening a grid of a thousand applications is one
 // short frame and the rest follows before anyone can page there.
 void ApplicationLayer::prepareFarTiles(float) {
