@@ -48,6 +48,34 @@ wait 1
 shot 08-live-tv-downloading.png
 wait 5
 shot 09-live-tv-installed.png
+# settings, the wallpaper store the box serves, a preview; applied, it is
+# the home screen's new wallpaper
+key down
+wait 0.6
+key down
+wait 0.6
+key down
+wait 0.6
+key ok
+wait 1
+shot 10-settings.png
+key right
+wait 0.5
+key ok
+wait 2
+key right
+wait 0.5
+shot 11-wallpaper-store.png
+key ok
+wait 2
+shot 12-wallpaper-preview.png
+key ok
+wait 2
+key back
+wait 0.3
+key back
+wait 1
+shot 13-home-new-wallpaper.png
 )";
 
 }  // namespace

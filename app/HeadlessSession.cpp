@@ -1,6 +1,7 @@
 #include "HeadlessSession.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "host/desktop/DesktopBox.h"
@@ -24,7 +25,9 @@ double HeadlessSession::simulatedSeconds() {
 void HeadlessSession::frame() {
     engine::Director* director = engine::Director::getInstance();
     if (box_) box_->waitForIdle();
-    // Images decoding on the texture cache's worker arrive on this frame too.
+    // The launcher's own background work (HTTP replies, images decoding)
+    // also finishes before the frame, so a run is the same every time.
+    engine::HttpClient::getInstance()->waitForPendingRequests();
     director->getTextureCache()->waitForPendingLoads();
     director->tick(static_cast<float>(director->getAnimationInterval()));
     if (box_) box_->update();

@@ -5,8 +5,8 @@
 // Frames are drawn offscreen, when a script asks for a screenshot.
 //
 // Before each frame the box's worker finishes what it was asked (downloads,
-// blurs) and the texture cache's worker its decodes, so their results arrive
-// on the frame after the request, whatever the machine's speed.
+// blurs), so their results arrive on the frame after the request, whatever
+// the machine's speed.
 
 #include <memory>
 #include <string>

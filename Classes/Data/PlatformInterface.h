@@ -28,6 +28,7 @@
 
 namespace engine {
 class Node;
+class Texture2D;
 }
 
 class HostRequest;
@@ -114,10 +115,21 @@ public:
     // records pairwise (not a stable sort), and returns it.
     AppInfoDataVec* sortAppListByType(AppInfoDataVec* list);
 
-    // ---- service images ----
-    // Takes the record: loads its image asynchronously and announces it
-    // under its service name. For now the record is released at once.
+    // ---- service images (loaded off the UI thread) ----
+    // Takes the record: loads the file named by its texture name into the
+    // engine's texture cache in the background, then announces the record
+    // under its service name (loadingTextureCallback). A record naming no
+    // image service (Data/ServiceNames.h) is released at once; a null one is
+    // ignored.
     void addTextureAsyncByFile(ServiceImage* image);
+    // The end of a load, on the UI thread: dispatches the custom event named
+    // by the record's service with the record as user data; the receiver
+    // releases it with deleServiceImage and takes the texture from the cache
+    // by the record's texture name (`texture` is null when the file could not
+    // be decoded). With nobody listening (the screen closed meanwhile) the
+    // record is released here, and so is a texture that only the cache holds.
+    void loadingTextureCallback(engine::Texture2D* texture, ServiceImage* image);
+    // Deletes the record, with the texture it holds, if any; null is ignored.
     void deleServiceImage(ServiceImage* image);
 
     // ---- shared helpers ----

@@ -198,15 +198,3 @@ AppInfoDataVec* PlatformInterface::sortAppListByType(AppInfoDataVec* list) {
     }
     return list;
 }
-
-// ---- service images ----
-
-void PlatformInterface::addTextureAsyncByFile(ServiceImage* image) {
-    // The asynchronous image loader is not in place yet: release the record
-    // so that nothing leaks meanwhile.
-    deleServiceImage(image);
-}
-
-void PlatformInterface::deleServiceImage(ServiceImage* image) {
-    delete image;
-}

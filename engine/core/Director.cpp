@@ -44,6 +44,9 @@ Director::~Director() {
     // The shared HTTP client posts its results to this Director: stop its
     // threads before the task queue goes.
     HttpClient::destroyInstance();
+    // So does the texture cache's decoder: a decode finishing during the
+    // teardown would post into the queue while it is being cleared.
+    textureCache_->stopBackgroundLoads();
     // Tear down in an order that lets node destructors still reach the
     // scheduler, action manager and dispatcher.
     if (runningScene_) {

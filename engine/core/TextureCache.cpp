@@ -179,6 +179,7 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
         });
         return;
     }
+    if (!loader_) return;   // shutting down
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
         director->postToUiThread([done] { if (done) done(nullptr); });
@@ -251,6 +252,7 @@ void TextureCache::requestPixels(Texture2D* texture, std::function<void(bool)> d
         }
         return;
     }
+    if (!loader_) return;   // shutting down: nothing loads any more
     if (done) pixelWaiters_[texture].push_back(std::move(done));
     if (demand.loading) return;
     demand.loading = true;
@@ -331,6 +333,10 @@ void TextureCache::removeAllTextures() {
     for (auto& [key, texture] : textures) texture->release();
 }
 
-void TextureCache::waitForPendingLoads() { loader_->waitIdle(); }
+void TextureCache::waitForPendingLoads() {
+    if (loader_) loader_->waitIdle();
+}
+
+void TextureCache::stopBackgroundLoads() { loader_.reset(); }
 
 }  // namespace engine

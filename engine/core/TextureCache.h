@@ -99,6 +99,11 @@ public:
     // Blocks until every pending asynchronous decode has finished (tests,
     // shutdown); their callbacks are then queued on the UI thread.
     void waitForPendingLoads();
+    // Ends background decoding for good (the Director's shutdown): queued
+    // loads are dropped, the one in progress finishes, and none of their
+    // callbacks runs; later addImageAsync calls are dropped too. After it
+    // returns no worker posts to the UI thread any more.
+    void stopBackgroundLoads();
 
 private:
     std::string keyFor(const std::string& fileNameOrKey) const;

@@ -2,10 +2,9 @@
 // FontResolver: turns the font names that labels use into a face that
 // fontconfig can find.
 //
-//   "Arial"                      -> family "Arial" (fontconfig maps it to an
-//                                   installed metric-compatible sans)
-//   "Arail"                      -> "Arial" (a misspelling found in layouts)
-//   "Arial-BoldMT", "Arial-Bold" -> "Arial", bold
+//   "Arial", "Arial-BoldMT", ... -> family and style by FontName's rules;
+//                                   fontconfig maps "Arial" to an installed
+//                                   metric-compatible sans
 //   "fonts/weather_words_slim.ttf"
 //                                -> the file, found on the resource search path
 //                                   and registered with fontconfig; its own
@@ -17,18 +16,13 @@
 #include <map>
 #include <string>
 
-namespace engine {
+#include "engine/core/FontName.h"
 
-struct FontFace {
-    std::string family;
-    bool bold = false;
-    bool italic = false;
-    bool operator==(const FontFace&) const = default;
-};
+namespace engine {
 
 class FontResolver {
 public:
-    static constexpr const char* kDefaultFamily = "Arial";
+    static constexpr const char* kDefaultFamily = FontName::kDefaultFamily;
 
     FontFace resolve(const std::string& fontName);
     // True once after a font file was registered, so the caller reloads its

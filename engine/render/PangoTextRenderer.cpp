@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include <vector>
-#include "engine/render/AlphaBlur.h"
+#include "engine/core/AlphaBlur.h"
 
 namespace engine {
 

@@ -47,6 +47,8 @@ public:
 };
 class TestWallpaper : public WallpaperLayer {
 public:
+    // Fetches no list, so no loading overlay closes the key gate.
+    void onEnter() override { engine::Layer::onEnter(); }
     void upArrowOper() override { note("wallpaper.up"); }
     void downArrowOper() override { note("wallpaper.down"); }
     void leftArrowOper() override { note("wallpaper.left"); }

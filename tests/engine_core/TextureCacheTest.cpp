@@ -303,3 +303,29 @@ TEST_F(OnDemandTest, FileTexturesCanGiveUpTheirCopyAndDecodeItAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureCacheTest, StoppingTheEngineWithDecodesInFlightRunsNoCallback) {
+    // The Director's teardown must not race the decoder posting its results
+    // (the sanitizer build catches the race); queued loads never call back.
+    for (int round = 0; round < 20; ++round) {
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        for (int i = 0; i < 40; ++i) {
+            cache()->addImageAsync(i % 2 ? "icon.png" : "wallpaper/bg.jpg",
+                                   [calls](Texture2D*) { ++*calls; });
+        }
+        Director::destroyInstance();
+        EXPECT_EQ(calls->load(), 0);
+    }
+    // Once stopped, a cache takes no more background loads.
+    cache()->stopBackgroundLoads();
+    bool called = false;
+    cache()->addImageAsync("icon.png", [&](Texture2D*) { called = true; });
+    cache()->waitForPendingLoads();
+    Director::getInstance()->drainUiTasks();
+    EXPECT_FALSE(called);
+    EXPECT_NE(cache()->addImage("icon.png"), nullptr) << "loading at once still works";
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-#include "engine/render/AlphaBlur.h"
+#include "engine/core/AlphaBlur.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,162 @@
+// The portable text renderer and image decoders against the desktop ones on
+// the same work: a label-heavy screen's labels made (measured and drawn, as
+// a Label does), grid names cut to a tile's width, the first label after
+// start-up (the font folders scanned), and the package's largest JPEG and
+// PNG decoded.
+//
+//   portable_services_bench [--benchmark_filter=...]
+//
+// Ends with the ratios (above 1: the portable one is faster).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/TextRenderer.h"
+#include "engine/portable/FreeTypeTextRenderer.h"
+#include "engine/portable/PortableImageDecoder.h"
+#include "engine/render/PangoTextRenderer.h"
+#include "engine/render/SdlImageDecoder.h"
+
+using namespace engine;
+
+namespace {
+
+TextStyle label(const char* text, const char* font, float size, Size box = {},
+                TextHAlignment h = TextHAlignment::LEFT) {
+    TextStyle style;
+    style.text = text;
+    style.font = font;
+    style.fontSize = size;
+    style.dimensions = box;
+    style.hAlignment = h;
+    return style;
+}
+
+// The settings screen with its Wi-Fi list open, the status bar and a page
+// of the app grid: 42 labels in Latin and Chinese, one wrapped paragraph.
+std::vector<TextStyle> labelHeavyScreen() {
+    std::vector<TextStyle> labels;
+    const char* names[] = {"Live TV", "Video on demand", "Market", "Settings", "All apps", "Wi-Fi", "Updates",
+                           "About", "Launcher", "电视直播", "A rather long application name", "Music", "Photos",
+                           "Weather", "News", "Games", "Karaoke", "Browser", "系统设置", "文件管理"};
+    for (const char* name : names) labels.push_back(label(name, "Arial", 28, {240, 0}, TextHAlignment::CENTER));
+    const char* rows[] = {"Network", "Wallpaper", "Boot start", "Check for updates", "About", "无线网络", "壁纸",
+                          "开机启动", "HomeNet-5G", "Guest", "Office 2.4 GHz", "TP-LINK_8C2A"};
+    for (const char* row : rows) labels.push_back(label(row, "Arial-BoldMT", 32));
+    for (const char* status : {"14:05", "Wednesday, March 1", "星期三 二月初二", "Connected", "Signal strong"}) {
+        labels.push_back(label(status, "Arial", 26));
+    }
+    labels.push_back(label("Lumo Launcher 2.4.1 brings a faster home screen, wallpapers from the store and many "
+                           "fixes. 本次更新修复了若干问题，并提升了系统的稳定性。",
+                           "Arial", 26, {700, 0}));
+    for (const char* hint : {"Press OK to connect", "Press Menu for options", "Back"}) {
+        labels.push_back(label(hint, "Arial", 24));
+    }
+    return labels;
+}
+
+template <class Renderer>
+void BM_LabelHeavyScreen(benchmark::State& state) {
+    Renderer renderer;
+    const std::vector<TextStyle> labels = labelHeavyScreen();
+    for (const TextStyle& style : labels) renderer.measure(style);   // fonts loaded before timing
+    for (auto _ : state) {
+        for (const TextStyle& style : labels) {
+            Image image;
+            benchmark::DoNotOptimize(renderer.measure(style));
+            benchmark::DoNotOptimize(renderer.rasterize(style, image));
+        }
+    }
+    state.counters["labels"] = static_cast<double>(labels.size());
+}
+void BM_LabelHeavyScreen_FreeType(benchmark::State& s) { BM_LabelHeavyScreen<FreeTypeTextRenderer>(s); }
+void BM_LabelHeavyScreen_Pango(benchmark::State& s) { BM_LabelHeavyScreen<PangoTextRenderer>(s); }
+BENCHMARK(BM_LabelHeavyScreen_FreeType)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LabelHeavyScreen_Pango)->Unit(benchmark::kMillisecond);
+
+template <class Renderer>
+void BM_CutGridNames(benchmark::State& state) {
+    Renderer renderer;
+    const char* names[] = {"A rather long application name", "Video on demand with extras", "电视直播 高清频道 体育",
+                           "Settings", "Karaoke night party edition"};
+    for (auto _ : state) {
+        for (const char* name : names) benchmark::DoNotOptimize(renderer.cutWithEllipsis(name, "Arial", 28, 220));
+    }
+}
+void BM_CutGridNames_FreeType(benchmark::State& s) { BM_CutGridNames<FreeTypeTextRenderer>(s); }
+void BM_CutGridNames_Pango(benchmark::State& s) { BM_CutGridNames<PangoTextRenderer>(s); }
+BENCHMARK(BM_CutGridNames_FreeType)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CutGridNames_Pango)->Unit(benchmark::kMicrosecond);
+
+// A fresh renderer's first Latin and Chinese label: font folders scanned,
+// faces opened.
+template <class Renderer>
+void BM_FirstLabels(benchmark::State& state) {
+    for (auto _ : state) {
+        Renderer renderer;
+        Image image;
+        benchmark::DoNotOptimize(renderer.rasterize(label("Settings 系统设置", "Arial", 30), image));
+    }
+}
+void BM_FirstLabels_FreeType(benchmark::State& s) { BM_FirstLabels<FreeTypeTextRenderer>(s); }
+void BM_FirstLabels_Pango(benchmark::State& s) { BM_FirstLabels<PangoTextRenderer>(s); }
+BENCHMARK(BM_FirstLabels_FreeType)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLabels_Pango)->Unit(benchmark::kMillisecond);
+
+template <class Decoder>
+void BM_Decode(benchmark::State& state, const char* file) {
+    Decoder decoder;
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/Resources/" + file;
+    for (auto _ : state) {
+        Image image;
+        if (!decoder.decode(path, image)) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(image.rgba.data());
+    }
+}
+void BM_DecodeJpeg1080p_Portable(benchmark::State& s) { BM_Decode<PortableImageDecoder>(s, "bg.jpg"); }
+void BM_DecodeJpeg1080p_Sdl(benchmark::State& s) { BM_Decode<SdlImageDecoder>(s, "bg.jpg"); }
+void BM_DecodePng1920x270_Portable(benchmark::State& s) { BM_Decode<PortableImageDecoder>(s, "list_bottombar_bg.png"); }
+void BM_DecodePng1920x270_Sdl(benchmark::State& s) { BM_Decode<SdlImageDecoder>(s, "list_bottombar_bg.png"); }
+BENCHMARK(BM_DecodeJpeg1080p_Portable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeJpeg1080p_Sdl)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePng1920x270_Portable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodePng1920x270_Sdl)->Unit(benchmark::kMillisecond);
+
+class Recorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const std::pair<const char*, const char*> pairs[] = {
+        {"BM_LabelHeavyScreen_FreeType", "BM_LabelHeavyScreen_Pango"},
+        {"BM_CutGridNames_FreeType", "BM_CutGridNames_Pango"},
+        {"BM_FirstLabels_FreeType", "BM_FirstLabels_Pango"},
+        {"BM_DecodeJpeg1080p_Portable", "BM_DecodeJpeg1080p_Sdl"},
+        {"BM_DecodePng1920x270_Portable", "BM_DecodePng1920x270_Sdl"},
+    };
+    for (const auto& [portable, desktop] : pairs) {
+        auto p = recorder.seconds.find(portable), d = recorder.seconds.find(desktop);
+        if (p != recorder.seconds.end() && d != recorder.seconds.end() && p->second > 0) {
+            std::printf("%s: %.2fx the speed of %s\n", portable, d->second / p->second, desktop);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}
