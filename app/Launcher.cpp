@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
@@ -14,7 +15,9 @@
 #include "LaunchError.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/render/RenderServices.h"
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
@@ -57,7 +60,9 @@ void Launcher::checkWritableFolder(const std::string& dir) {
 
 void Launcher::prepare() {
     checkWritableFolder(options_.dataDir);
-    engine::FileUtils::getInstance()->setSearchPaths({InstallPaths::resourcesDir()});
+    const std::string resources = InstallPaths::resourcesDir();
+    LUMO_LOGI("Launcher: resources from %s, box file %s", resources.c_str(), options_.boxFile.c_str());
+    engine::FileUtils::getInstance()->setSearchPaths({resources});
     openStores();
     try {
         boxConfig_ = desktop::BoxFileReader::readFile(options_.boxFile);
@@ -97,6 +102,30 @@ void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
     }
     box_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
     setHostChannel(box_.get());
+}
+
+void Launcher::startAlongside(const std::function<void()>& meanwhile, const std::string& viewTitle) {
+    std::exception_ptr failure;
+    std::thread steps([&] {
+        try {
+            // The first screen's images and texts need the real decoder and
+            // text renderer; the window would install them only at its end.
+            engine::RenderServices::install();
+            prepare();
+            startBox({});
+            launch(viewTitle);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        meanwhile();
+    } catch (...) {
+        steps.join();
+        throw;
+    }
+    steps.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Launcher::launch(const std::string& viewTitle) {

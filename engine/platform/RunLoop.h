@@ -2,8 +2,9 @@
 // RunLoop: the real-time loop that renders on demand.
 //
 // Each turn waits for the first of: input, the next timer
-// (Director::secondsUntilNextWork), a pending long press, or a worker result
-// (the Director's wake-up handler pushes an SDL user event). It then ticks
+// (Director::secondsUntilNextWork), a pending long press or game-pad repeat
+// (RemoteInput::secondsUntilDue), or a worker result (the Director's
+// wake-up handler pushes an SDL user event). It then ticks
 // the Director with the wall-clock time that passed, handles the events, and
 // draws a frame only when the Director says the picture may have changed.
 // A still screen costs no frames and no busy waiting; while something moves,
@@ -68,8 +69,19 @@ public:
 
 private:
     struct WakeState;
+    // Wake-ups so far: the loop's own (a worker result, quit) and SDL events
+    // seen going into the queue (on drivers where SDL cannot wait).
+    struct Counts {
+        uint64_t wakeUps = 0;
+        uint64_t sdlEvents = 0;
+    };
+    // The longest wait for an event that another thread is queueing.
+    static constexpr int kEventInFlightMs = 20;
+
     double now() const;
-    bool waitForEvent(SDL_Event& event, double seconds);
+    // Waits `seconds` (negative: until woken) for an event; a wake-up
+    // counted after `seen` ends the wait.
+    bool waitForEvent(SDL_Event& event, double seconds, const Counts& seen);
 
     RemoteInput& input_;
     std::function<void()> drawFrame_;
