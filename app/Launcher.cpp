@@ -18,6 +18,9 @@
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
+#ifdef LUMO_HAVE_SYSTEM_HOST
+#include "host/linux/SystemHost.h"
+#endif
 
 namespace lumo {
 
@@ -26,12 +29,14 @@ Launcher::Launcher(LauncherOptions options) : options_(std::move(options)) {}
 Launcher::~Launcher() {
     // Screens may still ask the host while they go, so the scene ends first;
     // the box's worker must not post to a Director that is gone.
-    if (box_) box_->waitForIdle();
+    if (hostLoop_) hostLoop_->waitForIdle();
     engine::Director::destroyInstance();
     PlatformInterface::destroyInstance();
     application_.reset();
     setHostChannel(nullptr);
+    hostLoop_.reset();
     box_.reset();
+    system_.reset();
     engine::Director::destroyInstance();   // results the worker posted last
     RequestLog::close();
     engine::StoredSettings::getInstance()->close();
@@ -59,6 +64,7 @@ void Launcher::prepare() {
     checkWritableFolder(options_.dataDir);
     engine::FileUtils::getInstance()->setSearchPaths({InstallPaths::resourcesDir()});
     openStores();
+    if (options_.systemHost()) return;   // no box file to read
     try {
         boxConfig_ = desktop::BoxFileReader::readFile(options_.boxFile);
     } catch (const desktop::BoxFileError& e) {
@@ -89,7 +95,11 @@ void Launcher::openStores() {
     }
 }
 
-void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
+void Launcher::startHost(desktop::DesktopBox::TimeSource timeSource) {
+    if (options_.systemHost()) {
+        startSystemHost(std::move(timeSource));
+        return;
+    }
     try {
         box_ = std::make_unique<desktop::DesktopBox>(boxConfig_, options_.dataDir, std::move(timeSource));
     } catch (const desktop::BoxFileError& e) {
@@ -97,7 +107,35 @@ void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
     }
     box_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
     setHostChannel(box_.get());
+    hostLoop_ = std::make_unique<HostLoopOf<desktop::DesktopBox>>(*box_);
 }
+
+#ifdef LUMO_HAVE_SYSTEM_HOST
+void Launcher::startSystemHost(desktop::DesktopBox::TimeSource timeSource) {
+    const std::string exe = InstallPaths::executableDir().empty()
+                                ? std::string("lumo-launcher")
+                                : InstallPaths::executableDir() + "/lumo-launcher";
+    try {
+        system_ = std::make_unique<linux::SystemHost>(
+            options_.dataDir, linux::SystemSettings::read(linux::SystemSettings::defaultPath()),
+            std::move(timeSource), exe);
+    } catch (const std::runtime_error& e) {
+        throw LaunchError(e.what());
+    }
+    // The live-TV and video apps the host's settings name come before the
+    // launcher's own preferred lists.
+    if (!system_->preferredListsDir().empty()) {
+        engine::FileUtils::getInstance()->addSearchPath(system_->preferredListsDir(), true);
+    }
+    system_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
+    setHostChannel(system_.get());
+    hostLoop_ = std::make_unique<HostLoopOf<linux::SystemHost>>(*system_);
+}
+#else
+void Launcher::startSystemHost(desktop::DesktopBox::TimeSource) {
+    throw LaunchError("--host system: this lumo-launcher was built without the system host (GIO or librsvg was not found)");
+}
+#endif
 
 void Launcher::launch(const std::string& viewTitle) {
     application_ = std::make_unique<LumoApplication>();

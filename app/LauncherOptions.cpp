@@ -50,6 +50,11 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
                  "(or the --script) that writes screenshots.",
                  "lumo-launcher");
     app.add_flag("--headless", options.headless, "No window: simulated time, frames drawn offscreen");
+    app.add_option("--host", options.host,
+                   "The host: box, the simulated box (default); system, this Linux machine's\n"
+                   "own apps and settings")
+        ->type_name("box|system")
+        ->check(CLI::IsMember({"box", "system"}));
     app.add_option("--box", options.boxFile, "The simulated box file (default: the demo box)")->type_name("FILE");
     app.add_option("--data-dir", options.dataDir,
                    "The host's files directory: settings, box state, wallpapers\n"

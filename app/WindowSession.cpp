@@ -6,7 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
-#include "host/desktop/DesktopBox.h"
+#include "HostLoop.h"
 
 namespace lumo {
 
@@ -50,7 +50,7 @@ void WindowSession::run() {
     engine::RunLoop loop(input_, [this] { drawFrame(); }, loopOptions);
     input_.setLetterbox(window_->letterbox(), window_->pixelsPerPointX(), window_->pixelsPerPointY());
     while (loop.runOnce(kBoxUpdateSeconds)) {
-        if (box_) box_->update();
+        if (host_) host_->update();
     }
 }
 

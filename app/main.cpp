@@ -20,8 +20,8 @@ namespace {
 
 int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& script, const std::string& scriptName,
                 bool demo) {
-    launcher.startBox(&HeadlessSession::simulatedSeconds);
-    session.setBox(launcher.box());
+    launcher.startHost(&HeadlessSession::simulatedSeconds);
+    session.setHost(launcher.hostLoop());
     launcher.launch();
     ScriptRunner runner(session, scriptName, demo ? nullptr : &std::cout);
     try {
@@ -34,8 +34,8 @@ int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& scri
 }
 
 int runInWindow(Launcher& launcher, WindowSession& window) {
-    launcher.startBox({});   // the box's clock runs in real time
-    window.setBox(launcher.box());
+    launcher.startHost({});   // the host's clock runs in real time
+    window.setHost(launcher.hostLoop());
     launcher.launch(window.title());
     window.run();
     return 0;
