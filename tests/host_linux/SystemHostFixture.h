@@ -80,7 +80,13 @@ protected:
         host_->setMessageSink([this](const std::string& m) { sent_.push_back(m); });
     }
 
-    std::string request(const std::string& json) { return host_->request(json); }
+    std::string request(const std::string& json) {
+        if (!host_) {
+            ADD_FAILURE() << "no host to ask";
+            return "";
+        }
+        return host_->request(json);
+    }
 
     // One frame: GIO's reports, the host's due work, the messages delivered.
     void frame() {
