@@ -74,6 +74,7 @@ void SystemHost::update() {
         messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
     timeline_.runDue(clock_.elapsedSeconds());
+    wifi_->pump();
 }
 
 void SystemHost::waitForIdle() { worker_->waitForIdle(); }

@@ -12,8 +12,11 @@ namespace linux {
 
 SystemWifi::SystemWifi(desktop::HostMessenger& messenger)
     : messenger_(messenger),
-      nm_(std::make_unique<NetworkManagerWifi>([this](std::string m) { messenger_.send(std::move(m)); })) {}
+      // The system bus (DBUS_SYSTEM_BUS_ADDRESS when set); no bus or no
+      // NetworkManager on it shows Wi-Fi as off.
+      nm_(std::make_unique<NetworkManagerWifi>("", [this](std::string m) { messenger_.send(std::move(m)); })) {}
 SystemWifi::~SystemWifi() = default;
+void SystemWifi::pump() { nm_->pump(); }
 int SystemWifi::status() const { return nm_->status(); }
 void SystemWifi::open() { nm_->open(); }
 void SystemWifi::close() { nm_->close(); }
@@ -38,6 +41,7 @@ class NetworkManagerWifi {};
 
 SystemWifi::SystemWifi(desktop::HostMessenger& messenger) : messenger_(messenger) {}
 SystemWifi::~SystemWifi() = default;
+void SystemWifi::pump() {}
 int SystemWifi::status() const { return kDisabled; }
 void SystemWifi::open() { LUMO_LOGW("system host: this build has no Wi-Fi (NetworkManager part not built)"); }
 void SystemWifi::close() {}

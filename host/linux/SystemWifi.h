@@ -19,6 +19,9 @@ public:
     explicit SystemWifi(desktop::HostMessenger& messenger);
     ~SystemWifi();
 
+    // UI thread, every frame: NetworkManager's signals and the scan timer.
+    void pump();
+
     int status() const;
     void open();
     void close();

@@ -115,12 +115,11 @@ TEST_F(HostAnswersTest, TimeFilesAndWifiAnswers) {
     EXPECT_EQ(request(R"({"module":"nothing","method":"here"})"), "");
     EXPECT_EQ(request("not json"), "");
 
-#ifndef LUMO_HAVE_NM_WIFI
+    // No NetworkManager to ask: Wi-Fi is off, with no networks.
     request(R"({"module":"wifi","method":"openWifi"})");
     EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiStatus"})"), "1");
     EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiTitle"})"), "Status_OFF");
     EXPECT_EQ(request(R"({"module":"wifi","method":"getAccessPoints"})"), R"({"data":{"list":[]}})");
-#endif
 }
 
 TEST_F(HostAnswersTest, TheSettingsFileNamesTheMainButtonsApps) {

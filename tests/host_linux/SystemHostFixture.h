@@ -49,6 +49,8 @@ protected:
             setenv("XDG_CURRENT_DESKTOP", "LumoTest", 1);
             setenv("LANGUAGE", "pl", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            // No NetworkManager: the system bus is a socket nobody listens on.
+            setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + made + "/no-bus").c_str(), 1);
             std::atexit([] { std::error_code ec; fs::remove_all(root(), ec); });
             return made;
         }();
