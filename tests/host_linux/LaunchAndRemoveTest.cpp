@@ -32,9 +32,10 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The apps' warnings (not the Wi-Fi's, which finds no NetworkManager here).
 std::vector<std::string> warnings;
 void keepWarnings(engine::LogLevel level, const std::string& line) {
-    if (level >= engine::LogLevel::Warning) warnings.push_back(line);
+    if (level >= engine::LogLevel::Warning && line.find("system host:") != std::string::npos) warnings.push_back(line);
 }
 
 }  // namespace
