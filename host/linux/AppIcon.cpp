@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -107,7 +108,9 @@ std::string AppIcon::usable(const std::string& file) const {
     fs::create_directories(cacheDir_, ec);
     // One drawn copy per source file, named after it and its full path.
     const std::string stem = fs::path(file).stem().string();
-    const std::string png = cacheDir_ + "/" + stem + "-" + std::to_string(std::hash<std::string>{}(file) % 1000000007) + ".png";
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(file));
+    const std::string png = cacheDir_ + "/" + stem + "-" + hash + ".png";
     if (isFile(png) && fs::last_write_time(png, ec) >= fs::last_write_time(file, ec)) return png;
     return rasterise(file, png, kSvgSize) ? png : "";
 }
