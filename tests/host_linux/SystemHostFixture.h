@@ -37,7 +37,15 @@ class SystemHostFixture : public ::testing::Test {
 protected:
     // The tree every test of the process shares.
     static const std::string& root() {
-        static const std::string dir = [] {
+        // Removed when the process ends.
+        struct Tree {
+            std::string dir;
+            ~Tree() {
+                std::error_code ec;
+                fs::remove_all(dir, ec);
+            }
+        };
+        static const Tree tree{[] {
             char pattern[] = "/tmp/lumo-syshost-XXXXXX";
             std::string made = mkdtemp(pattern) ? pattern : "/tmp/lumo-syshost-fallback";
             for (const char* sub : {"/system/applications", "/user/applications", "/config"}) {
@@ -51,10 +59,9 @@ protected:
             setenv("LC_ALL", "C.UTF-8", 1);
             // No NetworkManager: the system bus is a socket nobody listens on.
             setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + made + "/no-bus").c_str(), 1);
-            std::atexit([] { std::error_code ec; fs::remove_all(root(), ec); });
             return made;
-        }();
-        return dir;
+        }()};
+        return tree.dir;
     }
     static std::string systemApps() { return root() + "/system/applications"; }
     static std::string userApps() { return root() + "/user/applications"; }
