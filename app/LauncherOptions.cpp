@@ -91,6 +91,15 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
             return std::nullopt;
         }
     }
+    // The system host has no box file and serves no wallpaper folder.
+    if (options.systemHost()) {
+        for (const char* name : {"--box", "--wallpapers"}) {
+            if (app.count(name) == 0) continue;
+            err << "lumo-launcher: " << name << " is for the simulated box; it does not go with --host system\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+    }
     if (!windowSize.empty() &&
         !parseWindowSize(windowSize, &options.windowWidth, &options.windowHeight)) {
         err << "lumo-launcher: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got \""

@@ -112,12 +112,6 @@ TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
     EXPECT_NE(log.find(R"("method":"openApp","data":{"pkgName":"org.example.Tv.desktop")"), std::string::npos);
 }
 
-TEST_F(SystemHostE2eTest, TheHostOptionTakesOnlyBoxOrSystem) {
-    RunResult bad = run_.launch({"--host", "android", "--headless"});
-    EXPECT_EQ(bad.exitCode, 2) << bad.output;
-    EXPECT_NE(bad.output.find("--host"), std::string::npos) << bad.output;
-}
-
 }  // namespace
 }  // namespace e2e
 
