@@ -82,6 +82,8 @@ TEST_F(NetworkManagerWifiTest, TrackingScansAtOnceAndSendsEveryChangeUntilItStop
 
 TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSavesIt) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    const std::string older = nm.addWifiConnection(device, "home_old", "Home");
+    ASSERT_TRUE(nm.ok()) << nm.error();
     nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
                      kSaveWithoutActivating);
     start();
@@ -89,12 +91,13 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
 
     launcher()->connectSecurity("Home", nullptr, "correct horse");
     EXPECT_EQ(lastListedState("Home"), "CONNECTING");
-    const std::vector<std::string> saved = nm.savedConnections();
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(nm.connectionSetting(saved[0], "802-11-wireless-security", "key-mgmt"), "wpa-psk");
-    EXPECT_EQ(nm.connectionSetting(saved[0], "802-11-wireless-security", "psk"), "correct horse");
+    std::vector<std::string> saved = nm.savedConnections();
+    ASSERT_EQ(saved.size(), 2u) << "the older connection stays until the new one works: " << testing::PrintToString(saved);
+    const std::string made = saved[0] == older ? saved[1] : saved[0];
+    EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "key-mgmt"), "wpa-psk");
+    EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "psk"), "correct horse");
 
-    const std::string active = nm.addActivatingConnection(device, saved[0], ap, "0");
+    const std::string active = nm.addActivatingConnection(device, made, ap, "0");
     const std::pair<unsigned, const char*> steps[] = {
         {linux::NmDevicePrepare, "CONNECTING"},
         {linux::NmDeviceConfig, "AUTHENTICATING"},
@@ -111,6 +114,7 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "CONNECTED"; }));
 
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_RSSI_3"));
+    EXPECT_THAT(nm.savedConnections(), ElementsAre(made)) << "the new credentials replace the older ones";
     EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "CONNECTED", true, true}));
     WifiDetailData* detail = launcher()->getAccessPointBySSID("Home");
     EXPECT_EQ(detail->getSubWifiStatus(), "Status_RSSI_3");

@@ -139,7 +139,7 @@ void NetworkManagerWifi::refresh() {
         if (activating_ == s.activeSsid || joining_ == s.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", s.activeSsid.c_str());
         if (joining_ == s.activeSsid) joining_.clear();
         if (failed_ == s.activeSsid) failed_.clear();
-        if (madeForJoinSsid_ == s.activeSsid) madeForJoin_.clear(), madeForJoinSsid_.clear();
+        if (madeForJoinSsid_ == s.activeSsid) keepOnlyNewConnection();
         activating_.clear();
     }
     titleMayHaveChanged(s);
@@ -230,6 +230,17 @@ void NetworkManagerWifi::failJoin(const std::string& ssid) {
     dirty_ = true;
 }
 
+// A join with new credentials succeeded: they replace the ones saved for the
+// network before (kept until now, in case the new ones failed).
+void NetworkManagerWifi::keepOnlyNewConnection() {
+    std::vector<NmSavedConnections::Saved> all = saved_.all();
+    for (const auto& s : all) {
+        if (s.ssid == madeForJoinSsid_ && s.path != madeForJoin_) deleteConnection(s.path);
+    }
+    madeForJoin_.clear();
+    madeForJoinSsid_.clear();
+}
+
 void NetworkManagerWifi::deleteConnection(const std::string& path) {
     bus_.call(path, NmBus::kConnectionIface, "Delete", nullptr);
     saved_.invalidate();
@@ -280,11 +291,6 @@ void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const s
         failJoin(ssid);
         refresh();
         return;
-    }
-    // New credentials replace the ones saved for the network before.
-    std::vector<NmSavedConnections::Saved> old = saved_.all();
-    for (const auto& o : old) {
-        if (o.ssid == ssid) deleteConnection(o.path);
     }
     Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
                               g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssid, ap->security, identity, password),

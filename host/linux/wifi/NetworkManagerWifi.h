@@ -15,7 +15,8 @@
 // Joining shows the list's states: CONNECTING, AUTHENTICATING, OBTAINING_IPADDR
 // and CONNECTED as the device reports them, or FAILED. A connection made for
 // a join that fails is deleted again, so the network stays unsaved and the
-// launcher asks for the passphrase next time. Passphrases go to
+// launcher asks for the passphrase next time; one that succeeds replaces the
+// network's older saved connections. Passphrases go to
 // NetworkManager only and never into a log line.
 
 #include <functional>
@@ -73,6 +74,7 @@ private:
     bool radioOn() const;
     void beginJoin(const std::string& ssid);
     void failJoin(const std::string& ssid);
+    void keepOnlyNewConnection();
     void deleteConnection(const std::string& path);
     void requestScan();
     void stopScanTimer();
