@@ -126,6 +126,37 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     delete detail;
 }
 
+TEST_F(NetworkManagerWifiTest, TheNewConnectionCarriesTheCredentialsTheNetworkNeeds) {
+    nm.makeWep(nm.addAccessPoint(device, "ap1", "Garage", 80, MockNetworkManager::kWpaPsk));
+    nm.addAccessPoint(device, "ap2", "Home", 80, MockNetworkManager::kWpaPsk);
+    nm.addAccessPoint(device, "ap3", "Office", 80, MockNetworkManager::kEap);
+    nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                     kSaveWithoutActivating);
+    start();
+    struct Case {
+        const char* ssid;
+        const char* identity;
+        const char* keyMgmt;
+        const char* group;   // where the password goes
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Garage", nullptr, "none", "802-11-wireless-security", "wep-key0"},
+        {"Home", nullptr, "wpa-psk", "802-11-wireless-security", "psk"},
+        {"Office", "ann", "wpa-eap", "802-1x", "password"},
+    };
+    for (const Case& c : cases) {
+        const std::string password = std::string("pw-of-") + c.ssid;
+        launcher()->connectSecurity(c.ssid, c.identity, password.c_str());
+        const std::vector<std::string> saved = nm.savedConnections();
+        ASSERT_FALSE(saved.empty()) << c.ssid;
+        EXPECT_EQ(nm.connectionSetting(saved.back(), "802-11-wireless-security", "key-mgmt"), c.keyMgmt) << c.ssid;
+        EXPECT_EQ(nm.connectionSetting(saved.back(), c.group, c.key), password) << c.ssid;
+        if (c.identity) EXPECT_EQ(nm.connectionSetting(saved.back(), "802-1x", "identity"), c.identity);
+        EXPECT_EQ(nm.connectionSetting(saved.back(), "connection", "id"), c.ssid);
+    }
+}
+
 TEST_F(NetworkManagerWifiTest, AWrongPassphraseFailsAndLeavesTheNetworkUnsaved) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
     nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
