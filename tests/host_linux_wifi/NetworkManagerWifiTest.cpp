@@ -80,6 +80,19 @@ TEST_F(NetworkManagerWifiTest, TrackingScansAtOnceAndSendsEveryChangeUntilItStop
     EXPECT_EQ(sent("getAccessPoints").size(), before);
 }
 
+TEST_F(NetworkManagerWifiTest, ATrackedListIsRescannedAndSentEveryPeriod) {
+    nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    start(1);
+    launcher()->sendAccessPointChange(true);
+    ASSERT_TRUE(pumpUntil([&] { return nm.callCount(device, "RequestScan") >= 2; }));
+    EXPECT_GE(sent("getAccessPoints").size(), 2u) << "the list goes out after each scan, changed or not";
+
+    launcher()->sendAccessPointChange(false);
+    const int scans = nm.callCount(device, "RequestScan");
+    for (int i = 0; i < 5; ++i) pumpAWhile();   // longer than a period
+    EXPECT_EQ(nm.callCount(device, "RequestScan"), scans);
+}
+
 TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSavesIt) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
     const std::string older = nm.addWifiConnection(device, "home_old", "Home");

@@ -42,9 +42,9 @@ void WifiHarness::TearDown() {
     wifi.reset();
 }
 
-void WifiHarness::start() {
-    wifi = std::make_unique<linux::NetworkManagerWifi>(nm.address(),
-                                                       [this](std::string json) { messages.push_back(json); });
+void WifiHarness::start(unsigned scanSeconds) {
+    wifi = std::make_unique<linux::NetworkManagerWifi>(
+        nm.address(), [this](std::string json) { messages.push_back(json); }, scanSeconds);
 }
 
 std::string WifiHarness::route(const std::string& request) {

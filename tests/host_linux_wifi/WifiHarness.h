@@ -33,7 +33,7 @@ protected:
     void TearDown() override;
 
     // Makes the Wi-Fi object once the scene is set.
-    void start();
+    void start(unsigned scanSeconds = linux::NetworkManagerWifi::kScanSeconds);
     // Pumps the Wi-Fi until `done` holds (false after 5 s).
     bool pumpUntil(const std::function<bool()>& done);
     // Pumps for a short while, for checks that nothing more arrives.

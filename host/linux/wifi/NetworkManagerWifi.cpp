@@ -49,8 +49,9 @@ bool validText(const std::string* text) {
 
 }  // namespace
 
-NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink)
-    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()) {
+NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds)
+    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()),
+      scanSeconds_(scanSeconds) {
     if (bus_.connected()) {
         // Signals are delivered on the main context that is the thread's
         // default at subscription time: ours, drained by pump().
@@ -201,7 +202,7 @@ void NetworkManagerWifi::setTracking(bool on) {
     if (!on) return;
     requestScan();
     sendScan(readSnapshot(bus_));
-    scanTimer_ = g_timeout_source_new_seconds(kScanSeconds);
+    scanTimer_ = g_timeout_source_new_seconds(scanSeconds_);
     g_source_set_callback(scanTimer_, &onScanTimer, this, nullptr);
     g_source_attach(scanTimer_, context_);
 }

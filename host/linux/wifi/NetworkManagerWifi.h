@@ -35,8 +35,9 @@ public:
     // The radio's state codes, as getWifiStatus answers them.
     enum Status { Disabling = 0, Disabled = 1, Enabling = 2, Enabled = 3 };
 
-    // `busAddress` empty: the system bus.
-    NetworkManagerWifi(const std::string& busAddress, Sink sink);
+    // `busAddress` empty: the system bus. `scanSeconds`: the rescan period
+    // while the list is tracked (tests shorten it).
+    NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds = kScanSeconds);
     ~NetworkManagerWifi();
     NetworkManagerWifi(const NetworkManagerWifi&) = delete;
     NetworkManagerWifi& operator=(const NetworkManagerWifi&) = delete;
@@ -92,6 +93,7 @@ private:
     GMainContext* context_ = nullptr;
     guint subscription_ = 0;
     GSource* scanTimer_ = nullptr;
+    unsigned scanSeconds_;
 
     bool tracking_ = false;
     bool dirty_ = false;          // a signal came; refresh() after the pump

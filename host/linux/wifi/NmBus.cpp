@@ -29,7 +29,11 @@ NmBus::NmBus(const std::string& address) {
     if (!connection_) {
         LUMO_LOGW("wifi: cannot reach the D-Bus: %s", error ? error->message : "unknown error");
         if (error) g_error_free(error);
+        return;
     }
+    // The shared system-bus connection would end the process when the bus
+    // goes away; the launcher carries on with Wi-Fi shown as off instead.
+    g_dbus_connection_set_exit_on_close(connection_, FALSE);
 }
 
 NmBus::~NmBus() {
