@@ -296,6 +296,11 @@ void MockNetworkManager::replaceMethod(const std::string& path, const std::strin
               g_variant_new("(sssss)", iface.c_str(), name.c_str(), inSig.c_str(), outSig.c_str(), code.c_str())));
 }
 
+void MockNetworkManager::stopBus() {
+    stop(mock_);
+    stop(daemon_);
+}
+
 bool MockNetworkManager::wirelessEnabled() {
     GVariant* reply = call(kManagerPath, "org.freedesktop.DBus.Properties", "Get",
                            g_variant_new("(ss)", "org.freedesktop.NetworkManager", "WirelessEnabled"));

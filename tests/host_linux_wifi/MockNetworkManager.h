@@ -60,6 +60,9 @@ public:
     void replaceMethod(const std::string& path, const std::string& iface, const std::string& name,
                        const std::string& inSig, const std::string& outSig, const std::string& code);
 
+    // Stops the mock and the bus, as a crashed or restarted system bus would.
+    void stopBus();
+
     bool wirelessEnabled();
     std::vector<std::string> savedConnections();
     // The "802-11-wireless-security" or "802-1x" member `key` of a saved connection ("" if none).

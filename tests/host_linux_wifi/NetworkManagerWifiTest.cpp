@@ -309,6 +309,21 @@ TEST_F(NetworkManagerWifiTest, AChangeMadeOutsideTheLauncherIsReported) {
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_OFF"));
 }
 
+TEST_F(NetworkManagerWifiTest, WhenTheBusGoesAwayWifiShowsAsOffAndRequestsAreHarmless) {
+    nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    start(1);
+    launcher()->sendAccessPointChange(true);
+    nm.stopBus();
+    pumpAWhile();
+    EXPECT_EQ(launcher()->getWifiStatus(), 1);
+    EXPECT_TRUE(rows().empty());
+    launcher()->connectSecurity("Home", nullptr, "pw");
+    launcher()->forget("Home");
+    launcher()->openWifi();
+    EXPECT_EQ(statuses("wifiStatusChanged").back(), "1");
+    for (int i = 0; i < 5; ++i) pumpAWhile();   // a rescan falls due meanwhile
+}
+
 // ---- without NetworkManager ----
 
 class NoNetworkManagerTest : public ::testing::TestWithParam<bool> {};
