@@ -43,6 +43,8 @@ public:
                                int strength, unsigned security);
     // An access point as a WEP one shows: Privacy, no WPA flags.
     void makeWep(const std::string& accessPoint);
+    // An access point's name as raw bytes (not necessarily UTF-8).
+    void setSsidBytes(const std::string& accessPoint, const std::string& bytes);
     std::string addWifiConnection(const std::string& device, const std::string& name, const std::string& ssid);
     // An activated connection on the device (the template sets the device ACTIVATED).
     std::string addActiveConnection(const std::string& device, const std::string& connection,
@@ -67,6 +69,8 @@ public:
     std::vector<std::string> savedConnections();
     // The "802-11-wireless-security" or "802-1x" member `key` of a saved connection ("" if none).
     std::string connectionSetting(const std::string& connection, const std::string& group, const std::string& key);
+    // The network name bytes of a saved connection.
+    std::string connectionSsid(const std::string& connection);
     int callCount(const std::string& path, const std::string& method);
 
 private:

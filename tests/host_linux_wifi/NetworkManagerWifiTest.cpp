@@ -170,6 +170,22 @@ TEST_F(NetworkManagerWifiTest, TheNewConnectionCarriesTheCredentialsTheNetworkNe
     }
 }
 
+TEST_F(NetworkManagerWifiTest, ANameThatIsNotUtf8IsShownRepairedAndJoinedWithItsOwnBytes) {
+    const std::string latin1 = "Caf\xe9";   // sent by an old router in Latin-1
+    const std::string shown = "Caf\xef\xbf\xbd";
+    nm.setSsidBytes(nm.addAccessPoint(device, "ap1", "Cafe", 80, MockNetworkManager::kWpaPsk), latin1);
+    nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                     kSaveWithoutActivating);
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    start();
+    EXPECT_THAT(rows(), ElementsAre(Row{shown, 2, "DISCONNECTED", true, false}));
+
+    launcher()->connectSecurity(shown.c_str(), nullptr, "pw");
+    ASSERT_EQ(nm.savedConnections().size(), 1u);
+    EXPECT_EQ(nm.connectionSsid(nm.savedConnections()[0]), latin1);
+    EXPECT_THAT(rows(), ElementsAre(Row{shown, 2, "CONNECTING", true, true}));
+}
+
 TEST_F(NetworkManagerWifiTest, AWrongPassphraseFailsAndLeavesTheNetworkUnsaved) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
     nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",

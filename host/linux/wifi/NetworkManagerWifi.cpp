@@ -270,7 +270,7 @@ void NetworkManagerWifi::connectKnown(const std::string& ssid) {
         if (!reply) failJoin(ssid);
     } else {
         Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssid, SecurityOpen, nullptr, nullptr),
+                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
                                                 s.wifiDevice.c_str(), ap->path.c_str()),
                                   "(oo)");
         if (!reply) failJoin(ssid);
@@ -294,7 +294,7 @@ void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const s
         return;
     }
     Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssid, ap->security, identity, password),
+                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, ap->security, identity, password),
                                             s.wifiDevice.c_str(), ap->path.c_str()),
                               "(oo)");
     saved_.invalidate();

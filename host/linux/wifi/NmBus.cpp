@@ -110,6 +110,14 @@ std::string dictBytes(GVariant* dict, const char* key) {
     return std::string(static_cast<const char*>(bytes), size);
 }
 
+std::string ssidText(const std::string& bytes) {
+    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return bytes;
+    gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+    std::string text = valid;
+    g_free(valid);
+    return text;
+}
+
 Variant settingsGroup(GVariant* settings, const char* group) {
     if (!settings) return nullptr;
     return Variant(g_variant_lookup_value(settings, group, G_VARIANT_TYPE("a{sv}")));
