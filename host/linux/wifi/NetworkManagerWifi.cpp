@@ -84,7 +84,8 @@ void NetworkManagerWifi::pump() {
     // Bounded, so a burst of signals cannot hold up a frame for long.
     for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {
     }
-    if (dirty_) refresh();
+    const bool due = g_get_monotonic_time() - lastRefresh_ >= kRefreshMicros;
+    if (dirty_ && (urgent_ || due)) refresh();
 }
 
 void NetworkManagerWifi::onSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar* iface,
@@ -100,6 +101,7 @@ void NetworkManagerWifi::handleSignal(const std::string& path, const std::string
         g_variant_is_of_type(args, G_VARIANT_TYPE("(uuu)"))) {
         guint32 state = 0, previous = 0, reason = 0;
         g_variant_get(args, "(uuu)", &state, &previous, &reason);
+        urgent_ = true;
         deviceStateChanged(state, previous);
     }
 }
@@ -124,6 +126,8 @@ gboolean NetworkManagerWifi::onScanTimer(gpointer self) {
 
 void NetworkManagerWifi::refresh() {
     dirty_ = false;
+    urgent_ = false;
+    lastRefresh_ = g_get_monotonic_time();
     NmSnapshot s = readSnapshot(bus_);
     wifiDevice_ = s.wifiDevice;
     if (s.wifiEnabled != lastEnabled_) {
@@ -229,6 +233,7 @@ void NetworkManagerWifi::failJoin(const std::string& ssid) {
         madeForJoinSsid_.clear();
     }
     dirty_ = true;
+    urgent_ = true;
 }
 
 // A join with new credentials succeeded: they replace the ones saved for the

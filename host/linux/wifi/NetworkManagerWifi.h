@@ -32,6 +32,10 @@ class NetworkManagerWifi {
 public:
     using Sink = std::function<void(std::string json)>;
     static constexpr unsigned kScanSeconds = 10;
+    // A scan makes NetworkManager signal each access point's every change;
+    // the state is read again at most this often for them (a join's steps
+    // and the launcher's own requests are read at once).
+    static constexpr gint64 kRefreshMicros = 250000;
     // The radio's state codes, as getWifiStatus answers them.
     enum Status { Disabling = 0, Disabled = 1, Enabling = 2, Enabled = 3 };
 
@@ -97,6 +101,8 @@ private:
 
     bool tracking_ = false;
     bool dirty_ = false;          // a signal came; refresh() after the pump
+    bool urgent_ = false;         // ...one that should not wait for kRefreshMicros
+    gint64 lastRefresh_ = 0;      // g_get_monotonic_time() of the last refresh()
     bool lastEnabled_ = false;    // the radio state last reported
     std::string lastTitle_;
     std::string lastList_;        // the list last sent while tracking
