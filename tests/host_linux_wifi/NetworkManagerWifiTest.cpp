@@ -7,6 +7,7 @@
 
 #include "WifiHarness.h"
 #include "engine/core/Log.h"
+#include "support/EventCapture.h"
 #include "host/linux/wifi/NmSnapshot.h"
 
 namespace {
@@ -338,6 +339,38 @@ TEST_F(NetworkManagerWifiTest, WhenTheBusGoesAwayWifiShowsAsOffAndRequestsAreHar
     launcher()->openWifi();
     EXPECT_EQ(statuses("wifiStatusChanged").back(), "1");
     for (int i = 0; i < 5; ++i) pumpAWhile();   // a rescan falls due meanwhile
+}
+
+TEST_F(NetworkManagerWifiTest, TheLauncherHearsEachMessageAsTheEventItsScreensListenTo) {
+    const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    nm.addActiveConnection(device, nm.addWifiConnection(device, "home", "Home"), ap, "0");
+    std::vector<intptr_t> radio;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> lists;
+    EventCapture radioEvents("android.wifi.change.action",
+                             [&](void* data) { radio.push_back(reinterpret_cast<intptr_t>(data)); });
+    EventCapture titleEvents("android.wifi.status.action",
+                             [&](void* data) { titles.emplace_back(static_cast<const char*>(data)); });
+    EventCapture listEvents("android.wifi.list.change.action", [&](void* data) {
+        auto* list = static_cast<WifiInfoVec*>(data);
+        std::vector<std::string> names;
+        for (WifiInfo* info : list->items) names.push_back(info->getSsid() + " " + info->getState());
+        lists.push_back(names);
+        launcher()->deleWifiInfoVec(list);
+    });
+    deliverToLauncher = true;
+    start();
+    launcher()->sendAccessPointChange(true);
+    launcher()->closeWifi();
+    launcher()->openWifi();
+    ASSERT_TRUE(pumpUntil([&] { return radio.size() == 3; }));
+
+    EXPECT_THAT(radio, ElementsAre(1, 2, 3));
+    EXPECT_THAT(titles, ElementsAre("Status_OFF", "Status_RSSI_3"));
+    ASSERT_GE(lists.size(), 3u);
+    EXPECT_THAT(lists.front(), ElementsAre("Home CONNECTED"));
+    EXPECT_TRUE(lists[1].empty()) << "off: no networks";
+    EXPECT_THAT(lists.back(), ElementsAre("Home CONNECTED"));
 }
 
 // ---- without NetworkManager ----

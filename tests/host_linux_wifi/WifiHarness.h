@@ -55,6 +55,9 @@ protected:
     std::string device;
     std::unique_ptr<linux::NetworkManagerWifi> wifi;
     std::vector<std::string> messages;
+    // Also hand each message to the launcher's dispatch (lumoHostMessage);
+    // the test then listens to the events and frees what they carry.
+    bool deliverToLauncher = false;
     FakeHostChannel host;
 
 private:
