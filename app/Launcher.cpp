@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StoredSettings.h"
+#include "engine/render/RenderServices.h"
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
@@ -97,6 +99,30 @@ void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
     }
     box_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
     setHostChannel(box_.get());
+}
+
+void Launcher::startAlongside(const std::function<void()>& meanwhile, const std::string& viewTitle) {
+    std::exception_ptr failure;
+    std::thread steps([&] {
+        try {
+            // The first screen's images and texts need the real decoder and
+            // text renderer; the window would install them only at its end.
+            engine::RenderServices::install();
+            prepare();
+            startBox({});
+            launch(viewTitle);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    try {
+        meanwhile();
+    } catch (...) {
+        steps.join();
+        throw;
+    }
+    steps.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Launcher::launch(const std::string& viewTitle) {

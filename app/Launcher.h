@@ -15,7 +15,12 @@
 //
 // Each step throws LaunchError naming the file it could not use. The
 // destructor takes it all down again, the scene before the box it talks to.
+//
+// startAlongside() runs the three steps for a run in real time on a second
+// thread while the caller opens its window: making the window loads the GL
+// driver, the longest part of start-up, and needs none of them.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +44,11 @@ public:
     // `viewTitle`: the window the platform opened for the launcher; none
     // when empty (headless).
     void launch(const std::string& viewTitle = "");
+    // prepare(), startBox() on the system clock and launch(viewTitle), in
+    // that order, on a second thread while `meanwhile` runs on this one;
+    // when both are done, throws what the steps threw. Nothing else may use
+    // the engine meanwhile.
+    void startAlongside(const std::function<void()>& meanwhile, const std::string& viewTitle);
 
     desktop::DesktopBox* box() const { return box_.get(); }
     const LauncherOptions& options() const { return options_; }

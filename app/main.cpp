@@ -2,6 +2,7 @@
 // LauncherOptions.h for the command line and ScriptRunner.h for scripts.
 
 #include <iostream>
+#include <memory>
 #include <optional>
 
 #include "DemoScript.h"
@@ -13,6 +14,7 @@
 #include "ScriptRunner.h"
 #include "WindowSession.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Window.h"
 
 using namespace lumo;
 
@@ -33,14 +35,6 @@ int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& scri
     return 0;
 }
 
-int runInWindow(Launcher& launcher, WindowSession& window) {
-    launcher.startBox({});   // the box's clock runs in real time
-    window.setBox(launcher.box());
-    launcher.launch(window.title());
-    window.run();
-    return 0;
-}
-
 int run(LauncherOptions options) {
     engine::setLogLevel(options.logLevel());
     const bool scripted = !options.scriptFile.empty();
@@ -58,20 +52,30 @@ int run(LauncherOptions options) {
     // before the renderer that drew them.
     std::unique_ptr<WindowSession> window;
     std::unique_ptr<HeadlessSession> headless;
-    Launcher launcher(options);
-    launcher.prepare();
+    auto launcher = std::make_unique<Launcher>(options);
 
     if (!options.headless && !scripted && WindowSession::displayNamed()) {
+        // The launcher starts (its box's clock in real time) while the
+        // window opens.
         std::string error;
-        window = WindowSession::create(options, &error);
-        if (!window) std::cerr << "lumo-launcher: no window (" << error << "); running headless\n";
+        launcher->startAlongside([&] { window = WindowSession::create(options, &error); },
+                                 engine::Window::Options().title);
+        if (window) {
+            window->setBox(launcher->box());
+            window->run();
+            return 0;
+        }
+        std::cerr << "lumo-launcher: no window (" << error << "); running headless\n";
+        // Started for a window: start again, on simulated time.
+        launcher.reset();
+        launcher = std::make_unique<Launcher>(options);
     }
-    if (window) return runInWindow(launcher, *window);
+    launcher->prepare();
     if (!scripted) script = Script::parse(DemoScript::text(options.shotsDir), "the built-in demo");
     std::string error;
     headless = HeadlessSession::create(&error);
     if (!headless) throw LaunchError("cannot draw offscreen: " + error);
-    return runHeadless(launcher, *headless, script, scripted ? options.scriptFile : "the built-in demo", !scripted);
+    return runHeadless(*launcher, *headless, script, scripted ? options.scriptFile : "the built-in demo", !scripted);
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 // An "updateAppList" message of 500 apps through the whole host-message path
 // (parse, records, event, release) against RapidJSON's bare parse of the
-// same text.
+// same text with the same flags: the path parses iteratively (no recursion,
+// so deep input cannot exhaust the stack) and in place, in a copy of the
+// text it is given; so does the reference. Prints the time ratio.
 //   build/bench/host_message_bench
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "BenchRatio.h"
+#include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
@@ -57,19 +61,63 @@ void BM_UpdateAppListMessage(benchmark::State& state) {
 void BM_RapidJsonParse(benchmark::State& state) {
     const std::string& text = appListMessage();
     for (auto _ : state) {
+        std::string copy = text;   // parsing in place writes into the text
         rapidjson::Document document;
-        document.Parse(text.data(), text.size());
+        document.ParseInsitu<rapidjson::kParseIterativeFlag>(copy.data());
         benchmark::DoNotOptimize(document.IsObject());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+// The floor of any path to these records: the same parse, then each app's
+// record made from its members taken by position (no look-up by name, no
+// checks), handed on and freed.
+void BM_ParseAndRecordsFloor(benchmark::State& state) {
+    const std::string& text = appListMessage();
+    for (auto _ : state) {
+        std::string copy = text;
+        rapidjson::Document document;
+        document.ParseInsitu<rapidjson::kParseIterativeFlag>(copy.data());
+        auto* list = new AppInfoDataVec();
+        const rapidjson::Value& apps = document["data"]["list"];
+        list->items.reserve(apps.Size());
+        for (const rapidjson::Value& app : apps.GetArray()) {
+            auto* record = new AppInfoData();
+            auto m = app.MemberBegin();
+            record->setVerName(std::string(m[0].value.GetString(), m[0].value.GetStringLength()));
+            record->setIconPath(std::string(m[1].value.GetString(), m[1].value.GetStringLength()));
+            record->setVerCode(m[2].value.GetInt());
+            record->setPackageName(std::string(m[3].value.GetString(), m[3].value.GetStringLength()));
+            record->setClassName(std::string(m[4].value.GetString(), m[4].value.GetStringLength()));
+            record->setLabel(std::string(m[5].value.GetString(), m[5].value.GetStringLength()));
+            record->setType(m[6].value.GetInt());
+            list->items.push_back(record);
+        }
+        benchmark::DoNotOptimize(list);
+        PlatformInterface::getInstance()->deleAppInfoDataVec(list);
+    }
 }
 
 }  // namespace
 
 BENCHMARK(BM_UpdateAppListMessage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAndRecordsFloor)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    return benchRatio::run(argc, argv, "BM_UpdateAppListMessage", "BM_RapidJsonParse",
-                           "whole path / bare parse");
+    benchmark::Initialize(&argc, argv);
+    benchRatio::Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    const double path = recorder.seconds["BM_UpdateAppListMessage"];
+    const double parse = recorder.seconds["BM_RapidJsonParse"];
+    const double floor = recorder.seconds["BM_ParseAndRecordsFloor"];
+    if (path > 0 && parse > 0) {
+        std::printf("whole path / bare parse (iterative, in place): %.2f x the time\n", path / parse);
+    }
+    if (floor > 0 && parse > 0) {
+        std::printf("floor (parse + records) / bare parse: %.2f x the time\n", floor / parse);
+        std::printf("whole path / floor: %.2f x the time\n", path / floor);
+    }
+    benchmark::Shutdown();
+    return 0;
 }

@@ -5,12 +5,17 @@
 // finished inside the timing.
 //
 //   build/bench/render_frame_bench [--benchmark_min_time=2]
+//   LP_NUM_THREADS=0 build/bench/render_frame_bench --benchmark_repetitions=5
+// On a shared machine the second form is steadier: the software GL driver
+// then rasterises on the calling thread, not on threads that other work
+// delays, and the ratio is that of the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -98,9 +103,21 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                cpuTimes[name] = run.GetAdjustedCPUTime();
+                medians.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians.count(name)) {
+                times[name] = run.GetAdjustedRealTime();
+                cpuTimes[name] = run.GetAdjustedCPUTime();
+            }
+        }
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> cpuTimes;
+    std::set<std::string> medians;
 };
 
 }  // namespace
@@ -121,6 +138,13 @@ int main(int argc, char** argv) {
     const double busy = reporter.times["BM_BusyScene"];
     if (floor > 0 && busy > 0) {
         std::printf("busy scene / full-screen copy: %.2f x\n", busy / floor);
+    }
+    // With LP_NUM_THREADS=0 all the drawing is this thread's CPU time, which
+    // other programs on the machine do not stretch.
+    const double floorCpu = reporter.cpuTimes["BM_FullScreenTextureCopy"];
+    const double busyCpu = reporter.cpuTimes["BM_BusyScene"];
+    if (floorCpu > 0 && busyCpu > 0) {
+        std::printf("busy scene / full-screen copy, CPU time: %.2f x\n", busyCpu / floorCpu);
     }
     g_renderer.reset();
     return 0;

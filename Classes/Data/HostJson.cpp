@@ -38,6 +38,14 @@ bool HostJson::parse(const std::string& text, rapidjson::Document& document) {
     return !document.HasParseError();
 }
 
+bool HostJson::parseInPlace(std::string& text, rapidjson::Document& document) {
+    // In place the parser stops at the first NUL byte, as the parse of the
+    // counted text does (it reads a NUL as the end there too); c_str() adds
+    // the one at the end.
+    document.ParseInsitu<rapidjson::kParseIterativeFlag>(text.data());
+    return !document.HasParseError();
+}
+
 const rapidjson::Value* HostJson::member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;
@@ -53,19 +61,27 @@ const rapidjson::Value* HostJson::objectMember(const rapidjson::Value& object, c
 
 bool HostJson::readString(const rapidjson::Value& object, const char* name, std::string& out) {
     const rapidjson::Value* value = member(object, name);
-    if (!value || !value->IsString()) {
-        return false;
-    }
-    out.assign(value->GetString(), value->GetStringLength());
-    return true;
+    return value && asString(*value, out);
 }
 
 bool HostJson::readInt(const rapidjson::Value& object, const char* name, int& out) {
     const rapidjson::Value* value = member(object, name);
-    if (!value || !value->IsNumber()) {
+    return value && asInt(*value, out);
+}
+
+bool HostJson::asString(const rapidjson::Value& value, std::string& out) {
+    if (!value.IsString()) {
         return false;
     }
-    out = clampNumber<int>(*value);
+    out.assign(value.GetString(), value.GetStringLength());
+    return true;
+}
+
+bool HostJson::asInt(const rapidjson::Value& value, int& out) {
+    if (!value.IsNumber()) {
+        return false;
+    }
+    out = clampNumber<int>(value);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "Data/BlurData.h"
 #include "Data/DownLoadApkData.h"
@@ -66,16 +67,16 @@ void onCheckUpdate(const Value& msg) {
     auto* info = new VersionUpdateInfo();
     std::string s;
     int n;
-    if (HostJson::readString(*data, "tag", s)) info->setTag(s);
+    if (HostJson::readString(*data, "tag", s)) info->setTag(std::move(s));
     if (HostJson::readInt(*data, "status", n)) info->setStatus(n);
     if (HostJson::readInt(*data, "fileSize", n)) info->setFileSize(n);
-    if (HostJson::readString(*data, "updateTime", s)) info->setUpdateTime(s);
-    if (HostJson::readString(*data, "md5", s)) info->setMd5(s);
-    if (HostJson::readString(*data, "reportUrl", s)) info->setReportUrl(s);
-    if (HostJson::readString(*data, "updateUrl", s)) info->setUpdateUrl(s);
-    if (HostJson::readString(*data, "updateInfo", s)) info->setUpdateInfo(s);
+    if (HostJson::readString(*data, "updateTime", s)) info->setUpdateTime(std::move(s));
+    if (HostJson::readString(*data, "md5", s)) info->setMd5(std::move(s));
+    if (HostJson::readString(*data, "reportUrl", s)) info->setReportUrl(std::move(s));
+    if (HostJson::readString(*data, "updateUrl", s)) info->setUpdateUrl(std::move(s));
+    if (HostJson::readString(*data, "updateInfo", s)) info->setUpdateInfo(std::move(s));
     if (HostJson::readInt(*data, "versionCode", n)) info->setVersionCode(n);
-    if (HostJson::readString(*data, "versionName", s)) info->setVersionName(s);
+    if (HostJson::readString(*data, "versionName", s)) info->setVersionName(std::move(s));
     dispatchToOwner("android.version.update", info, deleteRecord<VersionUpdateInfo>);
 }
 
@@ -89,7 +90,7 @@ void onUpdateDownload(const Value& msg) {
     int n;
     if (HostJson::readInt(*data, "status", n)) status->setStatus(n);
     if (HostJson::readInt(*data, "progress", n)) status->setProgress(n);
-    if (HostJson::readString(*data, "filePath", s)) status->setFilePath(s);
+    if (HostJson::readString(*data, "filePath", s)) status->setFilePath(std::move(s));
     dispatchAndRelease("android.download.action", status);
 }
 
@@ -147,7 +148,7 @@ void onBlurImageFile(const Value& msg) {
     std::string s;
     bool b;
     if (HostJson::readBool(*data, "result", b)) blur->setResult(b);
-    if (HostJson::readString(*data, "path", s)) blur->setFilePath(s);
+    if (HostJson::readString(*data, "path", s)) blur->setFilePath(std::move(s));
     dispatchAndRelease("android.wallpaper.change.action", blur);
 }
 
@@ -159,9 +160,9 @@ void onDownloadCallback(const Value& msg) {
     auto* result = new DownLoadApkData();
     std::string s;
     int n;
-    if (HostJson::readString(*data, "url", s)) result->setUrl(s);
+    if (HostJson::readString(*data, "url", s)) result->setUrl(std::move(s));
     if (HostJson::readInt(*data, "status", n)) result->setStatus(n);
-    if (HostJson::readString(*data, "filePath", s)) result->setFilePath(s);
+    if (HostJson::readString(*data, "filePath", s)) result->setFilePath(std::move(s));
     dispatchAndRelease("android.download.apk.action", result);
 }
 
@@ -174,9 +175,9 @@ void onDownloadImageCallback(const Value& msg) {
     std::string s;
     int n;
     if (HostJson::readInt(*data, "status", n)) image->setStatus(n);
-    if (HostJson::readString(*data, "fileName", s)) image->setTextureName(s);
+    if (HostJson::readString(*data, "fileName", s)) image->setTextureName(std::move(s));
     if (HostJson::readInt(*data, "tag", n)) image->setIndex(n);
-    if (HostJson::readString(*data, "service", s)) image->setService(s);
+    if (HostJson::readString(*data, "service", s)) image->setService(std::move(s));
     PlatformInterface* platform = PlatformInterface::getInstance();
     if (image->getStatus() == 1) {
         platform->addTextureAsyncByFile(image);   // owns it from here on
@@ -219,8 +220,11 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
     if (utf8Json.empty()) {
         return;
     }
+    // One copy of the text, parsed in place: the records' strings are then
+    // copied once, straight out of it.
+    std::string text = utf8Json;
     rapidjson::Document msg;
-    if (!HostJson::parse(utf8Json, msg) || !msg.IsObject()) {
+    if (!HostJson::parseInPlace(text, msg) || !msg.IsObject()) {
         return;
     }
     const Value* module = HostJson::member(msg, "module");

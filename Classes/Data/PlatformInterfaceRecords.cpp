@@ -1,6 +1,7 @@
 // The requests answered with records, the parsers that turn host JSON into
 // records, the disposal and ordering of record lists, and the look-up of
 // cached service images.
+#include <string_view>
 #include <utility>
 
 #include "Data/HostJson.h"
@@ -12,25 +13,48 @@
 
 namespace {
 
+// An app list has hundreds of these: its members are walked once.
+enum AppField { kVerName, kIconPath, kVerCode, kPkgName, kClassName, kLabel, kType };
+constexpr std::string_view kAppFields[] = {"verName", "iconPath", "verCode", "pkgName",
+                                           "className", "label", "type"};
+
 void fillAppInfo(AppInfoData& app, const rapidjson::Value& object) {
-    std::string s;
-    int n;
-    if (HostJson::readString(object, "verName", s)) app.setVerName(s);
-    if (HostJson::readString(object, "iconPath", s)) app.setIconPath(s);
-    if (HostJson::readInt(object, "verCode", n)) app.setVerCode(n);
-    if (HostJson::readString(object, "pkgName", s)) app.setPackageName(s);
-    if (HostJson::readString(object, "className", s)) app.setClassName(s);
-    if (HostJson::readString(object, "label", s)) app.setLabel(s);
-    if (HostJson::readInt(object, "type", n)) app.setType(n);
+    HostJson::readNamed(object, kAppFields, [&app](size_t field, const rapidjson::Value& value) {
+        std::string s;
+        int n;
+        switch (field) {
+        case kVerName:
+            if (HostJson::asString(value, s)) app.setVerName(std::move(s));
+            break;
+        case kIconPath:
+            if (HostJson::asString(value, s)) app.setIconPath(std::move(s));
+            break;
+        case kVerCode:
+            if (HostJson::asInt(value, n)) app.setVerCode(n);
+            break;
+        case kPkgName:
+            if (HostJson::asString(value, s)) app.setPackageName(std::move(s));
+            break;
+        case kClassName:
+            if (HostJson::asString(value, s)) app.setClassName(std::move(s));
+            break;
+        case kLabel:
+            if (HostJson::asString(value, s)) app.setLabel(std::move(s));
+            break;
+        case kType:
+            if (HostJson::asInt(value, n)) app.setType(n);
+            break;
+        }
+    });
 }
 
 void fillWifiInfo(WifiInfo& wifi, const rapidjson::Value& object) {
     std::string s;
     int n;
     bool b;
-    if (HostJson::readString(object, "ssid", s)) wifi.setSsid(s);
+    if (HostJson::readString(object, "ssid", s)) wifi.setSsid(std::move(s));
     if (HostJson::readInt(object, "level", n)) wifi.setLevel(n);
-    if (HostJson::readString(object, "state", s)) wifi.setState(s);
+    if (HostJson::readString(object, "state", s)) wifi.setState(std::move(s));
     if (HostJson::readBool(object, "lock", b)) wifi.setLock(b);
     if (HostJson::readInt(object, "networkId", n)) wifi.setNetworkId(n);
 }
@@ -38,14 +62,14 @@ void fillWifiInfo(WifiInfo& wifi, const rapidjson::Value& object) {
 void fillWifiDetail(WifiDetailData& detail, const rapidjson::Value& object) {
     std::string s;
     int n;
-    if (HostJson::readString(object, "sub_title", s)) detail.setSubTitle(s);
+    if (HostJson::readString(object, "sub_title", s)) detail.setSubTitle(std::move(s));
     if (HostJson::readInt(object, "sub_security", n)) detail.setSubSecurity(n);
-    if (HostJson::readString(object, "sub_wifiStatus", s)) detail.setSubWifiStatus(s);
-    if (HostJson::readString(object, "sub_detailState", s)) detail.setSubDetailState(s);
-    if (HostJson::readString(object, "sub_ip", s)) detail.setSubIp(s);
-    if (HostJson::readString(object, "sub_mask", s)) detail.setSubMask(s);
-    if (HostJson::readString(object, "sub_dnsServer", s)) detail.setSubDnsServer(s);
-    if (HostJson::readString(object, "sub_gateway", s)) detail.setSubGateway(s);
+    if (HostJson::readString(object, "sub_wifiStatus", s)) detail.setSubWifiStatus(std::move(s));
+    if (HostJson::readString(object, "sub_detailState", s)) detail.setSubDetailState(std::move(s));
+    if (HostJson::readString(object, "sub_ip", s)) detail.setSubIp(std::move(s));
+    if (HostJson::readString(object, "sub_mask", s)) detail.setSubMask(std::move(s));
+    if (HostJson::readString(object, "sub_dnsServer", s)) detail.setSubDnsServer(std::move(s));
+    if (HostJson::readString(object, "sub_gateway", s)) detail.setSubGateway(std::move(s));
 }
 
 // A name that can only mean a file directly inside a search directory.
@@ -60,8 +84,9 @@ bool isPlainFileName(const std::string& name) {
 
 AppInfoDataVec* PlatformInterface::getApplist() {
     HostRequest r("app", "getAppList");
+    std::string text = send(r);
     rapidjson::Document reply;
-    if (!HostJson::parse(send(r), reply) || !reply.IsObject()) {
+    if (!HostJson::parseInPlace(text, reply) || !reply.IsObject()) {
         return nullptr;
     }
     return anlyAppList(reply);
@@ -69,8 +94,9 @@ AppInfoDataVec* PlatformInterface::getApplist() {
 
 WifiInfoVec* PlatformInterface::getAccessPoints() {
     HostRequest r("wifi", "getAccessPoints");
+    std::string text = send(r);
     rapidjson::Document reply;
-    if (!HostJson::parse(send(r), reply)) {
+    if (!HostJson::parseInPlace(text, reply)) {
         return nullptr;
     }
     const rapidjson::Value* data = HostJson::objectMember(reply, "data");

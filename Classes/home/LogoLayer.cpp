@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
 #include "home/LumoScene.h"
 #include "home/MainLayer.h"
 
@@ -75,6 +76,14 @@ void LogoLayer::onEnter() {
     PlatformInterface* platform = PlatformInterface::getInstance();
     platform->getTvList();
     platform->getMoveList();
+    // The home screen's images decode on the texture cache's worker and go
+    // to the GPU during the logo, so the hand-over frame only shows them.
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& image : MainLayer::firstImages()) {
+        cache->addImageAsync(image, [](engine::Texture2D* texture) {
+            engine::Director::getInstance()->prepareTexture(texture);
+        });
+    }
 }
 
 void LogoLayer::onExit() { Layer::onExit(); }

@@ -49,7 +49,7 @@ MainBtnContainerLayer::~MainBtnContainerLayer() {
 
 bool MainBtnContainerLayer::init() {
     if (!Layer::init()) return false;
-    hubLogo_ = ScreenSprite::create("lumo_tarn_ridoderi_logo.png");
+    hubLogo_ = ScreenSprite::create(kHubLogoImage);
     hubLogo_->setScale(kLogoScale);
     hubLogo_->setPosition(102, 102);
     addChild(hubLogo_);
@@ -442,10 +442,11 @@ AppInfoData* MainBtnContainerLayer::makeDefaultRecord(AppSlot slot) const {
 void MainBtnContainerLayer::chooseStartApp(AppSlot slot, AppInfoDataVec* installed) {
     const AppButton& button = kAppButtons[slot];
     AppInfoData* found = nullptr;
+    std::string stored;
     if (!button.storeKey) {
         found = findInstalled(installed, button.packageName);
     } else {
-        const std::string stored = settings()->getStringForKey(button.storeKey, "");
+        stored = settings()->getStringForKey(button.storeKey, "");
         if (!stored.empty()) {
             found = findInstalled(installed, stored);
         } else {
@@ -458,7 +459,11 @@ void MainBtnContainerLayer::chooseStartApp(AppSlot slot, AppInfoDataVec* install
         }
     }
     setAppRecord(slot, found ? new AppInfoData(found) : makeDefaultRecord(slot));
-    if (button.storeKey) settings()->setStringForKey(button.storeKey, appRecord(slot)->getPackageName());
+    // Stored writes are durable (a sync to disk each): the same name is not
+    // written again at every start, in the frame that shows the home screen.
+    if (button.storeKey && appRecord(slot)->getPackageName() != stored) {
+        settings()->setStringForKey(button.storeKey, appRecord(slot)->getPackageName());
+    }
 }
 
 void MainBtnContainerLayer::checkTvAndMove() {

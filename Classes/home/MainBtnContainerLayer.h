@@ -43,6 +43,7 @@ public:
            BTN_MOVE = 5, BTN_COUNT = 6 };
 
     // Tile centres along the arc, in the home screen's frame.
+    static constexpr const char* kHubLogoImage = "lumo_tarn_ridoderi_logo.png";
     static constexpr engine::Vec2 kParkPoint{-36, 310};
     static constexpr engine::Vec2 kUpperSlot{81, 310};
     static constexpr engine::Vec2 kFocusSlot{225, 225};

@@ -54,12 +54,12 @@ bool MainBtnLayer::init() {
     if (!Layer::init()) return false;
     setContentSize({kTileSize, kTileSize});
 
-    shadow_ = ScreenSprite::create("main_icon_shadow.png");
+    shadow_ = ScreenSprite::create(kShadowImage);
     ScreenSprite::scaleToWidth(shadow_, kTileSize);
     shadow_->setPosition(37.5f, 33.4f);
     addChild(shadow_, kZShadow);
 
-    colorDisc_ = ScreenSprite::create("icon_bg_color.png");
+    colorDisc_ = ScreenSprite::create(kColorDiscImage);
     colorDisc_->setPosition(kCentre);
     ScreenSprite::scaleToWidth(colorDisc_, kTileSize);
     addChild(colorDisc_, kZDisc);

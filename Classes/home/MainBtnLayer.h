@@ -24,6 +24,8 @@ class EventListenerTouchOneByOne;
 class MainBtnLayer : public engine::Layer {
 public:
     static constexpr float kTileSize = 72;
+    static constexpr const char* kShadowImage = "main_icon_shadow.png";
+    static constexpr const char* kColorDiscImage = "icon_bg_color.png";
     // Scale of the focused tile; the label's scale on it is the inverse, so
     // the label shows at its natural size.
     static constexpr float kFocusScale = 1.9166666f;

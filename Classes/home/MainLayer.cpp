@@ -20,6 +20,7 @@
 #include "engine/core/StoredSettings.h"
 #include "common/ScreenSprite.h"
 #include "home/MainBtnContainerLayer.h"
+#include "home/MainBtnLayer.h"
 #include "home/MainStatusBarLayer.h"
 #include "settings/SettingLayer.h"
 #include "settings/UpdateVersionDialog.h"
@@ -56,6 +57,17 @@ MainLayer::~MainLayer() {
         listener->release();
         listener = nullptr;
     }
+}
+
+std::vector<std::string> MainLayer::firstImages() {
+    std::vector<std::string> images;
+    const std::string bg = settings()->getStringForKey(kBackgroundKey, kDefaultBackground);
+    images.push_back(FileUtils::getInstance()->isFileExist(bg) ? bg : kDefaultBackground);
+    images.push_back(MainBtnContainerLayer::kHubLogoImage);
+    for (int i = 0; *MainBtnLayer::iconFileForIndex(i); ++i) images.push_back(MainBtnLayer::iconFileForIndex(i));
+    images.push_back(MainBtnLayer::kShadowImage);
+    images.push_back(MainBtnLayer::kColorDiscImage);
+    return images;
 }
 
 bool MainLayer::init() {

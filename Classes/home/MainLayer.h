@@ -15,6 +15,9 @@
 // acceleration of the wheel. While the loading overlay is up the key gate
 // of PlatformInterface is closed: keys are ignored and Back removes it.
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
@@ -41,6 +44,10 @@ public:
     enum class Arrow { Up, Down, Left, Right };
 
     static MainLayer* create() { return engine::create<MainLayer>(); }
+    // The package images the home screen's first picture shows (the stored
+    // wallpaper when its file exists, the main buttons, the hub logo), so
+    // that the logo screen can have them decoded in the background first.
+    static std::vector<std::string> firstImages();
     MainLayer() = default;
     ~MainLayer() override;
     bool init() override;

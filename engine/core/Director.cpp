@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 
 namespace engine {
@@ -47,6 +48,8 @@ Director::~Director() {
     // So does the texture cache's decoder: a decode finishing during the
     // teardown would post into the queue while it is being cleared.
     textureCache_->stopBackgroundLoads();
+    for (Texture2D* texture : toPrepare_) texture->release();
+    toPrepare_.clear();
     // Tear down in an order that lets node destructors still reach the
     // scheduler, action manager and dispatcher.
     if (runningScene_) {
@@ -151,6 +154,19 @@ void Director::drawScene(Canvas& canvas) {
         runningScene_->visit(canvas, AffineTransform::identity());
     }
     needsRedraw_ = false;
+}
+
+void Director::prepareTexture(Texture2D* texture) {
+    if (!texture) return;
+    texture->retain();
+    toPrepare_.push_back(texture);
+    needsRedraw_ = true;
+}
+
+std::vector<Texture2D*> Director::takeTexturesToPrepare() {
+    std::vector<Texture2D*> taken;
+    taken.swap(toPrepare_);
+    return taken;
 }
 
 bool Director::needsRedraw() const {

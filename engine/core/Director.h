@@ -28,6 +28,7 @@ class EventDispatcher;
 class Scene;
 class Scheduler;
 class TextureCache;
+class Texture2D;
 
 class Director {
 public:
@@ -75,6 +76,13 @@ public:
     // changed, an action runs, or input or a worker result arrived.
     bool needsRedraw() const;
     void setNeedsRedraw() { needsRedraw_ = true; }
+    // Asks the renderer to have `texture` on the GPU by the end of the next
+    // frame, so that the frame that first shows it does not pay for the
+    // upload (images decoded ahead of a screen). Kept until then.
+    void prepareTexture(Texture2D* texture);
+    // The textures asked for since the last call, each retained once: the
+    // caller releases them (the renderer, at the start of a frame).
+    std::vector<Texture2D*> takeTexturesToPrepare();
     // Seconds until something will change by itself (next timer), 0 when an
     // action runs, negative when nothing is waiting: a real-time loop may
     // sleep that long (or until woken).
@@ -120,6 +128,7 @@ private:
     mutable std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::function<void()> wakeUp_;
+    std::vector<Texture2D*> toPrepare_;   // retained
 };
 
 }  // namespace engine

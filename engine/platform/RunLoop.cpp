@@ -15,33 +15,44 @@ namespace engine {
 struct RunLoop::WakeState {
     std::mutex mutex;
     std::condition_variable woken;
-    bool pending = false;
+    // Counted, never reset: a turn notes the counts before it decides how
+    // long to sleep, and any wake-up after that ends the sleep, whenever it
+    // comes. (A flag that the sleeper clears loses a wake-up that lands
+    // between the decision and the clearing.)
+    Counts counts;
     bool quit = false;
     uint32_t eventType = static_cast<uint32_t>(-1);
 
+    Counts current() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return counts;
+    }
     // Ends a wait on the condition variable.
-    void notify() {
+    void notify(bool sdlEvent) {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            pending = true;
+            ++(sdlEvent ? counts.sdlEvents : counts.wakeUps);
         }
-        woken.notify_one();
+        woken.notify_all();
     }
-    // Ends either kind of wait.
+    // Ends either kind of wait. The SDL event is queued before the
+    // condition variable is told, so a sleeper woken here finds it.
     void wake() {
-        notify();
         if (eventType != static_cast<uint32_t>(-1)) {
             SDL_Event event{};
             event.type = eventType;
             SDL_PushEvent(&event);   // thread-safe; ends an SDL wait
         }
+        notify(false);
     }
 
-    // Every event that enters SDL's queue (input, SDL_QUIT on a signal, an
-    // event pushed by a script) ends a condition-variable wait too.
-    // SDL's own poll sentinel, queued by every poll, is no news.
+    // Every other event that enters SDL's queue (input, SDL_QUIT on a
+    // signal, an event pushed by a script) ends a condition-variable wait
+    // too. SDL runs watches just before it queues the event. Its own poll
+    // sentinel is no news, and the loop's own event has told already.
     static int onEvent(void* self, SDL_Event* event) {
-        if (event->type != SDL_POLLSENTINEL) static_cast<WakeState*>(self)->notify();
+        auto* state = static_cast<WakeState*>(self);
+        if (event->type != SDL_POLLSENTINEL && event->type != state->eventType) state->notify(true);
         return 1;
     }
 };
@@ -92,29 +103,38 @@ double RunLoop::frameDt(double elapsed, double plannedWait, double maxFrameDt) {
     return std::clamp(elapsed, 0.0, limit);
 }
 
-bool RunLoop::waitForEvent(SDL_Event& event, double seconds) {
+bool RunLoop::waitForEvent(SDL_Event& event, double seconds, const Counts& seen) {
     if (sdlWaitBlocks_) {
         if (seconds < 0) return SDL_WaitEvent(&event) == 1;
-        return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000))) == 1;
+        if (seconds == 0) return SDL_PollEvent(&event) == 1;
+        // SDL times a wait in whole milliseconds from a truncated start, so
+        // it may end up to a millisecond early; one more keeps a timer due
+        // when the loop wakes for it.
+        return SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(seconds * 1000)) + 1) == 1;
     }
+    if (SDL_PollEvent(&event) == 1) return true;
     WakeState& w = *wake_;
     std::unique_lock<std::mutex> lock(w.mutex);
-    // An event queued from here on sets `pending` again through the watch.
-    w.pending = false;
+    const auto wokenSince = [&w, &seen] {
+        return w.counts.wakeUps != seen.wakeUps || w.counts.sdlEvents != seen.sdlEvents;
+    };
+    if (seconds < 0) {
+        w.woken.wait(lock, wokenSince);
+    } else if (seconds > 0) {
+        w.woken.wait_for(lock, std::chrono::duration<double>(seconds), wokenSince);
+    }
+    const bool eventComing = w.counts.sdlEvents != seen.sdlEvents;
     lock.unlock();
     if (SDL_PollEvent(&event) == 1) return true;
-    lock.lock();
-    if (seconds < 0) {
-        w.woken.wait(lock, [&w] { return w.pending; });
-    } else if (seconds > 0) {
-        w.woken.wait_for(lock, std::chrono::duration<double>(seconds), [&w] { return w.pending; });
-    }
-    w.pending = false;
-    lock.unlock();
-    return SDL_PollEvent(&event) == 1;
+    // The watch saw an event that another thread is still queueing: give it
+    // a moment to land rather than sleep past it next turn.
+    return eventComing && SDL_WaitEventTimeout(&event, kEventInFlightMs) == 1;
 }
 
 bool RunLoop::runOnce(double maxWaitSeconds) {
+    // Before anything that decides how long to sleep: a wake-up from here
+    // on ends the sleep.
+    const Counts seen = wake_->current();
     Director* director = Director::getInstance();
     ++turns_;
     const double interval = std::max(0.001, director->getAnimationInterval());
@@ -128,7 +148,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     if (maxWaitSeconds >= 0) wait = wait < 0 ? maxWaitSeconds : std::min(wait, maxWaitSeconds);
 
     SDL_Event event;
-    bool got = waitForEvent(event, wait);
+    bool got = waitForEvent(event, wait, seen);
     t = now();
     director->tick(static_cast<float>(frameDt(t - lastTick_, wait, options_.maxFrameDt)));
     lastTick_ = t;

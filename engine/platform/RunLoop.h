@@ -68,8 +68,19 @@ public:
 
 private:
     struct WakeState;
+    // Wake-ups so far: the loop's own (a worker result, quit) and SDL events
+    // seen going into the queue (on drivers where SDL cannot wait).
+    struct Counts {
+        uint64_t wakeUps = 0;
+        uint64_t sdlEvents = 0;
+    };
+    // The longest wait for an event that another thread is queueing.
+    static constexpr int kEventInFlightMs = 20;
+
     double now() const;
-    bool waitForEvent(SDL_Event& event, double seconds);
+    // Waits `seconds` (negative: until woken) for an event; a wake-up
+    // counted after `seen` ends the wait.
+    bool waitForEvent(SDL_Event& event, double seconds, const Counts& seen);
 
     RemoteInput& input_;
     std::function<void()> drawFrame_;

@@ -1,8 +1,8 @@
 #pragma once
 // RenderServices: installs the real image decoder (SdlImageDecoder) and text
 // renderer (PangoTextRenderer) in the engine core, in place of the core's
-// size-only defaults. Whoever starts a renderer calls install() once on the
-// UI thread; calling it again keeps the installed ones.
+// size-only defaults. Whoever starts a renderer calls install(); calling it
+// again, from any thread, keeps the installed ones.
 
 namespace engine {
 

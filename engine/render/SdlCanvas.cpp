@@ -19,6 +19,62 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+bool allPixelsOpaque(const std::vector<uint8_t>& rgba) {
+    uint8_t all = 255;
+    for (size_t i = 3; i < rgba.size(); i += 4) all &= rgba[i];
+    return all == 255;
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+bool whole(float a) { return near(a, std::round(a)); }
+
+// Six vertices that are the two halves of an axis-aligned rectangle split
+// along its diagonal, as Canvas::drawTexturedRect makes them (bl br tr,
+// bl tr tl), in pixels.
+struct Quad {
+    bool axisAligned = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // Each pixel shows exactly one texel, unscaled and on whole pixels, so
+    // nearest sampling gives the same picture as linear.
+    bool texelPerPixel = false;
+
+    SDL_FRect bounds() const { return {x0, y0, x1 - x0, y1 - y0}; }
+};
+
+Quad quadOf(const std::vector<SDL_Vertex>& v, size_t count, int texW, int texH) {
+    Quad q;
+    if (count != 6) return q;
+    const SDL_Vertex& a = v[0];   // one end of the diagonal
+    const SDL_Vertex& c = v[2];   // the other end
+    const bool shared = near(v[3].position.x, a.position.x) && near(v[3].position.y, a.position.y) &&
+                        near(v[4].position.x, c.position.x) && near(v[4].position.y, c.position.y) &&
+                        near(v[3].tex_coord.x, a.tex_coord.x) && near(v[3].tex_coord.y, a.tex_coord.y) &&
+                        near(v[4].tex_coord.x, c.tex_coord.x) && near(v[4].tex_coord.y, c.tex_coord.y);
+    if (!shared) return q;
+    // The two other corners each take x from one end of the diagonal and y
+    // from the other; `sameTexture` also asks that u follows x and v follows y.
+    auto corner = [&](const SDL_Vertex& p, const SDL_Vertex& xFrom, const SDL_Vertex& yFrom, bool* sameTexture) {
+        *sameTexture = near(p.tex_coord.x, xFrom.tex_coord.x) && near(p.tex_coord.y, yFrom.tex_coord.y);
+        return near(p.position.x, xFrom.position.x) && near(p.position.y, yFrom.position.y);
+    };
+    bool texB = false, texD = false;
+    const bool corners = (corner(v[1], c, a, &texB) && corner(v[5], a, c, &texD)) ||
+                         (corner(v[1], a, c, &texB) && corner(v[5], c, a, &texD));
+    if (!corners) return q;
+    q.axisAligned = true;
+    q.x0 = std::min(a.position.x, c.position.x);
+    q.x1 = std::max(a.position.x, c.position.x);
+    q.y0 = std::min(a.position.y, c.position.y);
+    q.y1 = std::max(a.position.y, c.position.y);
+    const float texelsX = static_cast<float>(texW) * (c.tex_coord.x - a.tex_coord.x);
+    const float texelsY = static_cast<float>(texH) * (c.tex_coord.y - a.tex_coord.y);
+    q.texelPerPixel = texW > 0 && texH > 0 && texB && texD && whole(a.position.x) && whole(a.position.y) &&
+                      whole(static_cast<float>(texW) * a.tex_coord.x) &&
+                      whole(static_cast<float>(texH) * a.tex_coord.y) &&
+                      near(std::fabs(texelsX), q.x1 - q.x0) && near(std::fabs(texelsY), q.y1 - q.y0);
+    return q;
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -40,16 +96,46 @@ SDL_FPoint SdlCanvas::toPixels(Vec2 p) const {
 }
 
 void SdlCanvas::drawFrame(Director& director, Color4B clear) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    for (Texture2D* texture : director.takeTexturesToPrepare()) {
+        textureFor(*texture);
+        texture->release();
+    }
+    clearColor_ = clear;
+    clearPending_ = true;
     // Nothing may spill into the letterbox bars.
     clips_.assign(1, viewport_);
     applyClip();
     director.drawScene(*this);
+    if (clearPending_) clearNow();   // nothing was drawn
     clips_.clear();
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlCanvas::clearNow() {
+    clearPending_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
+    SDL_RenderClear(renderer_);
+    applyClip();
+}
+
+void SdlCanvas::clearUnlessCovered(const SDL_FRect* opaqueRect) {
+    clearPending_ = false;
+    int w = 0, h = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const int sized = target ? SDL_QueryTexture(target, nullptr, nullptr, &w, &h)
+                             : SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // Covering the viewport is not enough where letterbox bars show.
+    const bool wholeTarget =
+        sized == 0 && viewport_.x == 0 && viewport_.y == 0 && viewport_.w == w && viewport_.h == h;
+    const float slack = 0.01f;
+    if (opaqueRect && wholeTarget && opaqueRect->x <= slack && opaqueRect->y <= slack &&
+        opaqueRect->x + opaqueRect->w >= static_cast<float>(w) - slack &&
+        opaqueRect->y + opaqueRect->h >= static_cast<float>(h) - slack) {
+        return;
+    }
+    clearNow();
 }
 
 void SdlCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
@@ -68,7 +154,32 @@ void SdlCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex
         scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
         scratch_[i].tex_coord = {v.texCoord.x, v.texCoord.y};
     }
+    Upload* upload = sdlTexture ? &uploaded_[sdlTexture] : nullptr;
+    bool opaque = !upload || upload->opaque;
+    for (size_t i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    const Quad quad = quadOf(scratch_, count, texture ? texture->getPixelsWide() : 0,
+                             texture ? texture->getPixelsHigh() : 0);
+    if (clearPending_) {
+        const SDL_FRect bounds = quad.bounds();
+        clearUnlessCovered(opaque && quad.axisAligned ? &bounds : nullptr);
+    }
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (upload) {
+        SDL_SetTextureBlendMode(sdlTexture, blend);
+        setScaleMode(sdlTexture, *upload, quad.texelPerPixel ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
     SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(count), nullptr, 0);
+}
+
+void SdlCanvas::setScaleMode(SDL_Texture* handle, Upload& upload, SDL_ScaleMode mode) {
+    if (upload.scaleMode == mode) return;
+    // SDL sets a texture's filter at once, not with the drawing it queued:
+    // what was queued with the old one is drawn first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(handle, mode);
+    upload.scaleMode = mode;
 }
 
 void SdlCanvas::pushClip(const Rect& worldRect) {
@@ -124,6 +235,7 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
     if (handle && uploaded_.count(handle) &&
         SDL_QueryTexture(handle, nullptr, nullptr, &oldW, &oldH) == 0 && oldW == w && oldH == h) {
         SDL_UpdateTexture(handle, nullptr, pixels.data(), w * 4);
+        uploaded_[handle].opaque = allPixelsOpaque(pixels);
         target.setBackendHandle(handle, texture.getRevision(), [this](void* hnd) { forget(hnd); });
         ++uploads_;
         return handle;
@@ -137,7 +249,7 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
     SDL_SetTextureBlendMode(created, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(created, SDL_ScaleModeLinear);
     SDL_UpdateTexture(created, nullptr, pixels.data(), w * 4);
-    uploaded_[created] = &target;
+    uploaded_[created] = {&target, allPixelsOpaque(pixels), SDL_ScaleModeLinear};
     // Replacing the handle frees the previous one through forget().
     target.setBackendHandle(created, texture.getRevision(), [this](void* hnd) { forget(hnd); });
     ++uploads_;
@@ -153,9 +265,9 @@ void SdlCanvas::forget(void* handle) {
 
 void SdlCanvas::releaseTextures() {
     while (!uploaded_.empty()) {
-        auto [handle, texture] = *uploaded_.begin();
+        auto [handle, upload] = *uploaded_.begin();
         // Clearing the handle runs its release function, which is forget().
-        texture->setBackendHandle(nullptr, 0, nullptr);
+        upload.texture->setBackendHandle(nullptr, 0, nullptr);
         forget(handle);   // in case the texture held a newer handle
     }
 }

@@ -11,7 +11,12 @@
 // the destructor), which must run before the SDL renderer is destroyed.
 //
 // Colours are straight alpha, blended with SDL_BLENDMODE_BLEND; the vertex
-// colour multiplies the texture.
+// colour multiplies the texture. What is fully opaque (an image without a
+// transparent pixel, or no image, under vertex colours of alpha 255) is drawn
+// without blending, which gives the same pixels for less fill work; and the
+// frame's clear is skipped when its first drawing is such a rectangle that
+// covers the whole target (a full-screen wallpaper). An image drawn unscaled
+// on whole pixels is sampled nearest, which gives the same pixels as linear.
 
 #include <SDL.h>
 
@@ -37,8 +42,9 @@ public:
     void setViewport(const SDL_Rect& pixels, Size designSize);
     const SDL_Rect& getViewport() const { return viewport_; }
 
-    // One whole frame: clears the target to `clear` (the letterbox bars
-    // included), then draws the Director's scene inside the viewport.
+    // One whole frame: uploads the textures the Director was asked to
+    // prepare, clears the target to `clear` (the letterbox bars included),
+    // then draws the Director's scene inside the viewport.
     void drawFrame(Director& director, Color4B clear = {0, 0, 0, 255});
 
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
@@ -58,7 +64,20 @@ public:
     unsigned uploadCount() const { return uploads_; }
 
 private:
+    struct Upload {
+        Texture2D* texture;
+        bool opaque;   // no pixel with alpha below 255
+        SDL_ScaleMode scaleMode;
+    };
     SDL_Texture* textureFor(const Texture2D& texture);
+    // Linear where texels are scaled or fall between pixels; nearest where
+    // each pixel shows one texel (the same picture for less work).
+    void setScaleMode(SDL_Texture* handle, Upload& upload, SDL_ScaleMode mode);
+    // The clear that drawFrame put off, done unless the frame's first
+    // drawing is an opaque rectangle (pixel bounds; null: it is not) that
+    // hides the whole target.
+    void clearUnlessCovered(const SDL_FRect* opaqueRect);
+    void clearNow();
     SDL_Texture* createTexture(const Texture2D& texture);
     void forget(void* handle);
     void applyClip();
@@ -71,7 +90,10 @@ private:
     std::vector<SDL_Rect> clips_;   // pixel rectangles, already intersected
     bool clipEmpty_ = false;
 
-    std::map<void*, Texture2D*> uploaded_;   // SDL_Texture* -> its Texture2D
+    bool clearPending_ = false;
+    Color4B clearColor_{0, 0, 0, 255};
+
+    std::map<void*, Upload> uploaded_;   // SDL_Texture* -> its Texture2D
     unsigned uploads_ = 0;
     std::vector<SDL_Vertex> scratch_;
 };

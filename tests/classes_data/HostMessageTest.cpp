@@ -268,11 +268,18 @@ TEST_F(HostMessageTest, TextsWithNulAndDeepNestingAreHandled) {
                         [&](void* data) { title = static_cast<const char*>(data); });
     lumoHostMessage(R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":"a\u0000b"}})");
     EXPECT_EQ(title, "a");   // receivers see a C string; nothing reads past it
+    // A NUL byte in the text ends it: what follows is not read.
+    const std::string tail = R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":"t"}})";
+    lumoHostMessage(tail + std::string("\0{\"junk", 7));
+    EXPECT_EQ(title, "t");
+    lumoHostMessage(R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":")" + std::string("x\0y", 3) +
+                    R"("}})");
+    EXPECT_EQ(title, "t");   // a raw NUL inside a string: not JSON, dropped
 
     // Deep nesting must not exhaust the stack of the parser.
     std::string deep = R"({"module":"app","action":"onAppAdd","data":)" + std::string(100000, '[');
     lumoHostMessage(deep);
-    EXPECT_EQ(status.count(), 1);
+    EXPECT_EQ(status.count(), 2);
 }
 
 // During the logo nobody listens yet: payloads that receivers would free must

@@ -70,11 +70,12 @@ TEST_F(RecordRequestsTest, AppMembersFillFieldsOnlyWithTheirType) {
         {"verName":"1.2","iconPath":"/i.png","verCode":12,"pkgName":"com.a",
          "className":"com.a.M","label":"电视 📺","type":3},
         {"verName":5,"verCode":"12","label":null,"type":2.9,"pkgName":["x"]},
-        {"verCode":1e12,"type":-1e12}
+        {"verCode":1e12,"type":-1e12},
+        {"label":"first","label":"second","pkgName":1,"pkgName":"p","type":4,"type":"5"}
     ]}})");
     AppInfoDataVec* list = platform()->getApplist();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->items.size(), 3u);
+    ASSERT_EQ(list->items.size(), 4u);
     AppInfoData* full = list->items[0];
     EXPECT_EQ(full->getVerName(), "1.2");
     EXPECT_EQ(full->getIconPath(), "/i.png");
@@ -94,6 +95,12 @@ TEST_F(RecordRequestsTest, AppMembersFillFieldsOnlyWithTheirType) {
     AppInfoData* huge = list->items[2];
     EXPECT_EQ(huge->getVerCode(), INT32_MAX);   // clamped, never undefined
     EXPECT_EQ(huge->getType(), INT32_MIN);
+
+    // A repeated name: only its first member counts, of the wrong type or not.
+    AppInfoData* repeated = list->items[3];
+    EXPECT_EQ(repeated->getLabel(), "first");
+    EXPECT_EQ(repeated->getPackageName(), "");
+    EXPECT_EQ(repeated->getType(), 4);
     platform()->deleAppInfoDataVec(list);
 }
 

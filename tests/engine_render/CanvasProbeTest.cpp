@@ -185,3 +185,20 @@ TEST_F(CanvasProbeTest, BarProgressAtHalfFillsHalfItsWidth) {
     EXPECT_EQ(at(599.5f, 500), kBlack);
     EXPECT_EQ(at(450, 520.5f), kBlack);
 }
+
+// A texture the Director was asked to prepare is on the GPU after the next
+// frame, before anything draws it; its first drawing uploads nothing more.
+TEST_F(CanvasProbeTest, PreparedTexturesUploadWithTheNextFrame) {
+    Texture2D* texture = makeTwoToneTexture(8, 8, kRed, kBlue);
+    Director::getInstance()->prepareTexture(texture);
+    Director::getInstance()->prepareTexture(makeTwoToneTexture(8, 8, kRed, kBlue));   // released unused
+    EXPECT_TRUE(Director::getInstance()->needsRedraw());
+    draw();
+    EXPECT_EQ(renderer->canvas().uploadCount(), 2u);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    draw();
+    EXPECT_EQ(renderer->canvas().uploadCount(), 2u);
+    EXPECT_EQ(at(100, 98), kBlue);
+}

@@ -2,9 +2,12 @@
 // next input, timer or wake-up, and steps time without big jumps.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "engine/core/Director.h"
@@ -13,6 +16,7 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/RemoteInput.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
@@ -56,7 +60,7 @@ namespace {
 class RunLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string error;
         Window::Options options;
         options.hidden = true;
@@ -97,10 +101,11 @@ TEST_F(RunLoopTest, RunningActionDrawsEveryTurnUntilItEnds) {
     scene->addChild(layer);
     makeLoop();
     loop->runOnce(0);
-    layer->runAction(MoveBy::create(0.05f, {10, 0}));
+    // Long enough that no stall of a busy machine between turns ends it.
+    layer->runAction(MoveBy::create(30.0f, {10, 0}));
     for (int i = 0; i < 3; ++i) loop->runOnce(0);
     EXPECT_EQ(loop->framesDrawn(), 4u);
-    Director::getInstance()->advance(0.1);   // the action ends
+    Director::getInstance()->advance(31);   // the action ends
     loop->runOnce(0);                         // its last picture
     const unsigned after = loop->framesDrawn();
     loop->runOnce(0);
@@ -151,4 +156,75 @@ TEST_F(RunLoopTest, QuitFromAnotherThreadEndsRun) {
     other.join();
     loop->run();   // returns: quit was asked
     SUCCEED();
+}
+
+// Work, timer deadlines and input posted from other threads at random
+// moments, each while the loop sleeps without a time limit or is just going
+// to: every one must end the sleep. The threads take turns and each waits
+// for its item before the next is posted, so that a lost wake-up is not
+// hidden by the next one; a watchdog ends the loop if one is lost.
+TEST_F(RunLoopTest, SleepMissesNoWakeUpOrDeadlinePostedFromOtherThreads) {
+    std::atomic<int> done{0};
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode, Event*) { ++done; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    makeLoop();
+    loop->runOnce(0);
+    constexpr int kRounds = 600;
+    constexpr int kThreads = 3;
+    constexpr auto kLost = std::chrono::seconds(5);   // a wake-up takes micro- to milliseconds
+    std::atomic<int> lostAt{-1};
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+
+    auto post = [&](int round, std::mt19937& random) {
+        std::uniform_int_distribution<int> pause(0, 300);   // microseconds
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        switch (round % 3) {
+        case 0:
+            Director::getInstance()->postToUiThread([&] { ++done; });
+            break;
+        case 1: {
+            // A timer the loop has to wake up for by itself, 1 to 4 ms on.
+            const float delay = 0.001f * static_cast<float>(1 + pause(random) % 4);
+            Director::getInstance()->postToUiThread([&, delay, round] {
+                scheduler->schedule([&](float) { ++done; }, &done, "deadline" + std::to_string(round), 0, 0,
+                                    delay);
+            });
+            break;
+        }
+        default: {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_LEFT;
+            SDL_PushEvent(&e);
+            e.type = SDL_KEYUP;
+            SDL_PushEvent(&e);
+        }
+        }
+    };
+    std::vector<std::thread> posters;
+    for (int p = 0; p < kThreads; ++p) {
+        posters.emplace_back([&, p] {
+            std::mt19937 random(1234u + static_cast<unsigned>(p));
+            for (int round = p; round < kRounds && lostAt < 0; round += kThreads) {
+                while (done < round && lostAt < 0) std::this_thread::yield();   // the previous one is handled
+                if (lostAt >= 0) break;
+                post(round, random);
+                const auto start = std::chrono::steady_clock::now();
+                while (done <= round && lostAt < 0) {
+                    if (std::chrono::steady_clock::now() - start > kLost) {
+                        lostAt = round;
+                        loop->quit();
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+            }
+        });
+    }
+    while (done < kRounds && lostAt < 0 && loop->runOnce(-1)) {
+    }
+    for (auto& t : posters) t.join();
+    EXPECT_EQ(lostAt.load(), -1) << "the loop slept through round " << lostAt;
+    EXPECT_EQ(done.load(), kRounds);
 }

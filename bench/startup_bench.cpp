@@ -1,0 +1,168 @@
+// Start-up of the launcher in window mode, each start in a fresh process so
+// that the GL driver is loaded afresh every time (on one data directory, as
+// a box starts again and again): the time from main() to the
+// end of the first logo frame, and the work of the hand-over frame (the
+// frame in which the home screen takes the logo's place: its tick and its
+// drawing). Prints both for every start, then their medians.
+//
+//   build/bench/startup_bench [starts]      (default 10; each takes ~3.5 s)
+//
+// With DISPLAY set the window is a real X window (run it under Xvfb);
+// otherwise it is SDL's offscreen driver. Frames are stepped by wall-clock
+// time, as the real-time loop does, on the same start-up path as
+// lumo-launcher (Launcher::startAlongside).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Launcher.h"
+#include "LauncherOptions.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "home/LumoScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point g_start = Clock::now();   // as the process starts
+
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+bool homeScreenShown() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* root = scene ? scene->getChildByName(LumoScene::kRootLayerName) : nullptr;
+    if (!root) return false;
+    for (engine::Node* child : root->getChildren()) {
+        if (std::string(child->getTypeName()) == "MainLayer") return true;
+    }
+    return false;
+}
+
+// One start; prints "FIRST_MS HANDOVER_MS WINDOW_MS DRAW_MS HANDOVER_TICK_MS". `overlap`:
+// the launcher's start path; otherwise the window first, then the launcher.
+int startOnce(bool overlap, const std::string& dir) {
+    int result = 0;
+    {
+        lumo::LauncherOptions options;
+        options.dataDir = dir;
+        options.fillDefaults(false);
+        std::unique_ptr<engine::Window> window;   // outlives the launcher's scene
+        std::string error;
+        lumo::Launcher launcher(options);
+        double windowMs = 0;
+        auto openWindow = [&] {
+            window = engine::Window::create(engine::Window::Options(), &error);
+            windowMs = msSince(g_start);
+        };
+        if (overlap) {
+            launcher.startAlongside(openWindow, engine::Window::Options().title);
+        } else {
+            openWindow();
+            launcher.prepare();
+            launcher.startBox({});
+            launcher.launch(engine::Window::Options().title);
+        }
+        if (!window) {
+            std::fprintf(stderr, "startup_bench: no window (%s)\n", error.c_str());
+            result = 1;
+        } else {
+            engine::Director* director = engine::Director::getInstance();
+            const Clock::time_point drawStart = Clock::now();
+            director->tick(0);
+            window->drawFrame(*director);
+            const double first = msSince(g_start);
+            const double drawMs = msSince(drawStart);
+            double handover = -1;
+            double handoverTick = 0;
+            Clock::time_point last = Clock::now();
+            const Clock::time_point giveUp = last + std::chrono::seconds(10);
+            while (handover < 0 && Clock::now() < giveUp) {
+                std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+                const Clock::time_point turn = Clock::now();
+                const bool before = homeScreenShown();
+                director->tick(static_cast<float>(std::chrono::duration<double>(turn - last).count()));
+                const double tickMs = msSince(turn);
+                window->drawFrame(*director);
+                if (!before && homeScreenShown()) {
+                    handover = msSince(turn);
+                    handoverTick = tickMs;
+                }
+                last = turn;
+            }
+            std::printf("%.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick);
+        }
+    }
+    return result;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Start {
+    double first, handover, window, draw, handoverTick;
+};
+
+bool runChild(const std::string& self, const char* mode, const std::string& dir, Start* out) {
+    FILE* child = popen(("'" + self + "' " + mode + " '" + dir + "'").c_str(), "r");
+    if (!child) return false;
+    const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf", &out->first, &out->handover, &out->window, &out->draw,
+                                  &out->handoverTick) == 5;
+    return pclose(child) == 0 && read;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--one") return startOnce(true, argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--one-in-turn") return startOnce(false, argv[2]);
+    const int starts = argc > 1 ? std::atoi(argv[1]) : 10;
+    if (starts < 1) {
+        std::fprintf(stderr, "usage: startup_bench [starts >= 1]\n");
+        return 2;
+    }
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // One data directory for every start, as on a box: the first start
+    // writes the settings a fresh box gets, the others find them.
+    char dir[] = "/tmp/lumo-startup-XXXXXX";
+    if (!mkdtemp(dir)) return 1;
+    // The launcher's path, and for comparison the window first and then
+    // the launcher, in alternating starts.
+    const char* modes[] = {"--one", "--one-in-turn"};
+    const char* names[] = {"overlapped", "in turn"};
+    std::vector<double> first[2], handover[2], window[2];
+    for (int i = 0; i < starts; ++i) {
+        for (int m = 0; m < 2; ++m) {
+            Start s{};
+            if (!runChild(self, modes[m], dir, &s)) {
+                std::fprintf(stderr, "startup_bench: start %d (%s) failed\n", i + 1, names[m]);
+                std::filesystem::remove_all(dir);
+                return 1;
+            }
+            std::printf("start %2d %-10s: first logo frame %6.1f ms (window ready at %6.1f, first frame drawn in %5.1f), "
+                        "hand-over frame %5.1f ms (its tick %4.1f)\n",
+                        i + 1, names[m], s.first, s.window, s.draw, s.handover, s.handoverTick);
+            first[m].push_back(s.first);
+            handover[m].push_back(s.handover);
+            window[m].push_back(s.window);
+        }
+    }
+    std::filesystem::remove_all(dir);
+    for (int m = 0; m < 2; ++m) {
+        std::printf("median of %d, %-10s: start to first logo frame %.1f ms (goal <= 100; window ready at %.1f), "
+                    "hand-over frame %.1f ms (goal <= 16.7)\n",
+                    starts, names[m], median(first[m]), median(window[m]), median(handover[m]));
+    }
+    return 0;
+}
