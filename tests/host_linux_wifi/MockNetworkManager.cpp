@@ -222,6 +222,34 @@ void MockNetworkManager::makeWep(const std::string& accessPoint) {
               g_variant_new("(sa{sv})", "org.freedesktop.NetworkManager.AccessPoint", &props)));
 }
 
+void MockNetworkManager::setSsidBytes(const std::string& accessPoint, const std::string& bytes) {
+    GVariantBuilder props;
+    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&props, "{sv}", "Ssid",
+                          g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1));
+    drop(call(accessPoint, kMockIface, "UpdateProperties",
+              g_variant_new("(sa{sv})", "org.freedesktop.NetworkManager.AccessPoint", &props)));
+}
+
+std::string MockNetworkManager::connectionSsid(const std::string& connection) {
+    GVariant* reply = call(connection, "org.freedesktop.NetworkManager.Settings.Connection", "GetSettings", nullptr);
+    if (!reply) return "";
+    GVariant* settings = g_variant_get_child_value(reply, 0);
+    std::string result;
+    if (GVariant* wireless = g_variant_lookup_value(settings, "802-11-wireless", G_VARIANT_TYPE("a{sv}"))) {
+        if (GVariant* ssid = g_variant_lookup_value(wireless, "ssid", G_VARIANT_TYPE_BYTESTRING)) {
+            gsize size = 0;
+            const void* data = g_variant_get_fixed_array(ssid, &size, 1);
+            result.assign(static_cast<const char*>(data), size);
+            g_variant_unref(ssid);
+        }
+        g_variant_unref(wireless);
+    }
+    g_variant_unref(settings);
+    g_variant_unref(reply);
+    return result;
+}
+
 std::string MockNetworkManager::addWifiConnection(const std::string& device, const std::string& name,
                                                   const std::string& ssid) {
     return firstString(call(kTemplatePath, kMockIface, "AddWiFiConnection",
@@ -294,6 +322,11 @@ void MockNetworkManager::replaceMethod(const std::string& path, const std::strin
                                        const std::string& inSig, const std::string& outSig, const std::string& code) {
     drop(call(path, kMockIface, "AddMethod",
               g_variant_new("(sssss)", iface.c_str(), name.c_str(), inSig.c_str(), outSig.c_str(), code.c_str())));
+}
+
+void MockNetworkManager::stopBus() {
+    stop(mock_);
+    stop(daemon_);
 }
 
 bool MockNetworkManager::wirelessEnabled() {

@@ -43,6 +43,8 @@ public:
                                int strength, unsigned security);
     // An access point as a WEP one shows: Privacy, no WPA flags.
     void makeWep(const std::string& accessPoint);
+    // An access point's name as raw bytes (not necessarily UTF-8).
+    void setSsidBytes(const std::string& accessPoint, const std::string& bytes);
     std::string addWifiConnection(const std::string& device, const std::string& name, const std::string& ssid);
     // An activated connection on the device (the template sets the device ACTIVATED).
     std::string addActiveConnection(const std::string& device, const std::string& connection,
@@ -60,10 +62,15 @@ public:
     void replaceMethod(const std::string& path, const std::string& iface, const std::string& name,
                        const std::string& inSig, const std::string& outSig, const std::string& code);
 
+    // Stops the mock and the bus, as a crashed or restarted system bus would.
+    void stopBus();
+
     bool wirelessEnabled();
     std::vector<std::string> savedConnections();
     // The "802-11-wireless-security" or "802-1x" member `key` of a saved connection ("" if none).
     std::string connectionSetting(const std::string& connection, const std::string& group, const std::string& key);
+    // The network name bytes of a saved connection.
+    std::string connectionSsid(const std::string& connection);
     int callCount(const std::string& path, const std::string& method);
 
 private:

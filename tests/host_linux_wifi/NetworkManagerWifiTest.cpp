@@ -7,6 +7,7 @@
 
 #include "WifiHarness.h"
 #include "engine/core/Log.h"
+#include "support/EventCapture.h"
 #include "host/linux/wifi/NmSnapshot.h"
 
 namespace {
@@ -80,8 +81,23 @@ TEST_F(NetworkManagerWifiTest, TrackingScansAtOnceAndSendsEveryChangeUntilItStop
     EXPECT_EQ(sent("getAccessPoints").size(), before);
 }
 
+TEST_F(NetworkManagerWifiTest, ATrackedListIsRescannedAndSentEveryPeriod) {
+    nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    start(1);
+    launcher()->sendAccessPointChange(true);
+    ASSERT_TRUE(pumpUntil([&] { return nm.callCount(device, "RequestScan") >= 2; }));
+    EXPECT_GE(sent("getAccessPoints").size(), 2u) << "the list goes out after each scan, changed or not";
+
+    launcher()->sendAccessPointChange(false);
+    const int scans = nm.callCount(device, "RequestScan");
+    for (int i = 0; i < 5; ++i) pumpAWhile();   // longer than a period
+    EXPECT_EQ(nm.callCount(device, "RequestScan"), scans);
+}
+
 TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSavesIt) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    const std::string older = nm.addWifiConnection(device, "home_old", "Home");
+    ASSERT_TRUE(nm.ok()) << nm.error();
     nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
                      kSaveWithoutActivating);
     start();
@@ -89,12 +105,13 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
 
     launcher()->connectSecurity("Home", nullptr, "correct horse");
     EXPECT_EQ(lastListedState("Home"), "CONNECTING");
-    const std::vector<std::string> saved = nm.savedConnections();
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(nm.connectionSetting(saved[0], "802-11-wireless-security", "key-mgmt"), "wpa-psk");
-    EXPECT_EQ(nm.connectionSetting(saved[0], "802-11-wireless-security", "psk"), "correct horse");
+    std::vector<std::string> saved = nm.savedConnections();
+    ASSERT_EQ(saved.size(), 2u) << "the older connection stays until the new one works: " << testing::PrintToString(saved);
+    const std::string made = saved[0] == older ? saved[1] : saved[0];
+    EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "key-mgmt"), "wpa-psk");
+    EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "psk"), "correct horse");
 
-    const std::string active = nm.addActivatingConnection(device, saved[0], ap, "0");
+    const std::string active = nm.addActivatingConnection(device, made, ap, "0");
     const std::pair<unsigned, const char*> steps[] = {
         {linux::NmDevicePrepare, "CONNECTING"},
         {linux::NmDeviceConfig, "AUTHENTICATING"},
@@ -111,6 +128,7 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "CONNECTED"; }));
 
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_RSSI_3"));
+    EXPECT_THAT(nm.savedConnections(), ElementsAre(made)) << "the new credentials replace the older ones";
     EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "CONNECTED", true, true}));
     WifiDetailData* detail = launcher()->getAccessPointBySSID("Home");
     EXPECT_EQ(detail->getSubWifiStatus(), "Status_RSSI_3");
@@ -120,6 +138,53 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     EXPECT_EQ(detail->getSubGateway(), "192.168.1.1");
     EXPECT_EQ(detail->getSubDnsServer(), "192.168.1.2");
     delete detail;
+}
+
+TEST_F(NetworkManagerWifiTest, TheNewConnectionCarriesTheCredentialsTheNetworkNeeds) {
+    nm.makeWep(nm.addAccessPoint(device, "ap1", "Garage", 80, MockNetworkManager::kWpaPsk));
+    nm.addAccessPoint(device, "ap2", "Home", 80, MockNetworkManager::kWpaPsk);
+    nm.addAccessPoint(device, "ap3", "Office", 80, MockNetworkManager::kEap);
+    nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                     kSaveWithoutActivating);
+    start();
+    struct Case {
+        const char* ssid;
+        const char* identity;
+        const char* keyMgmt;
+        const char* group;   // where the password goes
+        const char* key;
+    };
+    const Case cases[] = {
+        {"Garage", nullptr, "none", "802-11-wireless-security", "wep-key0"},
+        {"Home", nullptr, "wpa-psk", "802-11-wireless-security", "psk"},
+        {"Office", "ann", "wpa-eap", "802-1x", "password"},
+    };
+    for (const Case& c : cases) {
+        const std::string password = std::string("pw-of-") + c.ssid;
+        launcher()->connectSecurity(c.ssid, c.identity, password.c_str());
+        const std::vector<std::string> saved = nm.savedConnections();
+        ASSERT_FALSE(saved.empty()) << c.ssid;
+        EXPECT_EQ(nm.connectionSetting(saved.back(), "802-11-wireless-security", "key-mgmt"), c.keyMgmt) << c.ssid;
+        EXPECT_EQ(nm.connectionSetting(saved.back(), c.group, c.key), password) << c.ssid;
+        if (c.identity) EXPECT_EQ(nm.connectionSetting(saved.back(), "802-1x", "identity"), c.identity);
+        EXPECT_EQ(nm.connectionSetting(saved.back(), "connection", "id"), c.ssid);
+    }
+}
+
+TEST_F(NetworkManagerWifiTest, ANameThatIsNotUtf8IsShownRepairedAndJoinedWithItsOwnBytes) {
+    const std::string latin1 = "Caf\xe9";   // sent by an old router in Latin-1
+    const std::string shown = "Caf\xef\xbf\xbd";
+    nm.setSsidBytes(nm.addAccessPoint(device, "ap1", "Cafe", 80, MockNetworkManager::kWpaPsk), latin1);
+    nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                     kSaveWithoutActivating);
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    start();
+    EXPECT_THAT(rows(), ElementsAre(Row{shown, 2, "DISCONNECTED", true, false}));
+
+    launcher()->connectSecurity(shown.c_str(), nullptr, "pw");
+    ASSERT_EQ(nm.savedConnections().size(), 1u);
+    EXPECT_EQ(nm.connectionSsid(nm.savedConnections()[0]), latin1);
+    EXPECT_THAT(rows(), ElementsAre(Row{shown, 2, "CONNECTING", true, true}));
 }
 
 TEST_F(NetworkManagerWifiTest, AWrongPassphraseFailsAndLeavesTheNetworkUnsaved) {
@@ -259,6 +324,53 @@ TEST_F(NetworkManagerWifiTest, AChangeMadeOutsideTheLauncherIsReported) {
     g_object_unref(other);
     EXPECT_TRUE(pumpUntil([&] { return statuses("wifiStatusChanged") == std::vector<std::string>{"1"}; }));
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_OFF"));
+}
+
+TEST_F(NetworkManagerWifiTest, WhenTheBusGoesAwayWifiShowsAsOffAndRequestsAreHarmless) {
+    nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    start(1);
+    launcher()->sendAccessPointChange(true);
+    nm.stopBus();
+    pumpAWhile();
+    EXPECT_EQ(launcher()->getWifiStatus(), 1);
+    EXPECT_TRUE(rows().empty());
+    launcher()->connectSecurity("Home", nullptr, "pw");
+    launcher()->forget("Home");
+    launcher()->openWifi();
+    EXPECT_EQ(statuses("wifiStatusChanged").back(), "1");
+    for (int i = 0; i < 5; ++i) pumpAWhile();   // a rescan falls due meanwhile
+}
+
+TEST_F(NetworkManagerWifiTest, TheLauncherHearsEachMessageAsTheEventItsScreensListenTo) {
+    const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    nm.addActiveConnection(device, nm.addWifiConnection(device, "home", "Home"), ap, "0");
+    std::vector<intptr_t> radio;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> lists;
+    EventCapture radioEvents("android.wifi.change.action",
+                             [&](void* data) { radio.push_back(reinterpret_cast<intptr_t>(data)); });
+    EventCapture titleEvents("android.wifi.status.action",
+                             [&](void* data) { titles.emplace_back(static_cast<const char*>(data)); });
+    EventCapture listEvents("android.wifi.list.change.action", [&](void* data) {
+        auto* list = static_cast<WifiInfoVec*>(data);
+        std::vector<std::string> names;
+        for (WifiInfo* info : list->items) names.push_back(info->getSsid() + " " + info->getState());
+        lists.push_back(names);
+        launcher()->deleWifiInfoVec(list);
+    });
+    deliverToLauncher = true;
+    start();
+    launcher()->sendAccessPointChange(true);
+    launcher()->closeWifi();
+    launcher()->openWifi();
+    ASSERT_TRUE(pumpUntil([&] { return radio.size() == 3; }));
+
+    EXPECT_THAT(radio, ElementsAre(1, 2, 3));
+    EXPECT_THAT(titles, ElementsAre("Status_OFF", "Status_RSSI_3"));
+    ASSERT_GE(lists.size(), 3u);
+    EXPECT_THAT(lists.front(), ElementsAre("Home CONNECTED"));
+    EXPECT_TRUE(lists[1].empty()) << "off: no networks";
+    EXPECT_THAT(lists.back(), ElementsAre("Home CONNECTED"));
 }
 
 // ---- without NetworkManager ----

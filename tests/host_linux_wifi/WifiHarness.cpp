@@ -4,6 +4,9 @@
 #include <ostream>
 #include <thread>
 
+#include "Data/HostChannel.h"
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
 #include "rapidjson/document.h"
 
 void PrintTo(const Row& r, std::ostream* os) {
@@ -40,11 +43,19 @@ void WifiHarness::SetUp() {
 
 void WifiHarness::TearDown() {
     wifi.reset();
+    engine::AutoreleasePool::current().drain();
+    engine::Director::destroyInstance();
+    PlatformInterface::destroyInstance();
 }
 
-void WifiHarness::start() {
-    wifi = std::make_unique<linux::NetworkManagerWifi>(nm.address(),
-                                                       [this](std::string json) { messages.push_back(json); });
+void WifiHarness::start(unsigned scanSeconds) {
+    wifi = std::make_unique<linux::NetworkManagerWifi>(
+        nm.address(),
+        [this](std::string json) {
+            messages.push_back(json);
+            if (deliverToLauncher) lumoHostMessage(json);
+        },
+        scanSeconds);
 }
 
 std::string WifiHarness::route(const std::string& request) {

@@ -33,7 +33,7 @@ protected:
     void TearDown() override;
 
     // Makes the Wi-Fi object once the scene is set.
-    void start();
+    void start(unsigned scanSeconds = linux::NetworkManagerWifi::kScanSeconds);
     // Pumps the Wi-Fi until `done` holds (false after 5 s).
     bool pumpUntil(const std::function<bool()>& done);
     // Pumps for a short while, for checks that nothing more arrives.
@@ -55,6 +55,9 @@ protected:
     std::string device;
     std::unique_ptr<linux::NetworkManagerWifi> wifi;
     std::vector<std::string> messages;
+    // Also hand each message to the launcher's dispatch (lumoHostMessage);
+    // the test then listens to the events and frees what they carry.
+    bool deliverToLauncher = false;
     FakeHostChannel host;
 
 private:

@@ -49,8 +49,9 @@ bool validText(const std::string* text) {
 
 }  // namespace
 
-NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink)
-    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()) {
+NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds)
+    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()),
+      scanSeconds_(scanSeconds) {
     if (bus_.connected()) {
         // Signals are delivered on the main context that is the thread's
         // default at subscription time: ours, drained by pump().
@@ -83,7 +84,8 @@ void NetworkManagerWifi::pump() {
     // Bounded, so a burst of signals cannot hold up a frame for long.
     for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {
     }
-    if (dirty_) refresh();
+    const bool due = g_get_monotonic_time() - lastRefresh_ >= kRefreshMicros;
+    if (dirty_ && (urgent_ || due)) refresh();
 }
 
 void NetworkManagerWifi::onSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar* iface,
@@ -99,6 +101,7 @@ void NetworkManagerWifi::handleSignal(const std::string& path, const std::string
         g_variant_is_of_type(args, G_VARIANT_TYPE("(uuu)"))) {
         guint32 state = 0, previous = 0, reason = 0;
         g_variant_get(args, "(uuu)", &state, &previous, &reason);
+        urgent_ = true;
         deviceStateChanged(state, previous);
     }
 }
@@ -123,6 +126,8 @@ gboolean NetworkManagerWifi::onScanTimer(gpointer self) {
 
 void NetworkManagerWifi::refresh() {
     dirty_ = false;
+    urgent_ = false;
+    lastRefresh_ = g_get_monotonic_time();
     NmSnapshot s = readSnapshot(bus_);
     wifiDevice_ = s.wifiDevice;
     if (s.wifiEnabled != lastEnabled_) {
@@ -139,7 +144,7 @@ void NetworkManagerWifi::refresh() {
         if (activating_ == s.activeSsid || joining_ == s.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", s.activeSsid.c_str());
         if (joining_ == s.activeSsid) joining_.clear();
         if (failed_ == s.activeSsid) failed_.clear();
-        if (madeForJoinSsid_ == s.activeSsid) madeForJoin_.clear(), madeForJoinSsid_.clear();
+        if (madeForJoinSsid_ == s.activeSsid) keepOnlyNewConnection();
         activating_.clear();
     }
     titleMayHaveChanged(s);
@@ -201,7 +206,7 @@ void NetworkManagerWifi::setTracking(bool on) {
     if (!on) return;
     requestScan();
     sendScan(readSnapshot(bus_));
-    scanTimer_ = g_timeout_source_new_seconds(kScanSeconds);
+    scanTimer_ = g_timeout_source_new_seconds(scanSeconds_);
     g_source_set_callback(scanTimer_, &onScanTimer, this, nullptr);
     g_source_attach(scanTimer_, context_);
 }
@@ -228,6 +233,18 @@ void NetworkManagerWifi::failJoin(const std::string& ssid) {
         madeForJoinSsid_.clear();
     }
     dirty_ = true;
+    urgent_ = true;
+}
+
+// A join with new credentials succeeded: they replace the ones saved for the
+// network before (kept until now, in case the new ones failed).
+void NetworkManagerWifi::keepOnlyNewConnection() {
+    std::vector<NmSavedConnections::Saved> all = saved_.all();
+    for (const auto& s : all) {
+        if (s.ssid == madeForJoinSsid_ && s.path != madeForJoin_) deleteConnection(s.path);
+    }
+    madeForJoin_.clear();
+    madeForJoinSsid_.clear();
 }
 
 void NetworkManagerWifi::deleteConnection(const std::string& path) {
@@ -258,7 +275,7 @@ void NetworkManagerWifi::connectKnown(const std::string& ssid) {
         if (!reply) failJoin(ssid);
     } else {
         Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssid, SecurityOpen, nullptr, nullptr),
+                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
                                                 s.wifiDevice.c_str(), ap->path.c_str()),
                                   "(oo)");
         if (!reply) failJoin(ssid);
@@ -281,13 +298,8 @@ void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const s
         refresh();
         return;
     }
-    // New credentials replace the ones saved for the network before.
-    std::vector<NmSavedConnections::Saved> old = saved_.all();
-    for (const auto& o : old) {
-        if (o.ssid == ssid) deleteConnection(o.path);
-    }
     Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssid, ap->security, identity, password),
+                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, ap->security, identity, password),
                                             s.wifiDevice.c_str(), ap->path.c_str()),
                               "(oo)");
     saved_.invalidate();

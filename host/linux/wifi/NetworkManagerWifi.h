@@ -15,7 +15,8 @@
 // Joining shows the list's states: CONNECTING, AUTHENTICATING, OBTAINING_IPADDR
 // and CONNECTED as the device reports them, or FAILED. A connection made for
 // a join that fails is deleted again, so the network stays unsaved and the
-// launcher asks for the passphrase next time. Passphrases go to
+// launcher asks for the passphrase next time; one that succeeds replaces the
+// network's older saved connections. Passphrases go to
 // NetworkManager only and never into a log line.
 
 #include <functional>
@@ -31,11 +32,16 @@ class NetworkManagerWifi {
 public:
     using Sink = std::function<void(std::string json)>;
     static constexpr unsigned kScanSeconds = 10;
+    // A scan makes NetworkManager signal each access point's every change;
+    // the state is read again at most this often for them (a join's steps
+    // and the launcher's own requests are read at once).
+    static constexpr gint64 kRefreshMicros = 250000;
     // The radio's state codes, as getWifiStatus answers them.
     enum Status { Disabling = 0, Disabled = 1, Enabling = 2, Enabled = 3 };
 
-    // `busAddress` empty: the system bus.
-    NetworkManagerWifi(const std::string& busAddress, Sink sink);
+    // `busAddress` empty: the system bus. `scanSeconds`: the rescan period
+    // while the list is tracked (tests shorten it).
+    NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds = kScanSeconds);
     ~NetworkManagerWifi();
     NetworkManagerWifi(const NetworkManagerWifi&) = delete;
     NetworkManagerWifi& operator=(const NetworkManagerWifi&) = delete;
@@ -73,6 +79,7 @@ private:
     bool radioOn() const;
     void beginJoin(const std::string& ssid);
     void failJoin(const std::string& ssid);
+    void keepOnlyNewConnection();
     void deleteConnection(const std::string& path);
     void requestScan();
     void stopScanTimer();
@@ -90,9 +97,12 @@ private:
     GMainContext* context_ = nullptr;
     guint subscription_ = 0;
     GSource* scanTimer_ = nullptr;
+    unsigned scanSeconds_;
 
     bool tracking_ = false;
     bool dirty_ = false;          // a signal came; refresh() after the pump
+    bool urgent_ = false;         // ...one that should not wait for kRefreshMicros
+    gint64 lastRefresh_ = 0;      // g_get_monotonic_time() of the last refresh()
     bool lastEnabled_ = false;    // the radio state last reported
     std::string lastTitle_;
     std::string lastList_;        // the list last sent while tracking

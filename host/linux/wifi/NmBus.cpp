@@ -29,7 +29,11 @@ NmBus::NmBus(const std::string& address) {
     if (!connection_) {
         LUMO_LOGW("wifi: cannot reach the D-Bus: %s", error ? error->message : "unknown error");
         if (error) g_error_free(error);
+        return;
     }
+    // The shared system-bus connection would end the process when the bus
+    // goes away; the launcher carries on with Wi-Fi shown as off instead.
+    g_dbus_connection_set_exit_on_close(connection_, FALSE);
 }
 
 NmBus::~NmBus() {
@@ -104,6 +108,14 @@ std::string dictBytes(GVariant* dict, const char* key) {
     gsize size = 0;
     const void* bytes = g_variant_get_fixed_array(value.get(), &size, 1);
     return std::string(static_cast<const char*>(bytes), size);
+}
+
+std::string ssidText(const std::string& bytes) {
+    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr)) return bytes;
+    gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+    std::string text = valid;
+    g_free(valid);
+    return text;
 }
 
 Variant settingsGroup(GVariant* settings, const char* group) {

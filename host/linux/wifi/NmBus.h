@@ -64,8 +64,11 @@ unsigned dictUint(GVariant* dict, const char* key, unsigned fallback = 0);
 bool dictBool(GVariant* dict, const char* key, bool fallback = false);
 // An "ao" member; empty when missing.
 std::vector<std::string> dictPaths(GVariant* dict, const char* key);
-// An "ay" member (an SSID) as text bytes.
+// An "ay" member (an SSID) as its bytes.
 std::string dictBytes(GVariant* dict, const char* key);
+// A network name as the launcher shows it: its bytes when they are UTF-8,
+// else with each bad sequence replaced (U+FFFD), so every reply stays valid JSON.
+std::string ssidText(const std::string& bytes);
 // a{sa{sv}}: the inner dictionary `group`, or null.
 Variant settingsGroup(GVariant* settings, const char* group);
 

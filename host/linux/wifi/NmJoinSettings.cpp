@@ -28,19 +28,19 @@ unsigned wepKeyType(const std::string& key) {
 
 }  // namespace
 
-GVariant* joinSettings(const std::string& ssid, int security, const std::string* identity,
-                       const std::string* password) {
+GVariant* joinSettings(const std::string& ssidBytes, const std::string& name, int security,
+                       const std::string* identity, const std::string* password) {
     const std::string secret = password ? *password : "";
     GVariantBuilder settings;
     g_variant_builder_init(&settings, G_VARIANT_TYPE("a{sa{sv}}"));
 
     GVariantBuilder* connection = newGroup();
-    add(connection, "id", g_variant_new_string(ssid.c_str()));
+    add(connection, "id", g_variant_new_string(name.c_str()));
     add(connection, "type", g_variant_new_string("802-11-wireless"));
     addGroup(&settings, "connection", connection);
 
     GVariantBuilder* wireless = newGroup();
-    add(wireless, "ssid", g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, ssid.data(), ssid.size(), 1));
+    add(wireless, "ssid", g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, ssidBytes.data(), ssidBytes.size(), 1));
     add(wireless, "mode", g_variant_new_string("infrastructure"));
     addGroup(&settings, "802-11-wireless", wireless);
 

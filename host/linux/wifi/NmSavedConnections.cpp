@@ -36,7 +36,7 @@ void NmSavedConnections::reload() {
         Variant wireless = settingsGroup(settings.get(), "802-11-wireless");
         Saved s;
         s.path = path;
-        s.ssid = dictBytes(wireless.get(), "ssid");
+        s.ssid = ssidText(dictBytes(wireless.get(), "ssid"));
         if (s.ssid.empty()) continue;
         auto id = ids_.find(s.path);
         if (id == ids_.end()) id = ids_.emplace(s.path, nextId_++).first;

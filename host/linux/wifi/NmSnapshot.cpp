@@ -21,8 +21,9 @@ std::vector<NmAccessPoint> readAccessPoints(const NmBus& bus, const std::string&
         if (!ap) continue;
         NmAccessPoint point;
         point.path = path;
-        point.ssid = dictBytes(ap.get(), "Ssid");
-        if (point.ssid.empty()) continue;   // hidden networks are not listed
+        point.ssidBytes = dictBytes(ap.get(), "Ssid");
+        if (point.ssidBytes.empty()) continue;   // hidden networks are not listed
+        point.ssid = ssidText(point.ssidBytes);
         point.strength = static_cast<int>(dictUint(ap.get(), "Strength"));
         point.security = securityKindOf(dictUint(ap.get(), "Flags"), dictUint(ap.get(), "WpaFlags"),
                                         dictUint(ap.get(), "RsnFlags"));
@@ -52,7 +53,7 @@ std::string activeSsidOf(const NmBus& bus, const std::string& activePath,
     if (!reply) return "";
     Variant settings(g_variant_get_child_value(reply.get(), 0));
     Variant wireless = settingsGroup(settings.get(), "802-11-wireless");
-    return dictBytes(wireless.get(), "ssid");
+    return ssidText(dictBytes(wireless.get(), "ssid"));
 }
 
 std::string maskOf(unsigned prefix) {

@@ -33,7 +33,8 @@ enum WifiSecurity { SecurityOpen = 0, SecurityWep = 1, SecurityWpa = 2, Security
 
 struct NmAccessPoint {
     std::string path;
-    std::string ssid;
+    std::string ssid;        // the name shown (ssidText)
+    std::string ssidBytes;   // the name as the network sends it
     int strength = 0;   // 0..100
     int security = SecurityOpen;
     int level() const;  // 0..2, the launcher's signal levels
