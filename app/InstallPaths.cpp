@@ -12,22 +12,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The first of the candidates that exists, else the first candidate.
+// The first of the candidates that exists, else the last candidate.
 std::string firstExisting(const std::vector<std::string>& candidates) {
     std::error_code ec;
     for (const std::string& path : candidates) {
         if (!path.empty() && fs::exists(path, ec)) return path;
     }
-    return candidates.front();
+    return candidates.back();
 }
 
+// Beside the executable first, the source tree last; firstExisting falls
+// back to the last, the source tree's.
 std::vector<std::string> candidates(const std::string& inSource, const std::string& inShare) {
-    std::vector<std::string> list{std::string(LUMO_SOURCE_DIR) + "/" + inSource};
+    std::vector<std::string> list;
     const std::string exe = InstallPaths::executableDir();
     if (!exe.empty()) {
         list.push_back(exe + "/" + inShare);
-        list.push_back(exe + "/../share/lumo-launcher/" + inShare);
+        list.push_back(fs::path(exe + "/../share/lumo-launcher/" + inShare).lexically_normal().string());
     }
+    list.push_back(std::string(LUMO_SOURCE_DIR) + "/" + inSource);
     return list;
 }
 

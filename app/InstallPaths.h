@@ -1,11 +1,13 @@
 #pragma once
 // InstallPaths: where the launcher finds what ships with it, the package
-// resources and the demo box file. The source tree it was built from comes
-// first (a build runs in place); then folders next to the executable, for a
-// copy installed elsewhere:
+// resources and the demo box file. Folders next to the executable come
+// first, so an installed copy (`cmake --install`) uses what was installed
+// with it even where the source tree it was built from is still there:
 //
 //   <exe dir>/Resources, <exe dir>/../share/lumo-launcher/Resources
 //   <exe dir>/demo/box.json, <exe dir>/../share/lumo-launcher/demo/box.json
+//
+// then the source tree it was built from, where a build runs in place.
 
 #include <string>
 
@@ -13,7 +15,7 @@ namespace lumo {
 
 class InstallPaths {
 public:
-    // The first folder that exists; the source tree's when none does.
+    // The first that exists; the source tree's when none does.
     static std::string resourcesDir();
     static std::string demoBoxFile();
     // The per-user data directory: $XDG_DATA_HOME/lumo-launcher, else

@@ -15,6 +15,7 @@
 #include "LaunchError.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/render/RenderServices.h"
 #include "home/LumoApplication.h"
@@ -64,7 +65,9 @@ void Launcher::checkWritableFolder(const std::string& dir) {
 
 void Launcher::prepare() {
     checkWritableFolder(options_.dataDir);
-    engine::FileUtils::getInstance()->setSearchPaths({InstallPaths::resourcesDir()});
+    const std::string resources = InstallPaths::resourcesDir();
+    LUMO_LOGI("Launcher: resources from %s, box file %s", resources.c_str(), options_.boxFile.c_str());
+    engine::FileUtils::getInstance()->setSearchPaths({resources});
     openStores();
     if (options_.systemHost()) return;   // no box file to read
     try {

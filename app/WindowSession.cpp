@@ -4,6 +4,7 @@
 
 #include "Data/RemoteKeyInput.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
 #include "HostLoop.h"
@@ -32,6 +33,9 @@ std::unique_ptr<WindowSession> WindowSession::create(const LauncherOptions& opti
     session->title_ = windowOptions.title;
     session->alwaysRedraw_ = options.alwaysRedraw;
     session->input_.setHandler(session.get());
+    // A game pad is a second remote; without one the keyboard still is.
+    std::string padError;
+    if (!session->input_.enableGamepads(&padError)) LUMO_LOGW("WindowSession: %s", padError.c_str());
     return session;
 }
 

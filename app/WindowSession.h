@@ -1,8 +1,10 @@
 #pragma once
 // WindowSession: the launcher in a window, in real time. The keyboard is the
 // remote (arrows, Enter = OK, Escape or Backspace = Back, M or the Menu key
-// = Menu): key-downs reach the scene as engine key events, key-ups and long
-// presses go to lumoKeyUp and lumoKeyLongPress. The loop draws only when the
+// = Menu), and so is a game pad (D-pad or left stick, A = OK, B = Back,
+// Start or Y = Menu; plugged in or out at any time): key-downs reach the
+// scene as engine key events, key-ups and long presses go to lumoKeyUp and
+// lumoKeyLongPress. The loop draws only when the
 // picture may have changed, and wakes a few times a second to let the box
 // run what is due (the minute tick of its clock, Wi-Fi join steps).
 

@@ -1,5 +1,7 @@
 #include "engine/platform/RemoteInput.h"
 
+#include <algorithm>
+
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -37,7 +39,12 @@ bool RemoteInput::handle(const SDL_Event& event, double now) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
         case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
-        case SDL_WINDOWEVENT: handled = windowEvent(event.window); break;
+        case SDL_WINDOWEVENT: handled = windowEvent(event.window, now); break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION: handled = gamepadEvent(event, now); break;
         default: break;
     }
     if (handled) Director::getInstance()->setNeedsRedraw();
@@ -60,23 +67,73 @@ bool RemoteInput::typingKey(const SDL_KeyboardEvent& key) {
 bool RemoteInput::keyDown(const SDL_KeyboardEvent& key, double now) {
     std::optional<RemoteKey> remote = RemoteKeyMap::forSdlKey(key.keysym.sym);
     if (!remote) return false;
-    if (!key.repeat && RemoteKeyMap::hasLongPress(remote->engineKey)) {
-        held_ = HeldKey{key.keysym.sym, now, false};
+    if (key.repeat) {
+        dispatchKeyDown(remote->engineKey);
+    } else {
+        press({Control::kKeyboard, key.keysym.sym}, *remote, RemoteKeyMap::hasLongPress(remote->engineKey), false,
+              now);
     }
-    EventKeyboard event(remote->engineKey, true);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
     return true;
 }
 
 bool RemoteInput::keyUp(const SDL_KeyboardEvent& key) {
     std::optional<RemoteKey> remote = RemoteKeyMap::forSdlKey(key.keysym.sym);
     if (!remote) return false;
-    if (held_ && held_->key == key.keysym.sym) held_.reset();
-    if (handler_) handler_->keyUp(remote->androidKeyCode);
+    release({Control::kKeyboard, key.keysym.sym}, *remote);
     return true;
 }
 
+bool RemoteInput::enableGamepads(std::string* error) { return gamepads_.start(error); }
+
+bool RemoteInput::gamepadEvent(const SDL_Event& event, double now) {
+    std::vector<GamepadInput::Change> changes;
+    if (!gamepads_.handle(event, changes)) return false;
+    applyGamepadChanges(changes, now);
+    return !changes.empty();
+}
+
+void RemoteInput::applyGamepadChanges(const std::vector<GamepadInput::Change>& changes, double now) {
+    for (const GamepadInput::Change& c : changes) {
+        const Control control{c.pad, c.control};
+        if (c.down) {
+            press(control, c.key, c.longPress, c.repeats, now);
+        } else {
+            release(control, c.key);
+        }
+    }
+}
+
+void RemoteInput::press(Control control, const RemoteKey& key, bool longPress, bool repeats, double now) {
+    if (longPress) held_ = HeldKey{control, now, false};
+    if (repeats) repeating_.push_back({control, key.engineKey, now + kFirstRepeatSeconds});
+    dispatchKeyDown(key.engineKey);
+}
+
+void RemoteInput::release(Control control, const RemoteKey& key) {
+    if (held_ && held_->control == control) held_.reset();
+    std::erase_if(repeating_, [&](const RepeatingKey& r) { return r.control == control; });
+    if (handler_) handler_->keyUp(key.androidKeyCode);
+}
+
+void RemoteInput::dispatchKeyDown(KeyCode key) {
+    EventKeyboard event(key, true);
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
 void RemoteInput::update(double now) {
+    gamepads_.poll(now);
+    // A listener may release keys or open screens: repeat from a copy.
+    std::vector<KeyCode> due;
+    for (RepeatingKey& r : repeating_) {
+        if (now < r.next) continue;
+        due.push_back(r.engineKey);
+        // After a stall, one repeat and the rhythm again from now.
+        r.next += kRepeatSeconds;
+        if (r.next <= now) r.next = now + kRepeatSeconds;
+    }
+    for (KeyCode key : due) dispatchKeyDown(key);
+    if (!due.empty()) Director::getInstance()->setNeedsRedraw();
+
     if (!held_ || held_->fired || now - held_->since < kLongPressSeconds) return;
     held_->fired = true;
     Director::getInstance()->setNeedsRedraw();
@@ -87,6 +144,17 @@ double RemoteInput::secondsUntilLongPress(double now) const {
     if (!held_ || held_->fired) return -1;
     const double left = held_->since + kLongPressSeconds - now;
     return left > 0 ? left : 0;
+}
+
+double RemoteInput::secondsUntilDue(double now) const {
+    double wait = secondsUntilLongPress(now);
+    const double poll = gamepads_.secondsUntilPoll(now);
+    if (poll >= 0) wait = wait < 0 ? poll : std::min(wait, poll);
+    for (const RepeatingKey& r : repeating_) {
+        const double left = std::max(0.0, r.next - now);
+        wait = wait < 0 ? left : std::min(wait, left);
+    }
+    return wait;
 }
 
 Vec2 RemoteInput::toDesign(int x, int y) const {
@@ -118,9 +186,16 @@ bool RemoteInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
     return true;
 }
 
-bool RemoteInput::windowEvent(const SDL_WindowEvent& window) {
+bool RemoteInput::windowEvent(const SDL_WindowEvent& window, double now) {
+    bool handled = false;
+    if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        std::vector<GamepadInput::Change> changes;
+        gamepads_.releaseAll(changes);
+        applyGamepadChanges(changes, now);
+        handled = !changes.empty();
+    }
     Application* application = Application::getInstance();
-    if (!application) return false;
+    if (!application) return handled;
     switch (window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: application->enterBackground(); return true;

@@ -27,4 +27,27 @@ bool RemoteKeyMap::hasLongPress(KeyCode key) {
     return key == KeyCode::KEY_ENTER || key == KeyCode::KEY_DPAD_CENTER || key == KeyCode::KEY_MENU;
 }
 
+std::optional<RemoteKey> RemoteKeyMap::forControllerButton(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return RemoteKey{KeyCode::KEY_UP_ARROW, 19};
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return RemoteKey{KeyCode::KEY_DOWN_ARROW, 20};
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return RemoteKey{KeyCode::KEY_LEFT_ARROW, 21};
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return RemoteKey{KeyCode::KEY_RIGHT_ARROW, 22};
+        case SDL_CONTROLLER_BUTTON_A: return RemoteKey{KeyCode::KEY_DPAD_CENTER, 23};
+        case SDL_CONTROLLER_BUTTON_B: return RemoteKey{KeyCode::KEY_BACK, 4};
+        case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_Y: return RemoteKey{KeyCode::KEY_MENU, 82};
+        default: return std::nullopt;
+    }
+}
+
+bool RemoteKeyMap::controllerButtonHasLongPress(SDL_GameControllerButton button) {
+    return button == SDL_CONTROLLER_BUTTON_A || button == SDL_CONTROLLER_BUTTON_START;
+}
+
+bool RemoteKeyMap::repeats(SDL_GameControllerButton button) {
+    return button == SDL_CONTROLLER_BUTTON_DPAD_UP || button == SDL_CONTROLLER_BUTTON_DPAD_DOWN ||
+           button == SDL_CONTROLLER_BUTTON_DPAD_LEFT || button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+}
+
 }  // namespace engine

@@ -7,6 +7,11 @@
 //   M, Menu key       -> Menu
 //   media play        -> Play
 //
+// and a game controller's buttons (GamepadInput):
+//
+//   D-pad             -> Up / Down / Left / Right
+//   A                 -> D-pad centre (OK), B -> Back, Start and Y -> Menu
+//
 // Each key has its engine key code (keyboard events) and its Android key code
 // (the host-bridge key entries).
 
@@ -29,6 +34,12 @@ public:
     static std::optional<RemoteKey> forSdlKey(SDL_Keycode key);
     // OK and Menu report a long press when held.
     static bool hasLongPress(KeyCode key);
+
+    static std::optional<RemoteKey> forControllerButton(SDL_GameControllerButton button);
+    // A and Start report a long press when held; Y, the other Menu, does not.
+    static bool controllerButtonHasLongPress(SDL_GameControllerButton button);
+    // The D-pad repeats while held, as a held arrow key does.
+    static bool repeats(SDL_GameControllerButton button);
 };
 
 }  // namespace engine

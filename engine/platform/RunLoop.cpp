@@ -140,7 +140,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     const double interval = std::max(0.001, director->getAnimationInterval());
     double t = now();
     double wait = waitSeconds(options_.alwaysRedraw || director->needsRedraw(), director->secondsUntilNextWork(),
-                              input_.secondsUntilLongPress(t), lastTick_ + interval - t);
+                              input_.secondsUntilDue(t), lastTick_ + interval - t);
     if (options_.runSeconds >= 0) {
         const double left = std::max(0.0, start_ + options_.runSeconds - t);
         wait = wait < 0 ? left : std::min(wait, left);

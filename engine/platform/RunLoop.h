@@ -2,8 +2,9 @@
 // RunLoop: the real-time loop that renders on demand.
 //
 // Each turn waits for the first of: input, the next timer
-// (Director::secondsUntilNextWork), a pending long press, or a worker result
-// (the Director's wake-up handler pushes an SDL user event). It then ticks
+// (Director::secondsUntilNextWork), a pending long press or game-pad repeat
+// (RemoteInput::secondsUntilDue), or a worker result (the Director's
+// wake-up handler pushes an SDL user event). It then ticks
 // the Director with the wall-clock time that passed, handles the events, and
 // draws a frame only when the Director says the picture may have changed.
 // A still screen costs no frames and no busy waiting; while something moves,
