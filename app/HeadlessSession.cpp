@@ -4,7 +4,7 @@
 #include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "host/desktop/DesktopBox.h"
+#include "HostLoop.h"
 
 namespace lumo {
 
@@ -24,13 +24,13 @@ double HeadlessSession::simulatedSeconds() {
 
 void HeadlessSession::frame() {
     engine::Director* director = engine::Director::getInstance();
-    if (box_) box_->waitForIdle();
+    if (host_) host_->waitForIdle();
     // The launcher's own background work (HTTP replies, images decoding)
     // also finishes before the frame, so a run is the same every time.
     engine::HttpClient::getInstance()->waitForPendingRequests();
     director->getTextureCache()->waitForPendingLoads();
     director->tick(static_cast<float>(director->getAnimationInterval()));
-    if (box_) box_->update();
+    if (host_) host_->update();
 }
 
 bool HeadlessSession::saveShot(const std::string& path, std::string* error) {

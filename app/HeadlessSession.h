@@ -13,14 +13,13 @@
 
 #include "ScriptStage.h"
 
-namespace desktop {
-class DesktopBox;
-}
 namespace engine {
 class OffscreenRenderer;
 }
 
 namespace lumo {
+
+class HostLoop;
 
 class HeadlessSession : public ScriptStage {
 public:
@@ -31,8 +30,8 @@ public:
     // The box time source of a headless run: the Director's total time.
     static double simulatedSeconds();
 
-    // The box the frames step along with (not owned; nullptr for none).
-    void setBox(desktop::DesktopBox* box) { box_ = box; }
+    // The host the frames step along with (not owned; nullptr for none).
+    void setHost(HostLoop* host) { host_ = host; }
 
     void frame() override;
     bool saveShot(const std::string& path, std::string* error) override;
@@ -41,7 +40,7 @@ private:
     HeadlessSession() = default;
 
     std::unique_ptr<engine::OffscreenRenderer> renderer_;
-    desktop::DesktopBox* box_ = nullptr;
+    HostLoop* host_ = nullptr;
 };
 
 }  // namespace lumo

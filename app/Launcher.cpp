@@ -21,6 +21,9 @@
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
+#ifdef LUMO_HAVE_SYSTEM_HOST
+#include "host/linux/SystemHost.h"
+#endif
 
 namespace lumo {
 
@@ -29,12 +32,14 @@ Launcher::Launcher(LauncherOptions options) : options_(std::move(options)) {}
 Launcher::~Launcher() {
     // Screens may still ask the host while they go, so the scene ends first;
     // the box's worker must not post to a Director that is gone.
-    if (box_) box_->waitForIdle();
+    if (hostLoop_) hostLoop_->waitForIdle();
     engine::Director::destroyInstance();
     PlatformInterface::destroyInstance();
     application_.reset();
     setHostChannel(nullptr);
+    hostLoop_.reset();
     box_.reset();
+    system_.reset();
     engine::Director::destroyInstance();   // results the worker posted last
     RequestLog::close();
     engine::StoredSettings::getInstance()->close();
@@ -64,6 +69,7 @@ void Launcher::prepare() {
     LUMO_LOGI("Launcher: resources from %s, box file %s", resources.c_str(), options_.boxFile.c_str());
     engine::FileUtils::getInstance()->setSearchPaths({resources});
     openStores();
+    if (options_.systemHost()) return;   // no box file to read
     try {
         boxConfig_ = desktop::BoxFileReader::readFile(options_.boxFile);
     } catch (const desktop::BoxFileError& e) {
@@ -94,7 +100,11 @@ void Launcher::openStores() {
     }
 }
 
-void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
+void Launcher::startHost(desktop::DesktopBox::TimeSource timeSource) {
+    if (options_.systemHost()) {
+        startSystemHost(std::move(timeSource));
+        return;
+    }
     try {
         box_ = std::make_unique<desktop::DesktopBox>(boxConfig_, options_.dataDir, std::move(timeSource));
     } catch (const desktop::BoxFileError& e) {
@@ -102,7 +112,35 @@ void Launcher::startBox(desktop::DesktopBox::TimeSource timeSource) {
     }
     box_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
     setHostChannel(box_.get());
+    hostLoop_ = std::make_unique<HostLoopOf<desktop::DesktopBox>>(*box_);
 }
+
+#ifdef LUMO_HAVE_SYSTEM_HOST
+void Launcher::startSystemHost(desktop::DesktopBox::TimeSource timeSource) {
+    const std::string exe = InstallPaths::executableDir().empty()
+                                ? std::string("lumo-launcher")
+                                : InstallPaths::executableDir() + "/lumo-launcher";
+    try {
+        system_ = std::make_unique<linux::SystemHost>(
+            options_.dataDir, linux::SystemSettings::read(linux::SystemSettings::defaultPath()),
+            std::move(timeSource), exe);
+    } catch (const std::runtime_error& e) {
+        throw LaunchError(e.what());
+    }
+    // The live-TV and video apps the host's settings name come before the
+    // launcher's own preferred lists.
+    if (!system_->preferredListsDir().empty()) {
+        engine::FileUtils::getInstance()->addSearchPath(system_->preferredListsDir(), true);
+    }
+    system_->setMessageSink([](const std::string& message) { lumoHostMessage(message); });
+    setHostChannel(system_.get());
+    hostLoop_ = std::make_unique<HostLoopOf<linux::SystemHost>>(*system_);
+}
+#else
+void Launcher::startSystemHost(desktop::DesktopBox::TimeSource) {
+    throw LaunchError("--host system: this lumo-launcher was built without the system host (GIO or librsvg was not found)");
+}
+#endif
 
 void Launcher::startAlongside(const std::function<void()>& meanwhile, const std::string& viewTitle) {
     std::exception_ptr failure;
@@ -112,7 +150,7 @@ void Launcher::startAlongside(const std::function<void()>& meanwhile, const std:
             // text renderer; the window would install them only at its end.
             engine::RenderServices::install();
             prepare();
-            startBox({});
+            startHost({});
             launch(viewTitle);
         } catch (...) {
             failure = std::current_exception();

@@ -7,7 +7,8 @@
 //                  settings in DATA-DIR/settings.db, the requests log, and
 //                  the box file read and checked (--wallpapers becoming
 //                  its wallpapers folder)
-//   startBox(t)    the simulated box on time source t, as the host channel,
+//   startHost(t)   the host on time source t (the simulated box, or with
+//                  --host system the system host), as the host channel,
 //                  its messages delivered through lumoHostMessage
 //   launch()       the launcher's start hook (it appends the data directory
 //                  and its "/wallpaper" folder to the search path and runs
@@ -24,11 +25,15 @@
 #include <memory>
 #include <string>
 
+#include "HostLoop.h"
 #include "LauncherOptions.h"
 #include "host/desktop/BoxConfig.h"
 #include "host/desktop/DesktopBox.h"
 
 class LumoApplication;
+namespace linux {
+class SystemHost;
+}
 
 namespace lumo {
 
@@ -40,17 +45,19 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     void prepare();
-    void startBox(desktop::DesktopBox::TimeSource timeSource);
+    void startHost(desktop::DesktopBox::TimeSource timeSource);
     // `viewTitle`: the window the platform opened for the launcher; none
     // when empty (headless).
     void launch(const std::string& viewTitle = "");
-    // prepare(), startBox() on the system clock and launch(viewTitle), in
+    // prepare(), startHost() on the system clock and launch(viewTitle), in
     // that order, on a second thread while `meanwhile` runs on this one;
     // when both are done, throws what the steps threw. Nothing else may use
     // the engine meanwhile.
     void startAlongside(const std::function<void()>& meanwhile, const std::string& viewTitle);
 
+    // The simulated box; nullptr with --host system.
     desktop::DesktopBox* box() const { return box_.get(); }
+    HostLoop* hostLoop() const { return hostLoop_.get(); }
     const LauncherOptions& options() const { return options_; }
 
     // Makes `dir` when missing and checks that a file can be written in it.
@@ -59,10 +66,13 @@ public:
 private:
     void openStores();
     void useWallpapersOption();
+    void startSystemHost(desktop::DesktopBox::TimeSource timeSource);
 
     LauncherOptions options_;
     desktop::BoxConfig boxConfig_;
     std::unique_ptr<desktop::DesktopBox> box_;
+    std::unique_ptr<linux::SystemHost> system_;
+    std::unique_ptr<HostLoop> hostLoop_;
     std::unique_ptr<LumoApplication> application_;
 };
 

@@ -50,6 +50,11 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
                  "(or the --script) that writes screenshots.",
                  "lumo-launcher");
     app.add_flag("--headless", options.headless, "No window: simulated time, frames drawn offscreen");
+    app.add_option("--host", options.host,
+                   "The host: box, the simulated box (default); system, this Linux machine's\n"
+                   "own apps and settings")
+        ->type_name("box|system")
+        ->check(CLI::IsMember({"box", "system"}));
     app.add_option("--box", options.boxFile, "The simulated box file (default: the demo box)")->type_name("FILE");
     app.add_option("--data-dir", options.dataDir,
                    "The host's files directory: settings, box state, wallpapers\n"
@@ -82,6 +87,15 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
     for (const char* name : {"--box", "--data-dir", "--script", "--requests-log", "--shots"}) {
         if (app.count(name) > 0 && app[name]->as<std::string>().empty()) {
             err << "lumo-launcher: " << name << ": expected a name, got \"\"\n";
+            *exitCode = 2;
+            return std::nullopt;
+        }
+    }
+    // The system host has no box file and serves no wallpaper folder.
+    if (options.systemHost()) {
+        for (const char* name : {"--box", "--wallpapers"}) {
+            if (app.count(name) == 0) continue;
+            err << "lumo-launcher: " << name << " is for the simulated box; it does not go with --host system\n";
             *exitCode = 2;
             return std::nullopt;
         }

@@ -2,6 +2,8 @@
 // LauncherOptions: the lumo-launcher command line.
 //
 //   --headless            no window: simulated time, frames drawn offscreen
+//   --host box|system     the simulated box (default) or the system host of
+//                         a real Linux box
 //   --box FILE.json       the simulated box (default: the demo box)
 //   --data-dir DIR        the host's files directory (default: per user)
 //   --script FILE         run a script headless, then exit
@@ -26,6 +28,7 @@ namespace lumo {
 
 struct LauncherOptions {
     bool headless = false;
+    std::string host = "box";   // "box" or "system"
     std::string boxFile;
     std::string dataDir;
     std::string scriptFile;
@@ -51,6 +54,7 @@ struct LauncherOptions {
 
     // The lowest level of log line the run shows.
     engine::LogLevel logLevel() const;
+    bool systemHost() const { return host == "system"; }
 
     // "1280x720" into its two numbers, each 64 to 16384; false otherwise.
     static bool parseWindowSize(const std::string& text, int* width, int* height);

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
-#include "host/desktop/DesktopBox.h"
+#include "HostLoop.h"
 
 namespace lumo {
 
@@ -54,7 +54,7 @@ void WindowSession::run() {
     engine::RunLoop loop(input_, [this] { drawFrame(); }, loopOptions);
     input_.setLetterbox(window_->letterbox(), window_->pixelsPerPointX(), window_->pixelsPerPointY());
     while (loop.runOnce(kBoxUpdateSeconds)) {
-        if (box_) box_->update();
+        if (host_) host_->update();
     }
 }
 

@@ -15,14 +15,13 @@
 #include "engine/platform/RemoteInput.h"
 #include "engine/platform/RemoteKeyHandler.h"
 
-namespace desktop {
-class DesktopBox;
-}
 namespace engine {
 class Window;
 }
 
 namespace lumo {
+
+class HostLoop;
 
 class WindowSession : public engine::RemoteKeyHandler {
 public:
@@ -35,7 +34,7 @@ public:
     ~WindowSession() override;
 
     const std::string& title() const { return title_; }
-    void setBox(desktop::DesktopBox* box) { box_ = box; }
+    void setHost(HostLoop* host) { host_ = host; }
     // Until the window is closed (or the process is interrupted).
     void run();
 
@@ -48,7 +47,7 @@ private:
 
     std::unique_ptr<engine::Window> window_;
     engine::RemoteInput input_;
-    desktop::DesktopBox* box_ = nullptr;
+    HostLoop* host_ = nullptr;
     bool alwaysRedraw_ = false;
     std::string title_;
 };

@@ -22,8 +22,8 @@ namespace {
 
 int runHeadless(Launcher& launcher, HeadlessSession& session, const Script& script, const std::string& scriptName,
                 bool demo) {
-    launcher.startBox(&HeadlessSession::simulatedSeconds);
-    session.setBox(launcher.box());
+    launcher.startHost(&HeadlessSession::simulatedSeconds);
+    session.setHost(launcher.hostLoop());
     launcher.launch();
     ScriptRunner runner(session, scriptName, demo ? nullptr : &std::cout);
     try {
@@ -55,13 +55,13 @@ int run(LauncherOptions options) {
     auto launcher = std::make_unique<Launcher>(options);
 
     if (!options.headless && !scripted && WindowSession::displayNamed()) {
-        // The launcher starts (its box's clock in real time) while the
+        // The launcher starts (its host's clock in real time) while the
         // window opens.
         std::string error;
         launcher->startAlongside([&] { window = WindowSession::create(options, &error); },
                                  engine::Window::Options().title);
         if (window) {
-            window->setBox(launcher->box());
+            window->setHost(launcher->hostLoop());
             window->run();
             return 0;
         }

@@ -5,7 +5,9 @@
 //
 // A grid of 20 applications whose icons are package images: the first page
 // with the focus moving (neighbours mid-nudge) and settled, the second page
-// after a scroll, and the action menu open and moving.
+// after a scroll, and the action menu open and moving. Then the page dots of
+// grids of 24, 240 and 1 000 applications, on the first page, one in the
+// middle and the last.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,28 @@
 #include "engine/render/OffscreenRenderer.h"
 
 namespace {
+
+AppInfoDataVec* numberedList(int n) {
+    auto* list = new AppInfoDataVec();
+    for (int i = 0; i < n; ++i) {
+        auto* app = new AppInfoData();
+        app->setPackageName("com.example.app" + std::to_string(i));
+        app->setClassName("Main");
+        app->setLabel("App " + std::to_string(i));
+        app->setIconPath(i % 2 ? "main_icon_live.png" : "main_icon_vod.png");
+        list->items.push_back(app);
+    }
+    return list;
+}
+
+// Moves the focus page by page, as Right on the top row's last column does.
+void pageTo(ApplicationLayer* grid, int page) {
+    while (grid->getCurrentLayerIndex() < page) {
+        grid->setCurrentFocusIndex(grid->getCurrentLayerIndex() * ApplicationLayer::kPerPage + 5);
+        grid->rightArrowOper();
+        engine::Director::getInstance()->advance(0.3);
+    }
+}
 
 AppInfoDataVec* sampleList() {
     const char* icons[] = {"main_icon_live.png",  "main_icon_vod.png",     "main_icon_store.png",
@@ -105,6 +129,22 @@ int main(int argc, char** argv) {
     grid->rightArrowOper();
     director->advance(0.05);
     shot("7_menu_moving.png");
+
+    grid->removeFromParent();
+    for (int n : {24, 240, 1000}) {
+        ApplicationLayer* big = ApplicationLayer::create();
+        big->showView(numberedList(n));
+        scene->addChild(big);
+        director->advance(0.5);
+        const int pages = big->getLayerTotalNum();
+        for (int page : {0, pages / 2, pages - 1}) {
+            pageTo(big, page);
+            director->advance(0.5);
+            const std::string name = "dots_" + std::to_string(n) + "_page" + std::to_string(page) + ".png";
+            shot(name.c_str());
+        }
+        big->removeFromParent();
+    }
 
     engine::Director::destroyInstance();
     PlatformInterface::destroyInstance();

@@ -68,7 +68,7 @@ int startOnce(bool overlap, const std::string& dir) {
         } else {
             openWindow();
             launcher.prepare();
-            launcher.startBox({});
+            launcher.startHost({});
             launcher.launch(engine::Window::Options().title);
         }
         if (!window) {

@@ -1,6 +1,7 @@
 #include "apps/AppItemLayer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
@@ -42,23 +43,81 @@ void AppItemLayer::setAppInfoData(AppInfoData* app) { appInfoData_ = app; }
 engine::Vec2 AppItemLayer::getPos() const { return pos_; }
 void AppItemLayer::setPos(engine::Vec2 pos) { pos_ = pos; }
 
-void AppItemLayer::updateIcon(const std::string& path) {
-    if (icon_) return;
-    std::string file = engine::FileUtils::getInstance()->isFileExist(path) ? path : kDefaultIcon;
-    engine::Sprite* sprite = engine::Sprite::create(file);
-    if (!sprite && file != kDefaultIcon) {
-        // The file exists but is no image the decoder reads: same as missing.
-        file = kDefaultIcon;
-        sprite = engine::Sprite::create(file);
-    }
-    iconPath_ = file;
-    if (!sprite) return;   // not even the default icon: the tile stays blank
+engine::Sprite* AppItemLayer::makeIcon(const std::string& file) {
+    engine::Sprite* sprite = engine::Sprite::createOnDemand(file);
+    if (!sprite) return nullptr;
     const engine::Size size = sprite->getContentSize();
     const float larger = std::max(size.width, size.height);
     if (larger > 0) sprite->setScale(kSize / larger);
     sprite->setPosition(kSize / 2, kSize / 2);
+    return sprite;
+}
+
+void AppItemLayer::updateIcon(const std::string& path) {
+    if (icon_) return;
+    std::string file = engine::FileUtils::getInstance()->isFileExist(path) ? path : kDefaultIcon;
+    engine::Sprite* sprite = makeIcon(file);
+    if (!sprite && file != kDefaultIcon) {
+        // The file exists but is no image the decoder reads: same as missing.
+        file = kDefaultIcon;
+        sprite = makeIcon(file);
+    }
+    iconPath_ = file;
+    if (!sprite) return;   // not even the default icon: the tile stays blank
     addChild(sprite, 1);
     icon_ = sprite;
+    if (resident_) requestIconPixels();
+}
+
+void AppItemLayer::requestIconPixels() {
+    // The answer may come after the grid let the tile go: it holds the tile
+    // until it has run, or until it is dropped unrun at shutdown.
+    retain();
+    std::shared_ptr<AppItemLayer> hold(this, [](AppItemLayer* tile) { tile->release(); });
+    icon_->requestPixels([hold, icon = icon_](bool ok) {
+        // A header that read as an image over a body that does not decode:
+        // the default icon, as for a file that is no image at all.
+        if (!ok && hold->icon_ == icon) hold->useDefaultIcon();
+    });
+}
+
+void AppItemLayer::useDefaultIcon() {
+    if (iconPath_ == kDefaultIcon) return;
+    engine::Sprite* fallback = makeIcon(kDefaultIcon);
+    if (!fallback) return;
+    icon_->removeFromParent();
+    icon_ = fallback;
+    iconPath_ = kDefaultIcon;
+    addChild(fallback, 1);
+    if (resident_) requestIconPixels();
+}
+
+void AppItemLayer::setContentLater(const std::string& iconPath, const std::string& label) {
+    if (icon_ || nameLabel_) return;
+    contentPending_ = true;
+    pendingIconPath_ = iconPath;
+    pendingLabel_ = label;
+}
+
+void AppItemLayer::prepare() {
+    if (!contentPending_) return;
+    contentPending_ = false;
+    updateIcon(pendingIconPath_);
+    updateLabel(pendingLabel_);
+    pendingIconPath_.clear();
+    pendingLabel_.clear();
+}
+
+void AppItemLayer::setResident(bool resident) {
+    if (resident) prepare();
+    if (resident == resident_) return;
+    resident_ = resident;
+    if (resident) {
+        if (icon_) requestIconPixels();
+        return;
+    }
+    if (icon_) icon_->releasePixels();
+    if (nameLabel_) nameLabel_->releaseTextTexture();
 }
 
 void AppItemLayer::updateLabel(const std::string& text) {

@@ -5,6 +5,15 @@
 // application's name, which is shown only while the tile has the focus. The
 // tile is placed by its lower-left corner and scales about its centre; the
 // grid positions and scales it and calls the name animations.
+//
+// A tile is cheap until it is made resident: its icon knows its size from
+// the image file's header at once, but its pixels are decoded (on the texture
+// cache's worker) only while the tile is resident, and its name is rendered
+// only when drawn. The grid makes the tiles of the pages near the one shown
+// resident and gives the others back. The grid may also give a tile its icon
+// and name to make later (setContentLater): a tile far from the page shown is
+// then filled in a few frames after the grid opened, or at once when it
+// becomes resident.
 
 #include <string>
 
@@ -46,9 +55,20 @@ public:
     virtual engine::Vec2 getPos() const;
     virtual void setPos(engine::Vec2 pos);
 
-    // Shows the icon, or "ic_launcher.png" when no file exists at the path,
-    // scaled so that its larger side is 150. Only the first call has effect.
+    // Shows the icon, or "ic_launcher.png" when no file exists at the path
+    // (or it is no image), scaled so that its larger side is 150. Only the
+    // first call has effect.
     void updateIcon(const std::string& path);
+    // Keeps the icon path and name for prepare(), which makes them with
+    // updateIcon and updateLabel; for a tile that already has them, nothing.
+    void setContentLater(const std::string& iconPath, const std::string& label);
+    void prepare();
+    bool isPrepared() const { return !contentPending_; }
+    // Resident: the tile is prepared and the icon's pixels are asked for (a file that turns out not to
+    // decode is replaced by "ic_launcher.png"). Not resident: the icon's
+    // pixels and the rendered name are given back. Tiles start not resident.
+    void setResident(bool resident);
+    bool isResident() const { return resident_; }
     // Sets the name, cut with an ellipsis to fit 8 x 30 units at size 30.
     void updateLabel(const std::string& text);
     // Slide the name in below the icon, and back into the centre.
@@ -59,6 +79,12 @@ public:
     engine::Label* getNameLabel() const { return nameLabel_; }
 
 private:
+    // The icon sprite for `file`, scaled and placed; nullptr when the file
+    // is no image.
+    engine::Sprite* makeIcon(const std::string& file);
+    void requestIconPixels();
+    void useDefaultIcon();
+
     std::string packageName_;
     std::string className_;
     std::string iconPath_;
@@ -66,4 +92,8 @@ private:
     engine::Sprite* icon_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
     AppInfoData* appInfoData_ = nullptr;   // not owned
+    bool resident_ = false;
+    bool contentPending_ = false;
+    std::string pendingIconPath_;
+    std::string pendingLabel_;
 };

@@ -1,6 +1,7 @@
 #include "apps/ApplicationLayer.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
@@ -37,6 +38,13 @@ constexpr float kRowPitch = 290;
 constexpr float kDotRadius = 9;
 constexpr float kDotGap = 9;
 constexpr float kDotY = 229;
+// The end dot of a window of dots that does not show every page.
+constexpr float kEdgeDotRadius = 5;
+
+// Far tiles made a frame after the grid opened: a page's worth, about a
+// millisecond, sixty pages a second (and pages that come near are made at
+// once anyway).
+constexpr int kTilesPreparedPerFrame = ApplicationLayer::kPerPage;
 
 constexpr const char* kBlurredWallpaperKey = "main_bg_image_tag";
 constexpr const char* kBlurredWallpaperDefault = "blur_bg.jpg";
@@ -174,8 +182,9 @@ AppItemLayer* ApplicationLayer::addTile(AppInfoData* app, int index) {
     AppItemLayer* tile = AppItemLayer::create();
     if (!tile) return nullptr;
     tile->setTag(index);
-    tile->updateIcon(app->getIconPath());
-    tile->updateLabel(app->getLabel());
+    // Made at once if the tile is near the page shown, else over the next
+    // frames (updateTileVisibility and prepareFarTiles).
+    tile->setContentLater(app->getIconPath(), app->getLabel());
     tile->setAppInfoData(app);
     const engine::Vec2 home = tilePosition(index);
     tile->setPosition(home);
@@ -259,14 +268,38 @@ void ApplicationLayer::setFocusAndJump(int focus) {
 }
 
 // Only the current page and its neighbours can be on screen, the
-// neighbours only while a page scroll runs; tiles further away are hidden so
-// that drawing a frame costs the same however many applications there are.
+// neighbours only while a page scroll runs. Their tiles are shown and
+// resident (icons decoded, names rendered when drawn); tiles further away are
+// hidden, and from three pages away they give their pixels back, so that a
+// frame, and the memory, cost the same however many applications there are.
 void ApplicationLayer::updateTileVisibility() {
+    bool unprepared = false;
     for (size_t i = 0; i < appItems_.size(); ++i) {
-        const int page = static_cast<int>(i) / kPerPage;
-        const bool nearby = page >= currentLayerIndex_ - 1 && page <= currentLayerIndex_ + 1;
-        if (appItems_[i]->isVisible() != nearby) appItems_[i]->setVisible(nearby);
+        const int distance = std::abs(static_cast<int>(i) / kPerPage - currentLayerIndex_);
+        const bool nearby = distance <= 1;
+        AppItemLayer* tile = appItems_[i];
+        if (tile->isVisible() != nearby) tile->setVisible(nearby);
+        // A page just left stays resident until it is two pages away, so
+        // that going back and forth decodes and uploads nothing again.
+        if (nearby || distance > 2) tile->setResident(nearby);
+        unprepared = unprepared || !tile->isPrepared();
     }
+    if (unprepared && !isScheduled(&ApplicationLayer::prepareFarTiles)) {
+        schedule(&ApplicationLayer::prepareFarTiles, 0);
+    }
+}
+
+// The icons and names of tiles far from the page shown are made a page's
+// worth a frame, so that opening a grid of a thousand applications is one
+// short frame and the rest follows before anyone can page there.
+void ApplicationLayer::prepareFarTiles(float) {
+    int budget = kTilesPreparedPerFrame;
+    for (AppItemLayer* tile : appItems_) {
+        if (tile->isPrepared()) continue;
+        if (budget-- == 0) return;
+        tile->prepare();
+    }
+    unschedule(&ApplicationLayer::prepareFarTiles);
 }
 
 // ---- page dots ----
@@ -277,12 +310,22 @@ void ApplicationLayer::resetDrawNode() {
         addChild(drawNode_, 1);
     }
     drawNode_->clear();
+    // One dot a page in a centred row while the row fits between the grid's
+    // margins; beyond that (some fifty pages) a window of as many dots as fit,
+    // around the current page, whose end dots are smaller where the row
+    // goes on past them.
     const int n = layerTotalNum_;
+    const float pitch = 2 * kDotRadius + kDotGap;
+    const float room = getContentSize().width - 2 * kGridLeft + kDotGap;
+    const int shown = std::min(n, std::max(1, static_cast<int>(room / pitch)));
+    const int firstPage = n > shown ? std::clamp(currentLayerIndex_ - shown / 2, 0, n - shown) : 0;
     const float first =
-        (getContentSize().width - 2 * kDotRadius * n - kDotGap * (n - 1)) * 0.5f + kDotRadius;
-    for (int i = 0; i < n; ++i) {
-        const float alpha = i == currentLayerIndex_ ? 1.0f : 0.5f;
-        drawNode_->drawDot({first + (2 * kDotRadius + kDotGap) * i, kDotY}, kDotRadius,
+        (getContentSize().width - 2 * kDotRadius * shown - kDotGap * (shown - 1)) * 0.5f + kDotRadius;
+    for (int k = 0; k < shown; ++k) {
+        const int page = firstPage + k;
+        const bool moreBeyond = (k == 0 && page > 0) || (k == shown - 1 && page < n - 1);
+        const float alpha = page == currentLayerIndex_ ? 1.0f : 0.5f;
+        drawNode_->drawDot({first + pitch * k, kDotY}, moreBeyond ? kEdgeDotRadius : kDotRadius,
                            engine::Color4F(1, 1, 1, alpha));
     }
 }

@@ -142,8 +142,11 @@ private:
     // Puts the focus on `focus` and the view on its page, without animation.
     void setFocusAndJump(int focus);
     void scrollTo(engine::Vec2 target, bool towardsLeft);
-    // Hides the tiles of pages that cannot be on screen.
+    // Shows the tiles of the current page and its neighbours and makes them
+    // resident; hides the others and gives their pixels back.
     void updateTileVisibility();
+    // Makes the icons and names of a few tiles that were left for later.
+    void prepareFarTiles(float dt);
     // Redraws the dots unless the action menu hides them.
     void refreshPageDots();
 

@@ -86,7 +86,14 @@ void LogoLayer::onEnter() {
     }
 }
 
-void LogoLayer::onExit() { Layer::onExit(); }
+void LogoLayer::onExit() {
+    Layer::onExit();
+    // The logo shows once a run: its full-screen background and the logo
+    // need not stay in the texture cache (and on the GPU) after it.
+    engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+    cache->removeTextureForKey("logo_bg.jpg");
+    cache->removeTextureForKey("logo.png");
+}
 
 void LogoLayer::fadeToCallback(engine::Node* /*node*/, int /*unused*/) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 
@@ -29,18 +30,52 @@ void Canvas::strokeRect(const Rect& r, float w, Color4B color, const AffineTrans
 
 void Canvas::fillCircle(Vec2 c, float radius, Color4B color, const AffineTransform& toWorld,
                         int segments) {
-    segments = std::max(segments, 3);   // fewer is no circle (and a negative count no size)
     std::vector<Vertex> vertices;
-    vertices.reserve(static_cast<size_t>(segments) * 3);
-    const float step = 2.0f * static_cast<float>(M_PI) / static_cast<float>(segments);
-    for (int i = 0; i < segments; ++i) {
-        float a0 = step * static_cast<float>(i);
-        float a1 = step * static_cast<float>(i + 1);
-        vertices.push_back({c, {0, 0}, color});
-        vertices.push_back({{c.x + radius * std::cos(a0), c.y + radius * std::sin(a0)}, {0, 0}, color});
-        vertices.push_back({{c.x + radius * std::cos(a1), c.y + radius * std::sin(a1)}, {0, 0}, color});
-    }
+    appendCircle(vertices, c, radius, color, segments);
     drawTriangles(nullptr, vertices, toWorld);
+}
+
+void Canvas::appendRect(std::vector<Vertex>& out, const Rect& r, Color4B color) {
+    const Vertex bl{{r.getMinX(), r.getMinY()}, {0, 0}, color};
+    const Vertex br{{r.getMaxX(), r.getMinY()}, {0, 0}, color};
+    const Vertex tl{{r.getMinX(), r.getMaxY()}, {0, 0}, color};
+    const Vertex tr{{r.getMaxX(), r.getMaxY()}, {0, 0}, color};
+    out.insert(out.end(), {bl, br, tr, bl, tr, tl});
+}
+
+namespace {
+// Points of the unit circle, segments + 1 of them (the first again at the
+// end), so a fan needs no trigonometry per frame. UI thread only.
+const std::vector<Vec2>& unitCircle(int segments) {
+    static std::map<int, std::vector<Vec2>> circles;
+    std::vector<Vec2>& points = circles[segments];
+    if (points.empty()) {
+        const double step = 2.0 * M_PI / segments;
+        for (int i = 0; i <= segments; ++i) {
+            points.emplace_back(static_cast<float>(std::cos(step * i)), static_cast<float>(std::sin(step * i)));
+        }
+    }
+    return points;
+}
+}  // namespace
+
+void Canvas::appendCircle(std::vector<Vertex>& out, Vec2 c, float radius, Color4B color,
+                          int segments) {
+    segments = std::clamp(segments, 3, 1024);   // fewer is no circle (and a negative count no size)
+    out.reserve(out.size() + static_cast<size_t>(segments) * 3);
+    const std::vector<Vec2>& unit = unitCircle(segments);
+    for (int i = 0; i < segments; ++i) {
+        out.push_back({c, {0, 0}, color});
+        out.push_back({{c.x + radius * unit[i].x, c.y + radius * unit[i].y}, {0, 0}, color});
+        out.push_back({{c.x + radius * unit[i + 1].x, c.y + radius * unit[i + 1].y}, {0, 0}, color});
+    }
+}
+
+int Canvas::segmentsFor(float radius) {
+    constexpr double kTolerance = 0.1;
+    if (!(radius > kTolerance)) return 8;
+    const double n = M_PI / std::acos(1.0 - kTolerance / radius);
+    return std::clamp(static_cast<int>(std::ceil(n)), 8, 64);
 }
 
 }  // namespace engine

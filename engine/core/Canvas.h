@@ -44,6 +44,16 @@ public:
     // A fan of `segments` triangles (at least 3).
     void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld,
                     int segments = 64);
+
+    // Triangles appended to a list, for nodes that prepare their shapes once
+    // and draw them in one call. A circle is a fan of `segments` triangles
+    // (at least 3), made from a unit circle computed once for each count.
+    static void appendRect(std::vector<Vertex>& out, const Rect& rect, Color4B color);
+    static void appendCircle(std::vector<Vertex>& out, Vec2 centre, float radius, Color4B color,
+                             int segments = 64);
+    // Segments enough for a circle of this radius (design units) whose edge
+    // is nowhere a tenth of a unit inside the true circle; 8 to 64.
+    static int segmentsFor(float radius);
 };
 
 // A canvas that draws nothing and counts what it was asked to draw; the core's

@@ -115,7 +115,17 @@ Texture2D* Label::getTextTexture() {
     return texture_;
 }
 
+void Label::releaseTextTexture() {
+    if (!texture_) return;
+    texture_->release();
+    texture_ = nullptr;
+    textureStale_ = true;
+}
+
 void Label::draw(Canvas& canvas, const AffineTransform& toWorld) {
+    // Collapsed to a line or a point (a caption scaled to 0 while hidden):
+    // nothing to see, so nothing to render.
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) return;
     Texture2D* texture = getTextTexture();
     if (!texture) return;
     Color3B c = getDisplayedColor();

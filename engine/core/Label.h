@@ -4,8 +4,9 @@
 // Its content size is the measured text at its font size, or the box size
 // when one is set; alignment places the text inside the box. The text colour
 // and the node colour both tint the white glyphs. The picture is made by the
-// current TextRenderer when the label is first drawn after a change. Only the
-// part of a long text that can show is measured and drawn (see
+// current TextRenderer when the label is first drawn after a change; a label
+// drawn at zero scale shows nothing and is not rendered. Only the part of a
+// long text that can show is measured and drawn (see
 // TextRenderer::visibleText); getString keeps the whole.
 
 #include <string>
@@ -60,6 +61,9 @@ public:
 
     // The rendered text, made on demand; nullptr for empty text.
     Texture2D* getTextTexture();
+    // Frees the rendered text (and its GPU copy); the next draw makes it
+    // again. For labels that will not show for a while.
+    void releaseTextTexture();
 
     void draw(Canvas& canvas, const AffineTransform& toWorld) override;
 

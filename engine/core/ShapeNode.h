@@ -9,12 +9,24 @@
 //
 // Its anchor is (0, 0) and its content size stays zero: shapes may lie
 // anywhere, so position the node and draw in its space.
+//
+// The shapes are prepared once, when they or the node's tint change: the
+// rectangles as triangles drawn in one call, and the dots as quads showing a
+// prepared picture of the dot (the pixels that a polygon of
+// Canvas::segmentsFor(radius) sides covers), one picture and one call for
+// the dots of one radius that sit alike on the unit grid (a row of dots a
+// whole number of units apart shares one).
 
+#include <compare>
+#include <map>
 #include <vector>
 
+#include "engine/core/Canvas.h"
 #include "engine/core/Node.h"
 
 namespace engine {
+
+class Texture2D;
 
 class ShapeNode : public Node {
 public:
@@ -49,12 +61,32 @@ public:
 
     void draw(Canvas& canvas, const AffineTransform& toWorld) override;
 
+    ShapeNode() = default;
+    ~ShapeNode() override;
+
 private:
     static Rect between(Vec2 a, Vec2 b);
     void add(const Shape& shape);
+    void prepareTriangles(Color3B tint, unsigned opacity);
+    void appendDot(Vec2 centre, float radius, Color4B color);
 
     std::vector<Shape> shapes_;
     float lineWidth_ = 1;
+    // The shapes as triangles, for the tint they were made with: the
+    // rectangles, and the dots' quads with the picture they show.
+    std::vector<Vertex> triangles_;
+    struct DotKey {
+        float radius, fractionX, fractionY;
+        auto operator<=>(const DotKey&) const = default;
+    };
+    struct DotBatch {
+        Texture2D* picture = nullptr;   // owned
+        std::vector<Vertex> quads;
+    };
+    std::map<DotKey, DotBatch> dots_;
+    bool trianglesStale_ = true;
+    Color3B preparedTint_;
+    unsigned preparedOpacity_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ namespace engine {
 Sprite::Sprite() { anchorPoint_ = {0.5f, 0.5f}; }
 
 Sprite::~Sprite() {
+    releasePixels();
     if (texture_) texture_->release();
 }
 
@@ -20,6 +21,40 @@ Sprite* Sprite::create(const std::string& fileName) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     return createWith<Sprite>([&](Sprite* sprite) { return sprite->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createOnDemand(const std::string& fileName) {
+    return createWith<Sprite>([&](Sprite* sprite) {
+        Texture2D* texture = Director::getInstance()->getTextureCache()->addImageOnDemand(fileName);
+        if (!texture) return false;
+        sprite->setTexture(texture);
+        sprite->fileName_ = fileName;
+        return true;
+    });
+}
+
+void Sprite::requestPixels(std::function<void(bool)> done) {
+    if (!texture_) return;
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    if (pixelRequest_) {
+        // Already open: only the callback wants an answer.
+        if (done) {
+            cache->requestPixels(texture_, std::move(done));
+            cache->releasePixels(texture_);
+        }
+        return;
+    }
+    pixelRequest_ = true;
+    cache->requestPixels(texture_, std::move(done));
+}
+
+void Sprite::releasePixels() {
+    if (!pixelRequest_) return;
+    pixelRequest_ = false;
+    // At shutdown the cache may be gone already, and the texture with it.
+    Director* director = Director::getInstanceIfExists();
+    TextureCache* cache = director ? director->getTextureCache() : nullptr;
+    if (cache && texture_) cache->releasePixels(texture_);
 }
 
 bool Sprite::initWithFile(const std::string& fileName) {
@@ -34,6 +69,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    releasePixels();   // the request was for the old image
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;

@@ -28,6 +28,18 @@ void Texture2D::initWithColor(int width, int height, Color4B color) {
     ++revision_;
 }
 
+void Texture2D::initWithSize(int width, int height) {
+    width_ = std::clamp(width, 0, kMaxSide);
+    height_ = std::clamp(height, 0, kMaxSide);
+    pixels_.clear();
+    ++revision_;
+}
+
+void Texture2D::dropPixels() {
+    // swap, not clear: clear keeps the capacity, and the memory is the point.
+    std::vector<uint8_t>().swap(pixels_);
+}
+
 void Texture2D::setBackendHandle(void* handle, uint32_t revision, std::function<void(void*)> release) {
     if (backendHandle_ && backendHandle_ != handle && backendRelease_) backendRelease_(backendHandle_);
     backendHandle_ = handle;

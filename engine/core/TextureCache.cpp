@@ -22,14 +22,26 @@ std::shared_ptr<ImageDecoder>& decoderSlot() {
 }
 }  // namespace
 
+bool ImageDecoder::readSize(const std::string& path, int& width, int& height) {
+    Image image;
+    if (!ImageHeaderDecoder().decode(path, image)) return false;
+    width = image.width;
+    height = image.height;
+    return true;
+}
+
+bool TextureCache::withinImageLimits(int width, int height) {
+    const long long pixels = static_cast<long long>(width) * height;
+    return width <= kMaxImageSide && height <= kMaxImageSide && pixels <= kMaxImagePixels;
+}
+
 bool TextureCache::checkImageSize(const std::string& path, std::string* reason) {
     Image header;
     if (!ImageHeaderDecoder().decode(path, header)) {
         if (reason) *reason = "not a whole PNG or JPEG file";
         return false;
     }
-    const long long pixels = static_cast<long long>(header.width) * header.height;
-    if (header.width > kMaxImageSide || header.height > kMaxImageSide || pixels > kMaxImagePixels) {
+    if (!withinImageLimits(header.width, header.height)) {
         if (reason) *reason = format("%d x %d is larger than images may be", header.width, header.height);
         return false;
     }
@@ -120,6 +132,7 @@ TextureCache::TextureCache() : loader_(std::make_unique<Loader>()) {}
 
 TextureCache::~TextureCache() {
     loader_.reset();
+    pixelWaiters_.clear();
     removeAllTextures();
 }
 
@@ -131,7 +144,17 @@ std::string TextureCache::keyFor(const std::string& name) const {
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
     std::string key = keyFor(fileName);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        Texture2D* texture = it->second;
+        if (texture->isOnDemand()) {
+            // Wanted for good now: decode it here, as a plain load would.
+            if (!texture->hasPixels() && !texture->getBackendHandle() && !reloadPixels(texture)) {
+                return nullptr;
+            }
+            texture->demand().onDemand = false;
+        }
+        return texture;
+    }
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) return nullptr;
     Image image;
@@ -139,6 +162,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     auto* texture = new Texture2D();
     texture->initWithImage(std::move(image));
     texture->setKey(path);
+    texture->setSourceFile(path);
     textures_[path] = texture;   // the cache keeps the creator's reference
     return texture;
 }
@@ -172,6 +196,7 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
                     texture = new Texture2D();
                     texture->initWithImage(std::move(*shared));
                     texture->setKey(path);
+                    texture->setSourceFile(path);
                     textures_[path] = texture;
                 }
             }
@@ -186,6 +211,97 @@ void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     removeTextureForKey(key);
     texture->setKey(key);
     textures_[key] = texture;
+}
+
+// ---- pixels on demand ----
+
+Texture2D* TextureCache::addImageOnDemand(const std::string& fileName) {
+    std::string key = keyFor(fileName);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (path.empty()) return nullptr;
+    int width = 0, height = 0;
+    if (!getImageDecoder()->readSize(path, width, height)) return nullptr;
+    if (!withinImageLimits(width, height)) {
+        LUMO_LOGW("TextureCache: %s refused: %d x %d is larger than images may be", path.c_str(), width,
+                  height);
+        return nullptr;
+    }
+    auto* texture = new Texture2D();
+    texture->initWithSize(width, height);
+    texture->setKey(path);
+    texture->setSourceFile(path);
+    texture->demand().onDemand = true;
+    textures_[path] = texture;   // the cache keeps the creator's reference
+    return texture;
+}
+
+void TextureCache::requestPixels(Texture2D* texture, std::function<void(bool)> done) {
+    if (!texture) return;
+    Texture2D::Demand& demand = texture->demand();
+    ++demand.requests;
+    const bool present = !demand.onDemand || texture->hasPixels() || texture->getBackendHandle();
+    if (present || demand.failed) {
+        if (done) {
+            const bool ok = !demand.failed;
+            texture->retain();
+            Director::getInstance()->postToUiThread([texture, ok, done] {
+                done(ok);
+                texture->release();
+            });
+        }
+        return;
+    }
+    if (!loader_) return;   // shutting down: nothing loads any more
+    if (done) pixelWaiters_[texture].push_back(std::move(done));
+    if (demand.loading) return;
+    demand.loading = true;
+    // The job holds a reference until its result has been handled on the UI
+    // thread (or dropped unrun at shutdown, on the UI thread too): the
+    // worker only moves it along, so it is never released there.
+    texture->retain();
+    std::shared_ptr<Texture2D> hold(texture, [](Texture2D* t) { t->release(); });
+    Director* director = Director::getInstance();
+    loader_->push({texture->getSourceFile(),
+                   [this, director, hold = std::move(hold)](bool ok, Image&& image) mutable {
+                       auto shared = std::make_shared<Image>(std::move(image));
+                       director->postToUiThread([this, ok, shared, hold = std::move(hold)] {
+                           finishPixelLoad(hold.get(), ok, std::move(*shared));
+                       });
+                   }});
+}
+
+void TextureCache::finishPixelLoad(Texture2D* texture, bool ok, Image&& image) {
+    Texture2D::Demand& demand = texture->demand();
+    demand.loading = false;
+    demand.failed = !ok;
+    // Given back meanwhile: the pixels are not wanted any more.
+    if (ok && demand.requests > 0 && !texture->hasPixels() && !texture->getBackendHandle()) {
+        texture->initWithImage(std::move(image));
+    }
+    auto it = pixelWaiters_.find(texture);
+    if (it == pixelWaiters_.end()) return;
+    auto waiters = std::move(it->second);
+    pixelWaiters_.erase(it);
+    for (auto& waiter : waiters) waiter(ok);
+}
+
+void TextureCache::releasePixels(Texture2D* texture) {
+    if (!texture) return;
+    Texture2D::Demand& demand = texture->demand();
+    if (demand.requests > 0) --demand.requests;
+    if (demand.requests > 0 || !demand.onDemand) return;
+    texture->dropPixels();
+    texture->releaseBackendHandle();
+}
+
+bool TextureCache::reloadPixels(Texture2D* texture) {
+    if (!texture || texture->getSourceFile().empty()) return false;
+    if (texture->hasPixels()) return true;
+    Image image;
+    if (!decodeChecked(texture->getSourceFile(), image)) return false;
+    texture->initWithImage(std::move(image));
+    return true;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {

@@ -5,6 +5,12 @@
 // back on the UI thread at the start of a later frame (Director task queue).
 // Keys are the resolved full paths; a name is resolved through FileUtils.
 //
+// Pixels on demand: addImageOnDemand gives a texture that knows only its size
+// (from the file's header); requestPixels decodes its pixels on the worker and
+// releasePixels, once every request is given back, frees them and their GPU
+// copy again. A sprite showing such a texture draws nothing until its pixels
+// have arrived.
+//
 // The decoder is pluggable: engine/render installs the real one (PNG, JPEG);
 // the core's default reads only image headers and so gives real pixel sizes
 // with blank pixels, which is all headless layout needs.
@@ -20,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Texture2D.h"
 
@@ -31,6 +38,9 @@ public:
     // Decodes a file; false when it is missing or not an image. Called on
     // worker threads: must not touch engine state.
     virtual bool decode(const std::string& path, Image& out) = 0;
+    // The image's size without its pixels; false when the file is no image.
+    // By default the core's header reader answers.
+    virtual bool readSize(const std::string& path, int& width, int& height);
 };
 
 class TextureCache {
@@ -45,6 +55,8 @@ public:
     // otherwise false, with the reason in `reason` when given. Anything that
     // decodes outside files itself asks this first.
     static bool checkImageSize(const std::string& path, std::string* reason = nullptr);
+    // Whether an image of this size is within kMaxImageSide and kMaxImagePixels.
+    static bool withinImageLimits(int width, int height);
 
     // The decoder every cache uses; nullptr restores the core's header reader.
     static void setImageDecoder(std::shared_ptr<ImageDecoder> decoder);
@@ -58,6 +70,25 @@ public:
     void addImageAsync(const std::string& fileName, std::function<void(Texture2D*)> done);
     // Adds an already made texture under a key (for generated images).
     void addTexture(Texture2D* texture, const std::string& key);
+
+    // ---- pixels on demand ----
+    // The texture of a file, its size read from the file's header and its
+    // pixels not yet decoded; nullptr when the file is missing or its header
+    // is no image. A file already cached gives its texture as it is.
+    Texture2D* addImageOnDemand(const std::string& fileName);
+    // Asks for the pixels of an on-demand texture: the first open request
+    // decodes them on the worker, and they arrive at the start of a later
+    // frame. `done`, when given, runs on the UI thread once the pixels are
+    // there (true) or the file could not be decoded (false), never inside
+    // this call. For a texture that always has its pixels it answers true.
+    void requestPixels(Texture2D* texture, std::function<void(bool ok)> done = {});
+    // Gives a request back; with the last one an on-demand texture frees its
+    // pixels and GPU copy (it keeps its size, and can be requested again).
+    void releasePixels(Texture2D* texture);
+    // Decodes a file texture's pixels again, at once, when its CPU copy is
+    // gone (given up after upload, or never loaded); false when it has no
+    // source file or the file cannot be decoded now.
+    bool reloadPixels(Texture2D* texture);
 
     Texture2D* getTextureForKey(const std::string& fileNameOrKey) const;
     void removeTexture(Texture2D* texture);
@@ -77,7 +108,11 @@ public:
 private:
     std::string keyFor(const std::string& fileNameOrKey) const;
 
+    void finishPixelLoad(Texture2D* texture, bool ok, Image&& image);
+
     std::map<std::string, Texture2D*> textures_;   // retained
+    // Callbacks waiting for the pixels of a texture being decoded.
+    std::map<Texture2D*, std::vector<std::function<void(bool)>>> pixelWaiters_;
     struct Loader;
     std::unique_ptr<Loader> loader_;
 };

@@ -5,9 +5,11 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Canvas.h"
+#include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 
 namespace engine {
 
@@ -119,10 +121,18 @@ bool ToggleSwitch::isTrackPart(const Node* child) const {
 }
 
 namespace {
-// A sprite's image with its pixels, or nullptr for a size-only image.
+// A sprite's image with its pixels, or nullptr for a size-only image. The
+// track is composed on the CPU, so the images keep their CPU copies; one
+// that gave its copy up before (shared with a sprite drawn earlier) is
+// decoded again.
 const Texture2D* pixelsOf(const Sprite* sprite) {
-    const Texture2D* t = sprite ? sprite->getTexture() : nullptr;
-    return t && !t->getPixels().empty() ? t : nullptr;
+    Texture2D* t = sprite ? sprite->getTexture() : nullptr;
+    if (!t) return nullptr;
+    if (!t->getKeepPixels()) {
+        t->setKeepPixels(true);
+        if (!t->hasPixels()) Director::getInstance()->getTextureCache()->reloadPixels(t);
+    }
+    return t->hasPixels() ? t : nullptr;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
@@ -33,12 +34,15 @@ GLuint createGlTexture(int width, int height, const uint8_t* rgba) {
     return name;
 }
 
-// The pixels of a file texture, decoded again from its file (its cache key)
-// the way the texture cache decodes: the file's size is checked from its
-// header first, as it may have changed since.
-bool redecode(const Texture2D& texture, Image& out) {
-    const std::string& file = texture.getKey();
-    return !file.empty() && TextureCache::checkImageSize(file) && TextureCache::getImageDecoder()->decode(file, out);
+// A file texture whose CPU copy went after an earlier upload, and whose GPU
+// copy is gone too (a lost context, released textures): decoded again from
+// its source through the texture cache. An on-demand texture reloads only
+// while someone wants it and no decode of it is already under way.
+void reloadIfWanted(Texture2D& texture) {
+    if (texture.hasPixels() || texture.getSourceFile().empty()) return;
+    const Texture2D::Demand& demand = texture.demand();
+    if (demand.onDemand && (demand.requests == 0 || demand.loading)) return;
+    if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->reloadPixels(&texture);
 }
 
 }  // namespace
@@ -58,21 +62,13 @@ const GlesTexture* GlesTextures::get(const Texture2D& texture) {
 }
 
 const GlesTexture* GlesTextures::upload(Texture2D& texture) {
+    reloadIfWanted(texture);
     const int w = texture.getPixelsWide();
     const int h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    const uint8_t* rgba = nullptr;
-    Image decoded;
-    if (texture.getPixels().size() >= bytes) {
-        rgba = texture.getPixels().data();
-    } else if (redecode(texture, decoded) && decoded.width == w && decoded.height == h &&
-               decoded.rgba.size() >= bytes) {
-        // The CPU copy went after an earlier upload; the file has the pixels.
-        rgba = decoded.rgba.data();
-    } else {
-        return nullptr;   // a size-only image, or its file is gone
-    }
+    if (texture.getPixels().size() < bytes) return nullptr;   // a size-only image, or its file is gone
+    const uint8_t* rgba = texture.getPixels().data();
     auto record = std::make_unique<GlesTexture>();
     record->name = createGlTexture(w, h, rgba);
     if (!record->name) {
@@ -88,6 +84,8 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     // Replacing the handle frees the previous copy through forget().
     texture.setBackendHandle(handle, texture.getRevision(), [this](void* gone) { forget(gone); });
     ++uploads_;
+    // The GPU has the pixels now; a file texture can always decode them again.
+    if (texture.canDropPixels()) texture.dropPixels();
     return handle;
 }
 

@@ -3,9 +3,9 @@
 //
 // A texture is uploaded the first time it is drawn and again whenever its
 // revision changes; the copy's record hangs on the Texture2D as its backend
-// handle, and the Texture2D frees it when it goes. An image whose CPU pixels
-// were dropped after an earlier upload is decoded again from its file (its
-// cache key) through the texture cache's decoder, without keeping the pixels.
+// handle, and the Texture2D frees it when it goes. A file texture gives up
+// its CPU copy once uploaded; when its GPU copy is gone too, its pixels are
+// decoded again from its source file through the texture cache.
 //
 // When the context is lost (the host made a new one), abandon() forgets every
 // copy without GL calls; the next draw uploads each texture into the new

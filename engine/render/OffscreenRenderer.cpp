@@ -1,5 +1,6 @@
 #include "engine/render/OffscreenRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
@@ -112,9 +113,18 @@ Image OffscreenRenderer::readPixels() const {
     Image image;
     image.width = width_;
     image.height = height_;
-    image.rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width_ * 4) != 0) {
-        LUMO_LOGW("OffscreenRenderer: cannot read the frame: %s", SDL_GetError());
+    const size_t row = static_cast<size_t>(width_) * 4;
+    image.rgba.resize(row * static_cast<size_t>(height_));
+    // In bands: the renderer reads through a buffer of the size asked for,
+    // and a whole frame's would be one more full-screen copy at once.
+    constexpr int kBandRows = 64;
+    for (int y = 0; y < height_; y += kBandRows) {
+        SDL_Rect band{0, y, width_, std::min(kBandRows, height_ - y)};
+        if (SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_RGBA32,
+                                 image.rgba.data() + row * static_cast<size_t>(y), width_ * 4) != 0) {
+            LUMO_LOGW("OffscreenRenderer: cannot read the frame: %s", SDL_GetError());
+            break;
+        }
     }
     return image;
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
+#include "engine/core/TextureCache.h"
 
 namespace engine {
 
@@ -141,18 +142,31 @@ void SdlCanvas::clearUnlessCovered(const SDL_FRect* opaqueRect) {
 void SdlCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                               const AffineTransform& toWorld) {
     if (clipEmpty_ || vertices.size() < 3) return;
+    const size_t count = vertices.size() - vertices.size() % 3;
+    scratch_.resize(count);
+    SDL_FPoint low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        const SDL_FPoint p = toPixels(toWorld.apply(v.position));
+        scratch_[i].position = p;
+        scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
+        scratch_[i].tex_coord = {v.texCoord.x, v.texCoord.y};
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    // Wholly outside the clip (a scroll view's off-screen page): no draw
+    // call, and no upload of a texture that nobody sees.
+    if (!clips_.empty()) {
+        const SDL_Rect& clip = clips_.back();
+        if (high.x <= static_cast<float>(clip.x) || low.x >= static_cast<float>(clip.x + clip.w) ||
+            high.y <= static_cast<float>(clip.y) || low.y >= static_cast<float>(clip.y + clip.h)) {
+            return;
+        }
+    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
         sdlTexture = textureFor(*texture);
         if (!sdlTexture) return;   // a size-only or failed image draws nothing
-    }
-    const size_t count = vertices.size() - vertices.size() % 3;
-    scratch_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vertex& v = vertices[i];
-        scratch_[i].position = toPixels(toWorld.apply(v.position));
-        scratch_[i].color = {v.color.r, v.color.g, v.color.b, v.color.a};
-        scratch_[i].tex_coord = {v.texCoord.x, v.texCoord.y};
     }
     Upload* upload = sdlTexture ? &uploaded_[sdlTexture] : nullptr;
     bool opaque = !upload || upload->opaque;
@@ -220,16 +234,30 @@ SDL_Texture* SdlCanvas::textureFor(const Texture2D& texture) {
     return createTexture(texture);
 }
 
+namespace {
+// A file texture whose CPU copy went after an earlier upload, and whose GPU
+// copy is gone too (released textures, a lost context): decoded again from
+// its source. An on-demand texture reloads only while someone wants it and no
+// decode of it is already under way.
+void reloadIfWanted(Texture2D& texture) {
+    if (texture.hasPixels() || texture.getSourceFile().empty()) return;
+    const Texture2D::Demand& demand = texture.demand();
+    if (demand.onDemand && (demand.requests == 0 || demand.loading)) return;
+    if (TextureCache* cache = Director::getInstance()->getTextureCache()) cache->reloadPixels(&texture);
+}
+}  // namespace
+
 SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
+    // The canvas keeps GPU state on textures it is only given to read; the
+    // textures themselves are never const objects.
+    auto& target = const_cast<Texture2D&>(texture);
+    reloadIfWanted(target);
     const int w = texture.getPixelsWide();
     const int h = texture.getPixelsHigh();
     const auto& pixels = texture.getPixels();
     if (w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
         return nullptr;
     }
-    // The canvas keeps GPU state on textures it is only given to read; the
-    // textures themselves are never const objects.
-    auto& target = const_cast<Texture2D&>(texture);
     auto* handle = static_cast<SDL_Texture*>(texture.getBackendHandle());
     int oldW = 0, oldH = 0;
     if (handle && uploaded_.count(handle) &&
@@ -238,6 +266,7 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
         uploaded_[handle].opaque = allPixelsOpaque(pixels);
         target.setBackendHandle(handle, texture.getRevision(), [this](void* hnd) { forget(hnd); });
         ++uploads_;
+        if (target.canDropPixels()) target.dropPixels();
         return handle;
     }
     SDL_Texture* created =
@@ -253,6 +282,8 @@ SDL_Texture* SdlCanvas::createTexture(const Texture2D& texture) {
     // Replacing the handle frees the previous one through forget().
     target.setBackendHandle(created, texture.getRevision(), [this](void* hnd) { forget(hnd); });
     ++uploads_;
+    // The GPU has the pixels now; a file texture can always decode them again.
+    if (target.canDropPixels()) target.dropPixels();
     return created;
 }
 

@@ -7,7 +7,9 @@
 //
 // Textures are uploaded from Texture2D pixels the first time they are drawn
 // and again whenever their revision changes; the GPU handle lives on the
-// Texture2D. Every handle this canvas made is freed by releaseTextures() (and
+// Texture2D. A texture decoded from a file gives up its CPU copy once
+// uploaded; when its GPU copy is gone (releaseTextures) it is decoded again
+// from its source file on its next draw. Every handle this canvas made is freed by releaseTextures() (and
 // the destructor), which must run before the SDL renderer is destroyed.
 //
 // Colours are straight alpha, blended with SDL_BLENDMODE_BLEND; the vertex

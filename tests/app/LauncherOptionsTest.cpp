@@ -34,6 +34,11 @@ TEST(LauncherOptionsTest, ReadsEveryOption) {
     options->fillDefaults(true);
     EXPECT_EQ(options->dataDir, "/d") << "a given data directory is kept, demo or not";
     EXPECT_EQ(options->shotsDir, "/d/shots");
+    EXPECT_EQ(options->host, "box") << "the simulated box unless --host says otherwise";
+    EXPECT_FALSE(options->systemHost());
+    auto system = parse({"--host", "system"}, &code);
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(system->systemHost());
 }
 
 TEST(LauncherOptionsTest, HelpAndBadCommandLinesEndTheRun) {
@@ -42,7 +47,8 @@ TEST(LauncherOptionsTest, HelpAndBadCommandLinesEndTheRun) {
     EXPECT_EQ(code, 0);
     std::string errors;
     for (auto args : std::vector<std::vector<const char*>>{
-             {"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}, {"--data-dir", ""}, {"--script", ""}}) {
+             {"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}, {"--data-dir", ""}, {"--script", ""},
+             {"--host", "android"}, {"--host", "system", "--box", "b.json"}, {"--host", "system", "--wallpapers", "p"}}) {
         EXPECT_FALSE(parse(args, &code, &errors)) << args[0];
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_FALSE(errors.empty()) << args[0];

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/ShapeNode.h"
+#include "engine/core/Texture2D.h"
 
 #include "engine_core/GeometryPrinters.h"
 
@@ -16,6 +17,15 @@ protected:
     void TearDown() override { Director::destroyInstance(); }
     RecordingCanvas canvas;
 };
+
+// Vertices [first, first + count) of a draw call, as a call of their own:
+// a shape node draws all its shapes in one call.
+RecordingCanvas::DrawCall part(const RecordingCanvas::DrawCall& call, size_t first, size_t count) {
+    RecordingCanvas::DrawCall piece = call;
+    piece.vertices.assign(call.vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                          call.vertices.begin() + static_cast<std::ptrdiff_t>(first + count));
+    return piece;
+}
 }  // namespace
 
 TEST_F(ShapeNodeTest, SolidRectCoversExactlyItsCornersInWhateverOrder) {
@@ -36,31 +46,54 @@ TEST_F(ShapeNodeTest, OutlineIsAFrameOfTheLineWidthInsideTheRect) {
     shape->setLineWidth(2);
     shape->drawRect({0, 0}, {10, 10}, Color4F(1, 0, 0, 1));
     shape->visit(canvas, AffineTransform::identity());
-    ASSERT_EQ(canvas.calls().size(), 8u);   // four sides each
-    RecordingCanvas first;
-    for (size_t i = 0; i < 4; ++i) {
-        first.drawTriangles(nullptr, canvas.calls()[i].vertices, AffineTransform::identity());
-    }
-    EXPECT_EQ(first.bounds(), Rect(585, 537, 750, 6));
+    ASSERT_EQ(canvas.calls().size(), 1u);
+    const auto& call = canvas.calls()[0];
+    ASSERT_EQ(call.vertices.size(), 2u * 4 * 6);   // four sides of two triangles each
+    const auto first = part(call, 0, 24);
+    EXPECT_EQ(RecordingCanvas::bounds(first), Rect(585, 537, 750, 6));
     // Frame area: perimeter strips of width 1 without double-counted corners.
-    EXPECT_NEAR(first.area(), 750 * 6 - 748 * 4, 1e-3);
-    EXPECT_EQ(canvas.calls()[0].vertices[0].color, Color4B(0, 0, 0, 89));
-    double second = 0;
-    for (size_t i = 4; i < 8; ++i) second += RecordingCanvas::area(canvas.calls()[i]);
-    EXPECT_NEAR(second, 100 - 36, 1e-3);   // line width 2 applies to the later outline only
+    EXPECT_NEAR(RecordingCanvas::area(first), 750 * 6 - 748 * 4, 1e-3);
+    EXPECT_EQ(call.vertices[0].color, Color4B(0, 0, 0, 89));
+    // Line width 2 applies to the later outline only.
+    EXPECT_NEAR(RecordingCanvas::area(part(call, 24, 24)), 100 - 36, 1e-3);
 }
 
-TEST_F(ShapeNodeTest, DotsAreCirclesAndClearErasesEverything) {
+TEST_F(ShapeNodeTest, DotsAreQuadsOfOnePreparedCircleDrawnInOneCall) {
     ShapeNode* dots = ShapeNode::create();
     for (int i = 0; i < 3; ++i) dots->drawDot({100.0f + 27 * i, 229}, 9, Color4F(1, 1, 1, i == 0 ? 1 : 0.5f));
     dots->visit(canvas, AffineTransform::identity());
-    ASSERT_EQ(canvas.calls().size(), 3u);
-    Rect box = RecordingCanvas::bounds(canvas.calls()[1]);
-    EXPECT_NEAR(box.getMidX(), 127, 1e-3);
-    EXPECT_NEAR(box.getMidY(), 229, 1e-3);
-    EXPECT_NEAR(box.size.width, 18, 1e-3);
-    EXPECT_NEAR(RecordingCanvas::area(canvas.calls()[1]), M_PI * 81, 81 * 0.01);   // 64-gon
-    EXPECT_EQ(canvas.calls()[1].vertices[0].color.a, 128);
+    ASSERT_EQ(canvas.calls().size(), 1u);
+    const auto& call = canvas.calls()[0];
+    ASSERT_NE(call.texture, nullptr);
+    ASSERT_EQ(call.vertices.size(), 3u * 6);   // a quad a dot
+    const Rect box = RecordingCanvas::bounds(part(call, 6, 6));
+    EXPECT_EQ(box, Rect(127 - 10, 229 - 10, 20, 20));
+    EXPECT_EQ(call.vertices[6].color.a, 128);
+
+    // The picture is the disc: its opaque texels cover the circle's area,
+    // within a unit of its rim, and nothing outside the radius.
+    const Texture2D* picture = call.texture;
+    ASSERT_EQ(picture->getPixelsWide(), 20);
+    int opaque = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (picture->getPixels()[(static_cast<size_t>(y) * 20 + static_cast<size_t>(x)) * 4 + 3] == 0) continue;
+            ++opaque;
+            EXPECT_LE(std::hypot(x + 0.5 - 10, y + 0.5 - 10), 9.0) << x << "," << y;
+        }
+    }
+    EXPECT_NEAR(opaque, M_PI * 81, 2 * M_PI * 9);
+
+    // A dot between units gets a picture of its own, drawn in a call of its own.
+    dots->drawDot({200.5f, 229}, 9, Color4F(1, 1, 1, 1));
+    canvas.clear();
+    dots->visit(canvas, AffineTransform::identity());
+    ASSERT_EQ(canvas.calls().size(), 2u);
+
+    dots->setOpacity(128);   // the prepared quads follow the tint
+    canvas.clear();
+    dots->visit(canvas, AffineTransform::identity());
+    EXPECT_EQ(canvas.calls()[0].vertices[0].color.a, 128);
 
     dots->clear();
     canvas.clear();

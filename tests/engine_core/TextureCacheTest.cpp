@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -182,6 +183,123 @@ TEST_F(TextureCacheTest, RemovalByKeyOrByTexture) {
     Texture2D* reloaded = cache()->addImage("icon.png");
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->getPixelsHigh(), 80);
+}
+
+// A decoder that gives solid pixels of the header's size, counts its
+// decodes and refuses files named "corrupt*": a header that reads as an
+// image over a body that does not decode.
+class PixelDecoder : public ImageDecoder {
+public:
+    bool decode(const std::string& path, Image& out) override {
+        ++decodes;
+        if (path.find("corrupt") != std::string::npos) return false;
+        if (!readSize(path, out.width, out.height)) return false;
+        out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 200);
+        return true;
+    }
+    std::atomic<int> decodes{0};
+};
+
+class OnDemandTest : public TextureCacheTest {
+protected:
+    void SetUp() override {
+        TextureCacheTest::SetUp();
+        decoder = std::make_shared<PixelDecoder>();
+        TextureCache::setImageDecoder(decoder);
+        dir.write("corrupt.png", fixtures::png(64, 64));
+    }
+    void TearDown() override {
+        TextureCacheTest::TearDown();
+        TextureCache::setImageDecoder(nullptr);
+    }
+    static void frame() {
+        cache()->waitForPendingLoads();
+        Director::getInstance()->drainUiTasks();
+    }
+    std::shared_ptr<PixelDecoder> decoder;
+};
+
+TEST_F(OnDemandTest, SizeAtOnceAndPixelsOnlyWhileSomeoneAsksForThem) {
+    Texture2D* icon = cache()->addImageOnDemand("icon.png");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getContentSize(), Size(120, 80));
+    EXPECT_FALSE(icon->hasPixels());
+    EXPECT_EQ(cache()->addImageOnDemand("icon.png"), icon) << "one texture a file";
+    EXPECT_EQ(cache()->addImageOnDemand("nope.png"), nullptr);
+    EXPECT_EQ(cache()->addImageOnDemand("broken.png"), nullptr) << "the header is no image";
+    EXPECT_EQ(decoder->decodes, 0);
+
+    cache()->requestPixels(icon);
+    cache()->requestPixels(icon);   // two holders, one decode
+    EXPECT_FALSE(icon->hasPixels()) << "decoded on the worker, delivered on a frame";
+    frame();
+    EXPECT_TRUE(icon->hasPixels());
+    EXPECT_EQ(decoder->decodes, 1);
+
+    cache()->releasePixels(icon);
+    EXPECT_TRUE(icon->hasPixels()) << "the other holder still wants them";
+    cache()->releasePixels(icon);
+    EXPECT_FALSE(icon->hasPixels());
+    EXPECT_EQ(icon->getContentSize(), Size(120, 80)) << "the size stays";
+    cache()->releasePixels(icon);   // one release too many: no effect
+
+    cache()->requestPixels(icon);
+    frame();
+    EXPECT_TRUE(icon->hasPixels());
+    EXPECT_EQ(decoder->decodes, 2);
+}
+
+TEST_F(OnDemandTest, AnswersComeOnAFrameAndAReleaseBeforeThemKeepsNoPixels) {
+    Texture2D* icon = cache()->addImageOnDemand("icon.png");
+    Texture2D* corrupt = cache()->addImageOnDemand("corrupt.png");
+    ASSERT_TRUE(icon && corrupt);
+    std::vector<std::string> answers;
+    cache()->requestPixels(icon, [&](bool ok) { answers.push_back(ok ? "icon ok" : "icon failed"); });
+    cache()->requestPixels(corrupt, [&](bool ok) { answers.push_back(ok ? "corrupt ok" : "corrupt failed"); });
+    cache()->releasePixels(icon);   // given back while the decode runs
+    EXPECT_TRUE(answers.empty());
+    frame();
+    EXPECT_EQ(answers, (std::vector<std::string>{"icon ok", "corrupt failed"}));
+    EXPECT_FALSE(icon->hasPixels()) << "nobody wanted them any more";
+    EXPECT_FALSE(corrupt->hasPixels());
+
+    // A file known not to decode answers at once on the next frame.
+    answers.clear();
+    cache()->requestPixels(corrupt, [&](bool ok) { answers.push_back(ok ? "again ok" : "again failed"); });
+    frame();
+    EXPECT_EQ(answers, (std::vector<std::string>{"again failed"}));
+    EXPECT_EQ(decoder->decodes, 2);
+}
+
+TEST_F(OnDemandTest, APlainLoadOfTheSameFileKeepsItsPixelsForGood) {
+    Texture2D* lazy = cache()->addImageOnDemand("icon.png");
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_EQ(cache()->addImage("icon.png"), lazy);
+    EXPECT_TRUE(lazy->hasPixels()) << "decoded at once, as a plain load is";
+    cache()->requestPixels(lazy);
+    cache()->releasePixels(lazy);
+    EXPECT_TRUE(lazy->hasPixels());
+}
+
+TEST_F(OnDemandTest, FileTexturesCanGiveUpTheirCopyAndDecodeItAgain) {
+    Texture2D* icon = cache()->addImage("icon.png");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getSourceFile(), dir.file("icon.png"));
+    EXPECT_TRUE(icon->canDropPixels());
+    icon->dropPixels();
+    EXPECT_FALSE(icon->hasPixels());
+    EXPECT_EQ(icon->getPixelsWide(), 120);
+    EXPECT_TRUE(cache()->reloadPixels(icon));
+    EXPECT_TRUE(icon->hasPixels());
+
+    icon->setKeepPixels(true);
+    EXPECT_FALSE(icon->canDropPixels()) << "a reader asked to keep them";
+
+    auto* solid = new Texture2D();
+    solid->initWithColor(4, 4, Color4B(1, 2, 3, 4));
+    EXPECT_FALSE(solid->canDropPixels()) << "no source to decode again from";
+    EXPECT_FALSE(cache()->reloadPixels(solid));
+    solid->release();
 }
 
 }  // namespace

@@ -123,8 +123,8 @@ TEST_F(DemoParityTest, EveryDemoShotDrawsTheSameThroughTheGlesCanvas) {
         // are freed while the canvas and its context are there.
         lumo::Launcher launcher(options);
         launcher.prepare();
-        launcher.startBox(&lumo::HeadlessSession::simulatedSeconds);
-        frames->setBox(launcher.box());
+        launcher.startHost(&lumo::HeadlessSession::simulatedSeconds);
+        frames->setHost(launcher.hostLoop());
         launcher.launch();
         GlesStage stage(*gl, canvas, *frames);
         lumo::ScriptRunner runner(stage, "the built-in demo");

@@ -255,7 +255,7 @@ TEST_F(GlesCanvasTest, ANewContextGetsEveryTextureAgain) {
     EXPECT_EQ(maxDifference(before, after), 0);
 }
 
-TEST_F(GlesCanvasTest, AnImageWithoutItsPixelsIsDecodedFromItsFileAgain) {
+TEST_F(GlesCanvasTest, AFileTextureGivesUpItsPixelsAndIsDecodedAgainForANewContext) {
     engine::RenderServices::install();
     const std::string file =
         (std::filesystem::temp_directory_path() / ("lumo-gles-texture-" + std::to_string(::getpid()) + ".png")).string();
@@ -264,19 +264,23 @@ TEST_F(GlesCanvasTest, AnImageWithoutItsPixelsIsDecodedFromItsFileAgain) {
     source.rgba = texture_->getPixels();
     ASSERT_TRUE(engine::ImageWriter::savePng(source, file));
     texture_->setKey(file);
+    texture_->setSourceFile(file);
 
     const Picture& image = kPictures[2];
     Image before = drawGles(image);
-    // The CPU copy goes after the upload, then the context does.
-    texture_->editPixels().clear();
+    EXPECT_FALSE(texture_->hasPixels()) << "the GPU has them; the CPU copy goes";
+    // The context goes, and with it the only copy of the pixels.
     gl_.reset();
     std::string error;
     gl_ = EglPbuffer::create(kSide, kSide, &error);
     ASSERT_TRUE(gl_) << error;
     canvas().contextLost();
+    gl_->release();
     Image after = drawGles(image);
+    EXPECT_EQ(canvas().uploadCount(), 2u);
     EXPECT_LE(maxDifference(before, after), 1);
-    EXPECT_TRUE(texture_->getPixels().empty()) << "the decoded pixels are not kept";
+    EXPECT_FALSE(texture_->hasPixels());
     std::filesystem::remove(file);
+    engine::Director::destroyInstance();
     engine::RenderServices::uninstall();
 }

@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstdio>
 // Screenshot probes: where the canvas puts a node's pixels, and in which colour.
 #include <vector>
 
@@ -7,8 +9,10 @@
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Ref.h"
 #include "engine/core/ScrollView.h"
+#include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "engine/render/ImageWriter.h"
 
 using namespace engine;
 
@@ -118,6 +122,108 @@ TEST_F(CanvasProbeTest, ChangedPixelsUploadAgainAndFreedTexturesLeaveTheGpu) {
     AutoreleasePool::current().drain();   // the sprite goes
     texture->release();                   // the last reference: its GPU copy goes with it
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
+}
+
+TEST_F(CanvasProbeTest, FileTextureGivesUpItsCopyOnceUploadedAndIsDecodedAgainWhenTheGpuLosesIt) {
+    // A real PNG: red left half, blue right half.
+    Image image;
+    image.width = 16;
+    image.height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = x < 8 ? kRed : kBlue;
+            image.rgba.insert(image.rgba.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    const std::string path = ::testing::TempDir() + "canvas_probe_halves.png";
+    ASSERT_TRUE(ImageWriter::savePng(image, path));
+    Sprite* sprite = Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(10);
+    sprite->setPosition(400, 400);
+    scene->addChild(sprite);
+    Texture2D* texture = sprite->getTexture();
+    EXPECT_TRUE(texture->hasPixels());
+
+    draw();
+    EXPECT_EQ(at(350, 400), kRed);
+    EXPECT_EQ(at(450, 400), kBlue);
+    EXPECT_FALSE(texture->hasPixels()) << "the GPU has them: no second copy";
+    EXPECT_EQ(texture->getContentSize(), Size(16, 8));
+
+    // The GPU copies go (a lost context): the next frame decodes the file again.
+    renderer->canvas().releaseTextures();
+    draw();
+    EXPECT_EQ(at(350, 400), kRed);
+    EXPECT_EQ(at(450, 400), kBlue);
+
+    // A generated texture has no file to come back from: it keeps its pixels.
+    auto* solid = new Texture2D();
+    solid->initWithColor(8, 8, kRed);
+    Sprite* plain = Sprite::createWithTexture(solid);
+    plain->setPosition(100, 100);
+    scene->addChild(plain);
+    draw();
+    EXPECT_TRUE(solid->hasPixels());
+    solid->release();
+    std::remove(path.c_str());
+}
+
+TEST_F(CanvasProbeTest, WhatLiesWhollyOutsideTheFrameIsNeitherDrawnNorUploaded) {
+    auto* texture = new Texture2D();
+    texture->initWithColor(8, 8, kRed);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(1920 + 100, 540);   // the next page of a scroll view
+    scene->addChild(sprite);
+    draw();
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
+
+    sprite->setPosition(1920 - 2, 540);   // a sliver in the frame
+    draw();
+    EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
+    EXPECT_EQ(renderer->readPixel(1919, 540), kRed);
+    texture->release();
+}
+
+namespace {
+// A node that draws a solid circle as a polygon, through the canvas.
+class PolygonDot : public Node {
+public:
+    Vec2 centre;
+    void draw(Canvas& canvas, const AffineTransform& toWorld) override {
+        canvas.fillCircle(centre, 9, Color4B(255, 255, 255, 255), toWorld, Canvas::segmentsFor(9));
+    }
+};
+}  // namespace
+
+TEST_F(CanvasProbeTest, APreparedDotCoversExactlyThePixelsOfItsPolygon) {
+    // On the unit grid, half-way across (the page dots' row), and between.
+    // (Half-way both ways puts pixel centres exactly on the rim's vertices,
+    // where the rasteriser's tie rule decides; the picture may differ there.)
+    const Vec2 offsets[] = {{0, 0}, {0.5f, 0}, {0, 0.5f}, {0.25f, 0.75f}};
+    for (const Vec2 offset : offsets) {
+        SCOPED_TRACE(testing::Message() << offset.x << ", " << offset.y);
+        scene->removeAllChildren();
+        ShapeNode* shape = ShapeNode::create();
+        shape->drawDot(Vec2(300, 400) + offset, 9, Color4F(1, 1, 1, 1));
+        scene->addChild(shape);
+        auto* polygon = new PolygonDot();
+        polygon->centre = Vec2(600, 400) + offset;
+        polygon->autorelease();
+        scene->addChild(polygon);
+        draw();
+        const Image frame = renderer->readPixels();
+        int covered = 0;
+        for (int y = 1080 - 415; y < 1080 - 385; ++y) {
+            for (int x = 285; x < 315; ++x) {
+                const size_t a = (static_cast<size_t>(y) * 1920 + static_cast<size_t>(x)) * 4;
+                const size_t b = a + 300 * 4;
+                ASSERT_EQ(frame.rgba[a], frame.rgba[b]) << x << "," << y;
+                covered += frame.rgba[a] == 255;
+            }
+        }
+        EXPECT_NEAR(covered, M_PI * 81, 2 * M_PI * 9);
+    }
 }
 
 TEST_F(CanvasProbeTest, IdleDirectorAsksForNoFrameOnceEveryActionHasEnded) {

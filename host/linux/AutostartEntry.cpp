@@ -1,0 +1,84 @@
+#include "host/linux/AutostartEntry.h"
+
+#include <glib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace linux {
+
+AutostartEntry::AutostartEntry(std::string program, std::vector<std::string> arguments)
+    : program_(std::move(program)), arguments_(std::move(arguments)) {}
+
+std::string AutostartEntry::path() { return std::string(g_get_user_config_dir()) + "/autostart/lumo-launcher.desktop"; }
+
+bool AutostartEntry::isOn() const {
+    GKeyFile* file = g_key_file_new();
+    bool on = g_key_file_load_from_file(file, path().c_str(), G_KEY_FILE_NONE, nullptr) &&
+              !g_key_file_get_boolean(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr);
+    g_key_file_free(file);
+    return on;
+}
+
+std::string AutostartEntry::quoteArgument(const std::string& argument) {
+    std::string out = "\"";
+    for (char c : argument) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string AutostartEntry::text() const {
+    std::string exec = quoteArgument(program_);
+    for (const std::string& a : arguments_) {
+        exec.push_back(' ');
+        exec += quoteArgument(a);
+    }
+    // The key file format reads a backslash as an escape once more.
+    std::string escaped;
+    for (char c : exec) {
+        if (c == '\\') escaped.push_back('\\');
+        escaped.push_back(c);
+    }
+    std::ostringstream out;
+    out << "[Desktop Entry]\nType=Application\nName=Lumo launcher\n"
+        << "Comment=The TV home screen\nExec=" << escaped << "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
+    return out.str();
+}
+
+bool AutostartEntry::set(bool on) const {
+    const std::string file = path();
+    std::error_code ec;
+    if (!on) {
+        fs::remove(file, ec);
+        if (ec) LUMO_LOGW("system host: cannot remove %s: %s", file.c_str(), ec.message().c_str());
+        return !ec;
+    }
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    const std::string partial = file + ".part";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << text();
+        out.flush();
+        if (!out) {
+            LUMO_LOGW("system host: cannot write %s", partial.c_str());
+            fs::remove(partial, ec);
+            return false;
+        }
+    }
+    fs::rename(partial, file, ec);
+    if (ec) {
+        LUMO_LOGW("system host: cannot write %s: %s", file.c_str(), ec.message().c_str());
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace linux

@@ -1,0 +1,226 @@
+#include "host/linux/SystemHost.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "host/desktop/BoxJson.h"
+#include "host/desktop/GaussianBlur.h"
+#include "host/desktop/RequestArgs.h"
+#include "host/linux/SystemWifi.h"
+
+namespace fs = std::filesystem;
+using desktop::BoxJson;
+using desktop::RequestArgs;
+
+namespace linux {
+
+SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, TimeSource timeSource,
+                       std::string program)
+    : dataDir_(dataDir),
+      settings_(std::move(settings)),
+      clock_(std::nullopt, std::move(timeSource)),
+      worker_(std::make_unique<desktop::BoxWorker>(&desktop::GaussianBlur::releaseThreadState)),
+      autostart_(std::move(program), {"--host", "system", "--fullscreen"}) {
+    if (dataDir_.empty() || !engine::FileUtils::getInstance()->createDirectory(dataDir_)) {
+        throw std::runtime_error(dataDir_ + ": cannot create the data directory");
+    }
+    config_.channel = settings_.channel;
+    config_.wallpaperService = settings_.wallpaperService;
+    // Made here, on the UI thread, before the worker can post to it.
+    engine::Director::getInstance();
+    context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
+        config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
+    downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
+    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), settings_.market);
+    wifi_ = std::make_unique<SystemWifi>(messenger_);
+    writePreferredLists();
+    addHandlers();
+}
+
+SystemHost::~SystemHost() {
+    // The worker's jobs report through the parts below: it goes first.
+    worker_.reset();
+}
+
+void SystemHost::writePreferredLists() {
+    if (settings_.liveTv.empty() && settings_.video.empty()) return;
+    preferredListsDir_ = dataDir_ + "/system-host";
+    std::error_code ec;
+    fs::create_directories(preferredListsDir_, ec);
+    for (auto [name, id] : {std::pair{"tvList.txt", &settings_.liveTv}, std::pair{"moveList.txt", &settings_.video}}) {
+        const std::string path = preferredListsDir_ + "/" + name;
+        if (id->empty()) {
+            fs::remove(path, ec);   // the launcher's own list applies
+            continue;
+        }
+        std::ofstream out(path, std::ios::trunc);
+        out << *id;
+        if (!out) LUMO_LOGW("system host: cannot write %s", path.c_str());
+    }
+}
+
+void SystemHost::update() {
+    // GIO's entry monitor and child watches report here.
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    if (clock_.crossedMinute()) {
+        messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
+    }
+    timeline_.runDue(clock_.elapsedSeconds());
+    wifi_->pump();
+}
+
+void SystemHost::waitForIdle() { worker_->waitForIdle(); }
+
+std::string SystemHost::timeText() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%013lld", static_cast<long long>(clock_.nowMs()));
+    return text;
+}
+
+// ---- requests ----
+
+std::string SystemHost::request(const std::string& json) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") && doc["module"].IsString() &&
+                    doc.HasMember("method") && doc["method"].IsString();
+    if (!ok) {
+        LUMO_LOGW("system host: a request that is not {\"module\":…,\"method\":…} was answered \"\"");
+        return "";
+    }
+    std::string key = std::string(doc["module"].GetString()) + "/" + doc["method"].GetString();
+    auto it = handlers_.find(key);
+    if (it == handlers_.end()) {
+        if (reportedUnknown_.insert(key).second) LUMO_LOGW("system host: no method %s; answered \"\"", key.c_str());
+        return "";
+    }
+    auto data = doc.FindMember("data");
+    return it->second(RequestArgs(data == doc.MemberEnd() ? nullptr : &data->value));
+}
+
+void SystemHost::on(const char* module, const char* method, Handler handler) {
+    handlers_[std::string(module) + "/" + method] = std::move(handler);
+}
+
+void SystemHost::addHandlers() {
+    const std::string none;
+    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+
+    on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
+    on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
+    on("common", "getCacheDir", [this](const RequestArgs&) {
+        std::string dir = dataDir_ + "/cache";
+        engine::FileUtils::getInstance()->createDirectory(dir);
+        return dir;
+    });
+    on("common", "getChannel", [this](const RequestArgs&) { return settings_.channel; });
+    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return settings_.wallpaperService; });
+    on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(autostart_.isOn()); });
+    on("common", "setBootStart", [this, none](const RequestArgs& a) {
+        autostart_.set(a.boolean("bootStart"));
+        return none;
+    });
+    on("analysis", "sendEvent", [none](const RequestArgs& a) {
+        LUMO_LOGI("system host: event id=%s action=%s label=%s", a.string("id").c_str(), a.string("action").c_str(),
+                  a.string("label").c_str());
+        return none;
+    });
+
+    on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
+    on("app", "isPackageInstalled",
+       [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
+    on("app", "openApp", [this, none](const RequestArgs& a) {
+        apps_->open(a.string("pkgName"));
+        return none;
+    });
+    on("common", "deleteApp", [this, none](const RequestArgs& a) {
+        apps_->remove(a.string("pkgName"));
+        return none;
+    });
+    // Packages come from the system's own package manager, never from here.
+    for (const char* module : {"common", "update"}) {
+        on(module, "installApk", [none](const RequestArgs&) {
+            LUMO_LOGW("system host: installApk: this box installs no packages");
+            return none;
+        });
+    }
+
+    // No package or update source: the download desk of an empty box
+    // reports each download as failed.
+    on("download", "download", [this, none](const RequestArgs& a) {
+        downloads_->downloadApk(a.string("url"), a.string("md5"));
+        return none;
+    });
+    on("update", "download", [this, none](const RequestArgs& a) {
+        downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
+        return none;
+    });
+    on("update", "checkUpdate", [this, none](const RequestArgs& a) {
+        checkUpdate(a.string("tag"));
+        return none;
+    });
+    on("download", "downloadImage", [this, none](const RequestArgs& a) {
+        downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
+                                  a.string("savePath"));
+        return none;
+    });
+    on("common", "blurImageFile", [this, none](const RequestArgs& a) {
+        downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
+        return none;
+    });
+    addWifiHandlers();
+}
+
+void SystemHost::addWifiHandlers() {
+    const std::string none;
+    on("wifi", "openWifi", [this, none](const RequestArgs&) {
+        wifi_->open();
+        return none;
+    });
+    on("wifi", "closeWifi", [this, none](const RequestArgs&) {
+        wifi_->close();
+        return none;
+    });
+    on("wifi", "getWifiStatus", [this](const RequestArgs&) { return std::to_string(wifi_->status()); });
+    on("wifi", "getWifiTitle", [this](const RequestArgs&) { return wifi_->title(); });
+    on("wifi", "getAccessPoints", [this](const RequestArgs&) { return wifi_->accessPointsReply(); });
+    on("wifi", "getAccessPointBySSID", [this](const RequestArgs& a) { return wifi_->detailReply(a.string("ssid")); });
+    on("wifi", "sendAccessPointChange", [this, none](const RequestArgs& a) {
+        wifi_->setTracking(a.boolean("sendAccessPointChange"));
+        return none;
+    });
+    on("wifi", "connectDidozi", [this, none](const RequestArgs& a) {
+        wifi_->connectKnown(a.string("ssid"));
+        return none;
+    });
+    on("wifi", "connectSecurity", [this, none](const RequestArgs& a) {
+        std::string identity = a.string("identify"), password = a.string("password");
+        wifi_->connectWithCredentials(a.string("ssid"), a.hasString("identify") ? &identity : nullptr,
+                                      a.hasString("password") ? &password : nullptr);
+        return none;
+    });
+    on("wifi", "forget", [this, none](const RequestArgs& a) {
+        wifi_->forget(a.string("ssid"));
+        return none;
+    });
+}
+
+void SystemHost::checkUpdate(const std::string& tag) {
+    // As the simulated box with no offer answers: up to date.
+    context_->later(kCheckSeconds, [this, tag] {
+        messenger_.send(BoxJson::message("update", "checkUpdate", [&](BoxJson::Writer& w) {
+            BoxJson::string(w, "tag", tag);
+            BoxJson::number(w, "status", 1);
+        }));
+    });
+}
+
+}  // namespace linux

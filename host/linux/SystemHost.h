@@ -1,0 +1,108 @@
+#pragma once
+// SystemHost: the host of a real Linux box, behind the same HostChannel as
+// the simulated box (lumo-launcher --host system). It answers the launcher's
+// requests from the system itself:
+//
+//   apps        the desktop entries, through GIO (DesktopEntries): listing,
+//               launching, removing what the user owns, and the changes to
+//               the installed entries as they happen
+//   boot start  an XDG autostart entry (AutostartEntry)
+//   time        the system clock, with the "time"/"gtm" message at every
+//               minute boundary
+//   files       the data directory it is given (the launcher's default is
+//               in the XDG data directory)
+//   blur, wallpaper images
+//               as the simulated box does them, on a worker thread
+//   downloads, updates
+//               nothing to offer: a package download fails at once, an
+//               update check finds no newer version, an update download
+//               fails
+//   Wi-Fi       through NetworkManager when that part is built in; without
+//               it, off with no networks
+//
+// update() must run on the UI thread every frame (or a few times a second):
+// it iterates the thread's default GLib main context, which is where GIO
+// reports changed entries and ended child processes, then sends the minute
+// message and runs what is due.
+//
+//   auto host = std::make_unique<linux::SystemHost>(dataDir, SystemSettings::read(path), timeSource);
+//   host->setMessageSink([](const std::string& m) { lumoHostMessage(m); });
+//   setHostChannel(host.get());
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "Classes/Data/HostChannel.h"
+#include "host/desktop/BoxContext.h"
+#include "host/desktop/DownloadDesk.h"
+#include "host/linux/AutostartEntry.h"
+#include "host/linux/DesktopEntries.h"
+#include "host/linux/SystemSettings.h"
+
+namespace desktop {
+class RequestArgs;
+}
+
+namespace linux {
+
+class SystemWifi;
+
+class SystemHost : public HostChannel {
+public:
+    using TimeSource = desktop::BoxClock::TimeSource;
+    using MessageSink = desktop::HostMessenger::Sink;
+    static constexpr double kCheckSeconds = 0.5;
+
+    // `program`: the launcher's executable, which the autostart entry starts
+    // (with --host system --fullscreen). Throws std::runtime_error when the
+    // data directory cannot be made.
+    SystemHost(const std::string& dataDir, SystemSettings settings, TimeSource timeSource = {},
+               std::string program = "lumo-launcher");
+    ~SystemHost() override;
+    SystemHost(const SystemHost&) = delete;
+    SystemHost& operator=(const SystemHost&) = delete;
+
+    void setMessageSink(MessageSink sink) { messenger_.setSink(std::move(sink)); }
+    std::string request(const std::string& json) override;
+    void update();
+    void waitForIdle();
+
+    // A folder with "tvList.txt" and "moveList.txt" naming the settings'
+    // live-TV and video entries (only those the settings name), to put in
+    // front of the launcher's resources; "" when the settings name neither.
+    const std::string& preferredListsDir() const { return preferredListsDir_; }
+    DesktopEntries& apps() { return *apps_; }
+    const AutostartEntry& autostart() const { return autostart_; }
+    int64_t nowMs() const { return clock_.nowMs(); }
+
+private:
+    using Handler = std::function<std::string(const desktop::RequestArgs&)>;
+    void addHandlers();
+    void addWifiHandlers();
+    void on(const char* module, const char* method, Handler handler);
+    void writePreferredLists();
+    void checkUpdate(const std::string& tag);
+    std::string timeText() const;
+
+    std::string dataDir_;
+    SystemSettings settings_;
+    desktop::BoxConfig config_;   // empty: no packages, no update offer
+    desktop::BoxState state_;
+    desktop::HostMessenger messenger_;
+    desktop::BoxTimeline timeline_;
+    desktop::BoxClock clock_;
+    std::unique_ptr<desktop::BoxWorker> worker_;
+    std::unique_ptr<desktop::BoxContext> context_;
+    std::unique_ptr<desktop::DownloadDesk> downloads_;
+    std::unique_ptr<DesktopEntries> apps_;
+    std::unique_ptr<SystemWifi> wifi_;
+    AutostartEntry autostart_;
+    std::string preferredListsDir_;
+    std::unordered_map<std::string, Handler> handlers_;
+    std::set<std::string> reportedUnknown_;
+};
+
+}  // namespace linux

@@ -1,0 +1,43 @@
+#include "host/linux/SystemSettings.h"
+
+#include <glib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "rapidjson/document.h"
+
+namespace linux {
+
+std::string SystemSettings::defaultPath() {
+    return std::string(g_get_user_config_dir()) + "/lumo-launcher/system-host.json";
+}
+
+SystemSettings SystemSettings::read(const std::string& path) {
+    SystemSettings settings;
+    std::ifstream in(path);
+    if (!in) return settings;
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        LUMO_LOGW("system host: %s is not a JSON object; its settings are ignored", path.c_str());
+        return settings;
+    }
+    auto take = [&](const char* name, std::string& field) {
+        auto it = doc.FindMember(name);
+        if (it == doc.MemberEnd()) return;
+        if (it->value.IsString()) field = it->value.GetString();
+        else LUMO_LOGW("system host: %s: \"%s\" is not a text; ignored", path.c_str(), name);
+    };
+    take("liveTv", settings.liveTv);
+    take("video", settings.video);
+    take("market", settings.market);
+    take("channel", settings.channel);
+    take("wallpaperService", settings.wallpaperService);
+    return settings;
+}
+
+}  // namespace linux

@@ -1,0 +1,31 @@
+#pragma once
+// SystemSettings: the system host's own settings, a small JSON file
+// (default: "lumo-launcher/system-host.json" in the user's config directory):
+//
+//   {"liveTv": "org.example.Television.desktop",
+//    "video": "org.example.Movies.desktop",
+//    "market": "org.example.Software.desktop",
+//    "channel": "linux",
+//    "wallpaperService": "http://192.168.1.5:8090/hot.json"}
+//
+// liveTv and video are the desktop ids the live-TV and video buttons take
+// the first time (before the viewer chooses); market is the app behind the
+// market button. Every member is optional; a file that is missing leaves
+// them all empty, one that is not such JSON is reported and ignored.
+
+#include <string>
+
+namespace linux {
+
+struct SystemSettings {
+    std::string liveTv;
+    std::string video;
+    std::string market;
+    std::string channel = "linux";
+    std::string wallpaperService;
+
+    static std::string defaultPath();
+    static SystemSettings read(const std::string& path);
+};
+
+}  // namespace linux

@@ -1,0 +1,445 @@
+#include "host/linux/wifi/NetworkManagerWifi.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "host/linux/wifi/NmJoinSettings.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
+
+namespace linux {
+
+namespace {
+
+using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
+
+void writeString(Writer& w, const char* key, const std::string& value) {
+    w.Key(key);
+    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
+}
+
+void writeNumber(Writer& w, const char* key, int value) {
+    w.Key(key);
+    w.Int(value);
+}
+
+// {"module":"wifi","action":ACTION,"data":{MEMBERS}}, or {"data":{MEMBERS}}
+// without an action (a reply).
+template <typename Fill>
+std::string wifiJson(const char* action, const Fill& fill) {
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartObject();
+    if (action) {
+        writeString(w, "module", "wifi");
+        writeString(w, "action", action);
+    }
+    w.Key("data");
+    w.StartObject();
+    fill(w);
+    w.EndObject();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool validText(const std::string* text) {
+    return !text || g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr);
+}
+
+}  // namespace
+
+NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds)
+    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()),
+      scanSeconds_(scanSeconds) {
+    if (bus_.connected()) {
+        // Signals are delivered on the main context that is the thread's
+        // default at subscription time: ours, drained by pump().
+        g_main_context_push_thread_default(context_);
+        subscription_ = g_dbus_connection_signal_subscribe(bus_.connection(), NmBus::kService, nullptr, nullptr,
+                                                           nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onSignal,
+                                                           this, nullptr);
+        g_main_context_pop_thread_default(context_);
+    }
+    NmSnapshot s = readSnapshot(bus_);
+    if (bus_.connected() && !s.reachable) LUMO_LOGW("wifi: NetworkManager does not answer; Wi-Fi shows as off");
+    wifiDevice_ = s.wifiDevice;
+    lastEnabled_ = s.wifiEnabled;
+    lastTitle_ = titleOf(s);
+}
+
+NetworkManagerWifi::~NetworkManagerWifi() {
+    stopScanTimer();
+    if (subscription_) g_dbus_connection_signal_unsubscribe(bus_.connection(), subscription_);
+    // Signals already queued check their subscription first, so draining
+    // the context now calls nothing of ours; it frees what they hold.
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+    g_main_context_unref(context_);
+}
+
+// ---- signals and timers ----
+
+void NetworkManagerWifi::pump() {
+    // Bounded, so a burst of signals cannot hold up a frame for long.
+    for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {
+    }
+    const bool due = g_get_monotonic_time() - lastRefresh_ >= kRefreshMicros;
+    if (dirty_ && (urgent_ || due)) refresh();
+}
+
+void NetworkManagerWifi::onSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar* iface,
+                                  const gchar* member, GVariant* args, gpointer self) {
+    static_cast<NetworkManagerWifi*>(self)->handleSignal(path, iface, member, args);
+}
+
+void NetworkManagerWifi::handleSignal(const std::string& path, const std::string& iface,
+                                      const std::string& member, GVariant* args) {
+    dirty_ = true;
+    if (path == NmBus::kSettingsPath || iface == NmBus::kConnectionIface) saved_.invalidate();
+    if (iface == NmBus::kDeviceIface && member == "StateChanged" && path == wifiDevice_ &&
+        g_variant_is_of_type(args, G_VARIANT_TYPE("(uuu)"))) {
+        guint32 state = 0, previous = 0, reason = 0;
+        g_variant_get(args, "(uuu)", &state, &previous, &reason);
+        urgent_ = true;
+        deviceStateChanged(state, previous);
+    }
+}
+
+// Failures show in the device's state changes only, and only for a moment
+// (FAILED, then DISCONNECTED), so they are caught as they come.
+void NetworkManagerWifi::deviceStateChanged(unsigned state, unsigned previous) {
+    const std::string ssid = activating_.empty() ? joining_ : activating_;
+    if (state == NmDeviceFailed) {
+        failJoin(ssid);
+    } else if (state == NmDeviceDisconnected && isActivating(previous)) {
+        failJoin(ssid);
+    }
+}
+
+gboolean NetworkManagerWifi::onScanTimer(gpointer self) {
+    auto* wifi = static_cast<NetworkManagerWifi*>(self);
+    wifi->requestScan();
+    wifi->sendScan(readSnapshot(wifi->bus_));
+    return G_SOURCE_CONTINUE;
+}
+
+void NetworkManagerWifi::refresh() {
+    dirty_ = false;
+    urgent_ = false;
+    lastRefresh_ = g_get_monotonic_time();
+    NmSnapshot s = readSnapshot(bus_);
+    wifiDevice_ = s.wifiDevice;
+    if (s.wifiEnabled != lastEnabled_) {
+        lastEnabled_ = s.wifiEnabled;
+        sendStatus(s.wifiEnabled ? Enabled : Disabled);
+    }
+    if (!s.wifiEnabled) {
+        joining_.clear();
+        activating_.clear();
+    } else if (!s.activeSsid.empty() && isActivating(s.deviceState)) {
+        activating_ = s.activeSsid;
+        if (joining_ == s.activeSsid) joining_.clear();
+    } else if (!s.activeSsid.empty() && s.deviceState == NmDeviceActivated) {
+        if (activating_ == s.activeSsid || joining_ == s.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", s.activeSsid.c_str());
+        if (joining_ == s.activeSsid) joining_.clear();
+        if (failed_ == s.activeSsid) failed_.clear();
+        if (madeForJoinSsid_ == s.activeSsid) keepOnlyNewConnection();
+        activating_.clear();
+    }
+    titleMayHaveChanged(s);
+    if (tracking_ && listJson(s) != lastList_) sendScan(s);
+}
+
+void NetworkManagerWifi::requestScan() {
+    if (wifiDevice_.empty() || !radioOn()) return;
+    // NetworkManager refuses scans asked for too soon after the last one.
+    bus_.call(wifiDevice_, NmBus::kWirelessIface, "RequestScan", g_variant_new("(a{sv})", nullptr), nullptr, true);
+}
+
+void NetworkManagerWifi::stopScanTimer() {
+    if (!scanTimer_) return;
+    g_source_destroy(scanTimer_);
+    g_source_unref(scanTimer_);
+    scanTimer_ = nullptr;
+}
+
+// ---- radio on and off ----
+
+bool NetworkManagerWifi::radioOn() const {
+    Variant manager = bus_.properties(NmBus::kManagerPath, NmBus::kManagerIface);
+    return dictBool(manager.get(), "WirelessEnabled") && dictBool(manager.get(), "WirelessHardwareEnabled", true);
+}
+
+int NetworkManagerWifi::status() {
+    return radioOn() ? Enabled : Disabled;
+}
+
+void NetworkManagerWifi::open() {
+    if (radioOn()) {
+        sendStatus(Enabled);
+        return;
+    }
+    if (!bus_.setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(TRUE))) {
+        sendStatus(Disabled);
+        return;
+    }
+    // "Enabled" follows from refresh() once NetworkManager reports the radio on.
+    sendStatus(Enabling);
+}
+
+void NetworkManagerWifi::close() {
+    if (!bus_.setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(FALSE))) {
+        sendStatus(radioOn() ? Enabled : Disabled);
+        return;
+    }
+    joining_.clear();
+    activating_.clear();
+    lastEnabled_ = false;
+    sendStatus(Disabled);
+    refresh();
+}
+
+void NetworkManagerWifi::setTracking(bool on) {
+    tracking_ = on;
+    stopScanTimer();
+    if (!on) return;
+    requestScan();
+    sendScan(readSnapshot(bus_));
+    scanTimer_ = g_timeout_source_new_seconds(scanSeconds_);
+    g_source_set_callback(scanTimer_, &onScanTimer, this, nullptr);
+    g_source_attach(scanTimer_, context_);
+}
+
+// ---- joining ----
+
+void NetworkManagerWifi::beginJoin(const std::string& ssid) {
+    LUMO_LOGI("wifi: joining \"%s\"", ssid.c_str());
+    joining_ = ssid;
+    if (failed_ == ssid) failed_.clear();
+    madeForJoin_.clear();
+    madeForJoinSsid_.clear();
+}
+
+void NetworkManagerWifi::failJoin(const std::string& ssid) {
+    if (ssid.empty()) return;
+    LUMO_LOGI("wifi: joining \"%s\" failed", ssid.c_str());
+    failed_ = ssid;
+    if (joining_ == ssid) joining_.clear();
+    activating_.clear();
+    if (madeForJoinSsid_ == ssid && !madeForJoin_.empty()) {
+        deleteConnection(madeForJoin_);
+        madeForJoin_.clear();
+        madeForJoinSsid_.clear();
+    }
+    dirty_ = true;
+    urgent_ = true;
+}
+
+// A join with new credentials succeeded: they replace the ones saved for the
+// network before (kept until now, in case the new ones failed).
+void NetworkManagerWifi::keepOnlyNewConnection() {
+    std::vector<NmSavedConnections::Saved> all = saved_.all();
+    for (const auto& s : all) {
+        if (s.ssid == madeForJoinSsid_ && s.path != madeForJoin_) deleteConnection(s.path);
+    }
+    madeForJoin_.clear();
+    madeForJoinSsid_.clear();
+}
+
+void NetworkManagerWifi::deleteConnection(const std::string& path) {
+    bus_.call(path, NmBus::kConnectionIface, "Delete", nullptr);
+    saved_.invalidate();
+}
+
+void NetworkManagerWifi::connectKnown(const std::string& ssid) {
+    NmSnapshot s = readSnapshot(bus_);
+    const NmAccessPoint* ap = s.find(ssid);
+    if (!s.wifiEnabled || !ap) {
+        LUMO_LOGW("wifi: connectDidozi: no network \"%s\" in range", ssid.c_str());
+        return;
+    }
+    const NmSavedConnections::Saved* saved = saved_.find(ssid);
+    if (!saved && ap->security != SecurityOpen) {
+        // Nothing to join a secured network with: the join fails at once.
+        LUMO_LOGW("wifi: connectDidozi: \"%s\" needs credentials", ssid.c_str());
+        failJoin(ssid);
+        refresh();
+        return;
+    }
+    beginJoin(ssid);
+    if (saved) {
+        Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "ActivateConnection",
+                                  g_variant_new("(ooo)", saved->path.c_str(), s.wifiDevice.c_str(), ap->path.c_str()),
+                                  "(o)");
+        if (!reply) failJoin(ssid);
+    } else {
+        Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
+                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
+                                                s.wifiDevice.c_str(), ap->path.c_str()),
+                                  "(oo)");
+        if (!reply) failJoin(ssid);
+    }
+    refresh();
+}
+
+void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const std::string* identity,
+                                                const std::string* password) {
+    NmSnapshot s = readSnapshot(bus_);
+    const NmAccessPoint* ap = s.find(ssid);
+    if (!s.wifiEnabled || !ap) {
+        LUMO_LOGW("wifi: connectSecurity: no network \"%s\" in range", ssid.c_str());
+        return;
+    }
+    beginJoin(ssid);
+    if (!validText(&ssid) || !validText(identity) || !validText(password)) {
+        LUMO_LOGW("wifi: connectSecurity: the network name or a credential is not UTF-8 text");
+        failJoin(ssid);
+        refresh();
+        return;
+    }
+    Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
+                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, ap->security, identity, password),
+                                            s.wifiDevice.c_str(), ap->path.c_str()),
+                              "(oo)");
+    saved_.invalidate();
+    if (!reply) {
+        failJoin(ssid);
+    } else {
+        const gchar* made = nullptr;
+        g_variant_get_child(reply.get(), 0, "&o", &made);
+        madeForJoin_ = made;
+        madeForJoinSsid_ = ssid;
+    }
+    refresh();
+}
+
+void NetworkManagerWifi::forget(const std::string& ssid) {
+    std::vector<NmSavedConnections::Saved> all = saved_.all();
+    bool found = false;
+    for (const auto& s : all) {
+        if (s.ssid != ssid) continue;
+        deleteConnection(s.path);
+        found = true;
+    }
+    if (!found) {
+        LUMO_LOGW("wifi: forget: \"%s\" is not a saved network", ssid.c_str());
+        return;
+    }
+    if (joining_ == ssid) joining_.clear();
+    LUMO_LOGI("wifi: forgot \"%s\"", ssid.c_str());
+    refresh();
+}
+
+// ---- what the launcher reads ----
+
+std::string NetworkManagerWifi::titleOf(const NmSnapshot& s) const {
+    if (s.wifiEnabled && s.deviceState == NmDeviceActivated) {
+        if (const NmAccessPoint* ap = s.find(s.activeSsid)) return "Status_RSSI_" + std::to_string(ap->level() + 1);
+    }
+    if (s.ethernetUp) return "Status_ETHERNET";
+    return s.wifiEnabled ? "Status_NoConnect" : "Status_OFF";
+}
+
+std::string NetworkManagerWifi::stateOf(const NmSnapshot& s, const std::string& ssid) const {
+    if (!s.wifiEnabled) return "DISCONNECTED";
+    if (ssid == s.activeSsid) {
+        switch (s.deviceState) {
+        case NmDeviceActivated: return "CONNECTED";
+        case NmDevicePrepare: return "CONNECTING";
+        case NmDeviceConfig:
+        case NmDeviceNeedAuth: return "AUTHENTICATING";
+        case NmDeviceIpConfig:
+        case NmDeviceIpCheck:
+        case NmDeviceSecondaries: return "OBTAINING_IPADDR";
+        default: break;
+        }
+    }
+    if (ssid == joining_) return "CONNECTING";
+    if (ssid == failed_) return "FAILED";
+    return "DISCONNECTED";
+}
+
+std::string NetworkManagerWifi::title() {
+    return titleOf(readSnapshot(bus_));
+}
+
+std::string NetworkManagerWifi::stateOf(const std::string& ssid) {
+    return stateOf(readSnapshot(bus_), ssid);
+}
+
+std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
+    std::vector<const NmAccessPoint*> order;
+    for (const NmAccessPoint& p : s.accessPoints) order.push_back(&p);
+    // The joined network first, then by signal, as a box's scan shows them.
+    std::stable_sort(order.begin(), order.end(), [&](const NmAccessPoint* a, const NmAccessPoint* b) {
+        bool aFirst = a->ssid == s.activeSsid, bFirst = b->ssid == s.activeSsid;
+        if (aFirst != bFirst) return aFirst;
+        return a->strength > b->strength;
+    });
+    rapidjson::StringBuffer buffer;
+    Writer w(buffer);
+    w.StartArray();
+    for (const NmAccessPoint* p : order) {
+        w.StartObject();
+        writeString(w, "ssid", p->ssid);
+        writeNumber(w, "level", p->level());
+        writeString(w, "state", stateOf(s, p->ssid));
+        w.Key("lock");
+        w.Bool(p->security != SecurityOpen);
+        writeNumber(w, "networkId", saved_.networkIdOf(p->ssid));
+        w.EndObject();
+    }
+    w.EndArray();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string NetworkManagerWifi::accessPointsReply() {
+    const std::string list = listJson(readSnapshot(bus_));
+    return wifiJson(nullptr, [&](Writer& w) {
+        w.Key("list");
+        w.RawValue(list.c_str(), list.size(), rapidjson::kArrayType);
+    });
+}
+
+std::string NetworkManagerWifi::detailReply(const std::string& ssid) {
+    NmSnapshot s = readSnapshot(bus_);
+    const NmAccessPoint* ap = s.find(ssid);
+    if (!ap) return wifiJson(nullptr, [](Writer&) {});
+    const bool connected = s.deviceState == NmDeviceActivated && s.activeSsid == ssid;
+    const NmIp4Details d = connected ? readIp4Details(bus_, s.ip4Config) : NmIp4Details{};
+    return wifiJson(nullptr, [&](Writer& w) {
+        writeString(w, "sub_title", ap->ssid);
+        writeNumber(w, "sub_security", ap->security);
+        writeString(w, "sub_wifiStatus", titleOf(s));
+        writeString(w, "sub_detailState", stateOf(s, ssid));
+        writeString(w, "sub_ip", d.ip);
+        writeString(w, "sub_mask", d.mask);
+        writeString(w, "sub_dnsServer", d.dns);
+        writeString(w, "sub_gateway", d.gateway);
+    });
+}
+
+// ---- messages ----
+
+void NetworkManagerWifi::sendScan(const NmSnapshot& s) {
+    lastList_ = listJson(s);
+    if (!sink_) return;
+    sink_(wifiJson("getAccessPoints", [&](Writer& w) {
+        w.Key("list");
+        w.RawValue(lastList_.c_str(), lastList_.size(), rapidjson::kArrayType);
+    }));
+}
+
+void NetworkManagerWifi::sendStatus(int code) {
+    if (sink_) sink_(wifiJson("wifiStatusChanged", [code](Writer& w) { writeNumber(w, "status", code); }));
+}
+
+void NetworkManagerWifi::titleMayHaveChanged(const NmSnapshot& s) {
+    std::string now = titleOf(s);
+    if (now == lastTitle_) return;
+    lastTitle_ = now;
+    if (sink_) sink_(wifiJson("wifiTitleChanged", [&](Writer& w) { writeString(w, "status", now); }));
+}
+
+}  // namespace linux

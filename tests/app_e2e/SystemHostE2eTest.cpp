@@ -1,0 +1,118 @@
+// lumo-launcher --host system, headless, on an XDG tree of the test's own:
+// the grid shows that tree's desktop entries, the live-TV button takes the
+// entry the system host's settings name, and OK starts the entry's program.
+
+#ifdef LUMO_E2E_HAVE_SYSTEM_HOST
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "LauncherRun.h"
+#include "TreeQuery.h"
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+const char* kSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+    "<rect x=\"4\" y=\"12\" width=\"56\" height=\"40\" rx=\"6\" fill=\"#2a7fff\"/>"
+    "<rect x=\"10\" y=\"18\" width=\"44\" height=\"28\" fill=\"#ffffff\"/></svg>";
+
+
+class SystemHostE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string xdg = run_.path("xdg");
+        for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LANGUAGE", "DBUS_SYSTEM_BUS_ADDRESS"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("XDG_DATA_DIRS", (xdg + "/system").c_str(), 1);
+        setenv("XDG_DATA_HOME", (xdg + "/user").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
+        setenv("LANGUAGE", "pl", 1);
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + xdg + "/no-bus").c_str(), 1);
+
+        for (const char* dir : {"xdg/system/icons/hicolor/scalable/apps", "xdg/system/applications", "xdg/bin",
+                                "xdg/config/lumo-launcher"}) {
+            fs::create_directories(run_.path(dir));
+        }
+        run_.writeFile("xdg/system/icons/hicolor/scalable/apps/e2e-tv.svg", kSvg);
+        program_ = run_.path("xdg/bin/tv-player");
+        run_.writeFile("xdg/bin/tv-player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + run_.path("started.txt") + "\n");
+        chmod(program_.c_str(), 0755);
+        entry("org.example.Tv", "Name=Television\nName[pl]=Telewizja\nIcon=e2e-tv\nCategories=AudioVideo;TV;\nExec=" +
+                                    program_ + " --channel 1\n");
+        entry("org.example.Tunes", "Name=Tunes\nName[pl]=Melodie\nCategories=AudioVideo;Audio;\nExec=/bin/true\n");
+        entry("org.example.Notes", "Name=Notes\nCategories=Utility;\nExec=/bin/true\n");
+        entry("org.example.Helper", "Name=Helper\nNoDisplay=true\nExec=/bin/true\n");
+        run_.writeFile("xdg/config/lumo-launcher/system-host.json", R"({"liveTv":"org.example.Tv.desktop"})");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    void entry(const std::string& id, const std::string& body) {
+        run_.writeFile("xdg/system/applications/" + id + ".desktop", "[Desktop Entry]\nType=Application\n" + body);
+    }
+    RunResult runScript(const std::string& script) {
+        run_.writeFile("script.txt", script);
+        RunResult result = run_.launch({"--host", "system", "--headless", "--data-dir", run_.dataDir(), "--script",
+                                        run_.path("script.txt"), "--requests-log", run_.path("requests.jsonl")});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return result;
+    }
+
+    LauncherRun run_;
+    std::string program_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
+    // After the logo the wheel opens on live TV; two turns reach all
+    // applications; OK opens the grid, OK again the focused app.
+    runScript("wait 4\nkey down\nwait 0.8\ndump " + run_.path("home.json") +
+              "\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nshot " + run_.path("grid.png") + "\ndump " +
+              run_.path("grid.json") + "\nkey ok\nwait 0.5\n");
+
+    // The live-TV button took the entry the settings name, with its name.
+    rapidjson::Document home = run_.readJson("home.json");
+    ASSERT_TRUE(home.IsObject());
+    bool tvLabel = false;
+    for (const Node* button : findAll(home, "MainBtnLayer")) {
+        if ((*button)["tag"].GetInt() != 4) continue;
+        for (const std::string& text : labelTexts(*button)) tvLabel = tvLabel || text == "Telewizja";
+    }
+    EXPECT_TRUE(tvLabel) << "the live-TV button does not show the entry's name";
+
+    // The grid: the shown entries, video first, with their icons.
+    rapidjson::Document grid = run_.readJson("grid.json");
+    ASSERT_TRUE(grid.IsObject());
+    std::vector<std::string> labels;
+    for (const Node* tile : findAll(grid, "AppItemLayer")) {
+        std::vector<std::string> texts = labelTexts(*tile);
+        labels.push_back(texts.empty() ? "" : texts.front());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Telewizja", "Melodie", "Notes"}));
+    EXPECT_EQ(run_.readFile("grid.png").substr(1, 3), "PNG");
+    const std::string log = run_.readFile("requests.jsonl");
+    EXPECT_NE(log.find("cache/icons/e2e-tv-"), std::string::npos) << "the SVG icon was not drawn";
+
+    // OK on the first tile started its program through its entry.
+    ASSERT_TRUE(fs::exists(run_.path("started.txt")));
+    EXPECT_EQ(run_.readFile("started.txt"), "--channel\n1\n");
+    EXPECT_NE(log.find(R"("method":"openApp","data":{"pkgName":"org.example.Tv.desktop")"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
+
+#endif

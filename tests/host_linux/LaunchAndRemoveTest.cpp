@@ -1,0 +1,146 @@
+// OK on an app starts its program through GIO with the arguments its entry
+// names (no shell), and removing an app takes away only what the user owns.
+
+#include <gio/gdesktopappinfo.h>
+#include <sys/stat.h>
+
+#include "SystemHostFixture.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+// A program that writes its arguments to `out`, one a line.
+std::string argvWriter(const std::string& path, const std::string& out) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + out + ".part\nmv " +
+                                           out + ".part " + out + "\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return out;
+}
+
+// The apps' warnings (not the Wi-Fi's, which finds no NetworkManager here).
+std::vector<std::string> warnings;
+void keepWarnings(engine::LogLevel level, const std::string& line) {
+    if (level >= engine::LogLevel::Warning && line.find("system host:") != std::string::npos) warnings.push_back(line);
+}
+
+}  // namespace
+
+class LaunchAndRemoveTest : public SystemHostFixture {
+protected:
+    void SetUp() override {
+        SystemHostFixture::SetUp();
+        warnings.clear();
+        engine::setLogLevel(engine::LogLevel::Warning);
+        engine::setLogSink(&keepWarnings);
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        engine::setLogLevel(engine::LogLevel::None);
+        SystemHostFixture::TearDown();
+    }
+    std::string openApp(const std::string& pkg) {
+        return request(R"({"module":"app","method":"openApp","data":{"pkgName":")" + pkg + R"(","className":")" + pkg +
+                       R"("}})");
+    }
+    std::string deleteApp(const std::string& pkg) {
+        return request(R"({"module":"common","method":"deleteApp","data":{"pkgName":")" + pkg + R"("}})");
+    }
+};
+
+TEST_F(LaunchAndRemoveTest, OpenAppStartsTheEntrysProgramWithItsArgumentsAndNoShell) {
+    const std::string out = dataDir_ + "/argv.txt";
+    const std::string program = argvWriter(dataDir_ + "/bin/show args", out);
+    // Quoted words stay whole, shell syntax stays text, field codes with no
+    // file to open go away, %% is a percent sign.
+    writeEntry(systemApps(), "org.example.Args",
+               "Name=Args\nExec=\"" + program + "\" plain \"two words\" \"\\\\$HOME;touch x\" %U 100%% %f\n");
+    startHost();
+    EXPECT_EQ(openApp("org.example.Args.desktop"), "");
+    ASSERT_TRUE(waitFor([&] { return fs::exists(out); })) << "the program did not run";
+    EXPECT_EQ(lines(readFile(out)), (std::vector<std::string>{"plain", "two words", "$HOME;touch x", "100%"}));
+    EXPECT_FALSE(fs::exists(dataDir_ + "/bin/x"));
+    EXPECT_FALSE(fs::exists("x"));
+}
+
+TEST_F(LaunchAndRemoveTest, OpeningWhatIsNotThereOrCannotStartOnlyWarns) {
+    // GIO lists only entries whose program is there; this one goes after.
+    const std::string program = argvWriter(dataDir_ + "/bin/gone", dataDir_ + "/never.txt");
+    writeEntry(systemApps(), "org.example.Gone", "Name=Gone\nExec=" + program + "\n");
+    startHost();
+    fs::remove(program);
+    openApp("org.example.Missing.desktop");
+    openApp("org.example.Gone.desktop");
+    openApp("../../etc/passwd");
+    EXPECT_EQ(warnings.size(), 3u);
+}
+
+TEST_F(LaunchAndRemoveTest, AUserEntryIsRemovedAndReportedAtOnce) {
+    const std::string path = writeEntry(userApps(), "org.example.Mine", "Name=Mine\nExec=/bin/true\n");
+    startHost();
+    deleteApp("org.example.Mine.desktop");
+    EXPECT_FALSE(fs::exists(path));
+    frame();
+    auto removed = messages("app", "onAppDelete");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_STREQ((*removed[0])["data"]["pkgName"].GetString(), "org.example.Mine.desktop");
+    EXPECT_STREQ((*removed[0])["data"]["label"].GetString(), "Mine");
+    EXPECT_TRUE(appList().empty());
+    // GIO's own notice of the removal sends nothing more.
+    ASSERT_TRUE(waitFor([] {
+        GDesktopAppInfo* info = g_desktop_app_info_new("org.example.Mine.desktop");
+        if (info) g_object_unref(info);
+        return info == nullptr;
+    }));
+    advance(1);
+    EXPECT_EQ(messages("app", "onAppDelete").size(), 1u);
+}
+
+TEST_F(LaunchAndRemoveTest, ASystemPackageIsLeftAloneWithAWarning) {
+    const std::string path = writeEntry(systemApps(), "org.example.System", "Name=System\nExec=/bin/true\n");
+    startHost();
+    deleteApp("org.example.System.desktop");
+    deleteApp("org.example.Missing.desktop");
+    advance(1);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(messages("app", "onAppDelete").empty());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("system package"), std::string::npos) << warnings[0];
+    EXPECT_EQ(appList().size(), 1u);
+}
+
+TEST_F(LaunchAndRemoveTest, AUserFlatpakIsRemovedByTheFlatpakCommand) {
+    // A stand-in `flatpak` on PATH records how it was called and removes
+    // the exported entry, as the real one does.
+    const std::string exported = userApps() + "/org.example.Flat.desktop";
+    const std::string calls = dataDir_ + "/flatpak-argv.txt";
+    writeFile(dataDir_ + "/bin/flatpak", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + calls +
+                                             "\nrm -f '" + exported + "'\n");
+    chmod((dataDir_ + "/bin/flatpak").c_str(), 0755);
+    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (dataDir_ + "/bin:" + oldPath).c_str(), 1);
+
+    writeEntry(userApps(), "org.example.Flat", "Name=Flat\nExec=/bin/true\nX-Flatpak=org.example.Flat\n");
+    startHost();
+    deleteApp("org.example.Flat.desktop");
+    const bool reported = waitFor([&] { return !messages("app", "onAppDelete").empty(); });
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(reported) << "the entry's removal was not reported";
+    EXPECT_EQ(lines(readFile(calls)),
+              (std::vector<std::string>{"uninstall", "--user", "--noninteractive", "org.example.Flat"}));
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
