@@ -84,12 +84,23 @@ TEST_F(ImageDecodeTest, AForgedHeaderNeverCostsTheMemoryItClaims) {
         std::ofstream out(forged, std::ios::binary);
         out << forgedPng(20000, 20000);   // 1.6 GB of pixels, if believed
     }
-    // In a child, so that its high-water mark is its own.
+#if defined(__SANITIZE_ADDRESS__)
+    // A forked child of this threaded process can hang in the sanitizer's
+    // allocator; here the refusal is checked in-process, the memory it costs
+    // in the plain build.
+    TextureCache cache;
+    EXPECT_EQ(cache.addImage(forged.string()), nullptr) << "the forged image was loaded";
+#else
+    // In a child, so that its high-water mark is its own. The child makes its
+    // own cache: the engine's may have had its lock held by its worker thread
+    // at the moment of the fork.
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        alarm(60);   // a hang fails the test instead of the whole run
         const long before = peakResidentMb();
-        Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(forged.string());
+        TextureCache cache;
+        Texture2D* texture = cache.addImage(forged.string());
         const long grown = peakResidentMb() - before;
         _exit(texture ? 2 : grown > 64 ? 3 : 0);
     }
@@ -99,6 +110,7 @@ TEST_F(ImageDecodeTest, AForgedHeaderNeverCostsTheMemoryItClaims) {
     EXPECT_NE(WEXITSTATUS(status), 2) << "the forged image was loaded";
     EXPECT_NE(WEXITSTATUS(status), 3) << "refusing it cost more than 64 MB";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST_F(ImageDecodeTest, PngRoundTripKeepsStraightAlphaAndRowOrder) {
