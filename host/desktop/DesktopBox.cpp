@@ -10,6 +10,7 @@
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
+#include "host/desktop/WifiRequests.h"
 
 namespace desktop {
 
@@ -152,36 +153,9 @@ void DesktopBox::addHandlers() {
         return none;
     });
 
-    on("wifi", "openWifi", [this, none](const RequestArgs&) {
-        wifi_->open();
-        return none;
-    });
-    on("wifi", "closeWifi", [this, none](const RequestArgs&) {
-        wifi_->close();
-        return none;
-    });
-    on("wifi", "getWifiStatus", [this](const RequestArgs&) { return std::to_string(wifi_->status()); });
-    on("wifi", "getWifiTitle", [this](const RequestArgs&) { return wifi_->title(); });
-    on("wifi", "getAccessPoints", [this](const RequestArgs&) { return wifi_->accessPointsReply(); });
-    on("wifi", "getAccessPointBySSID", [this](const RequestArgs& a) { return wifi_->detailReply(a.string("ssid")); });
-    on("wifi", "sendAccessPointChange", [this, none](const RequestArgs& a) {
-        wifi_->setTracking(a.boolean("sendAccessPointChange"));
-        return none;
-    });
-    on("wifi", "connectDidozi", [this, none](const RequestArgs& a) {
-        wifi_->connectKnown(a.string("ssid"));
-        return none;
-    });
-    on("wifi", "connectSecurity", [this, none](const RequestArgs& a) {
-        std::string identity = a.string("identify"), password = a.string("password");
-        wifi_->connectWithCredentials(a.string("ssid"), a.hasString("identify") ? &identity : nullptr,
-                                      a.hasString("password") ? &password : nullptr);
-        return none;
-    });
-    on("wifi", "forget", [this, none](const RequestArgs& a) {
-        wifi_->forget(a.string("ssid"));
-        return none;
-    });
+    addWifiRequests([this](const char* module, const char* method, Handler handler) {
+        on(module, method, std::move(handler));
+    }, *wifi_);
 }
 
 std::string DesktopBox::timeText() const {
