@@ -10,6 +10,7 @@
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
+#include "host/desktop/RequestTable.h"
 #include "host/desktop/WifiRequests.h"
 
 namespace desktop {
@@ -67,95 +68,72 @@ void DesktopBox::waitForIdle() { worker_->waitForIdle(); }
 
 // ---- requests ----
 
-std::string DesktopBox::request(const std::string& json) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") &&
-                    doc["module"].IsString() && doc.HasMember("method") && doc["method"].IsString();
-    if (!ok) {
-        LUMO_LOGW("box: a request that is not {\"module\":…,\"method\":…} was answered \"\"");
-        return "";
-    }
-    std::string key = std::string(doc["module"].GetString()) + "/" + doc["method"].GetString();
-    auto it = handlers_.find(key);
-    if (it == handlers_.end()) {
-        if (reportedUnknown_.insert(key).second) LUMO_LOGW("box: no method %s; answered \"\"", key.c_str());
-        return "";
-    }
-    auto data = doc.FindMember("data");
-    return it->second(RequestArgs(data == doc.MemberEnd() ? nullptr : &data->value));
-}
-
-void DesktopBox::on(const char* module, const char* method, Handler handler) {
-    handlers_[std::string(module) + "/" + method] = std::move(handler);
-}
+std::string DesktopBox::request(const std::string& json) { return requests_.answer(json); }
 
 void DesktopBox::addHandlers() {
     const std::string none;
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
 
-    on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
-    on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
-    on("common", "getCacheDir", [this](const RequestArgs&) { return cacheDir(); });
-    on("common", "getChannel", [this](const RequestArgs&) { return config_.channel; });
-    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
-    on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(state_.bootStart); });
-    on("common", "setBootStart", [this, none](const RequestArgs& a) {
+    requests_.on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
+    requests_.on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
+    requests_.on("common", "getCacheDir", [this](const RequestArgs&) { return cacheDir(); });
+    requests_.on("common", "getChannel", [this](const RequestArgs&) { return config_.channel; });
+    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
+    requests_.on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(state_.bootStart); });
+    requests_.on("common", "setBootStart", [this, none](const RequestArgs& a) {
         state_.bootStart = a.boolean("bootStart");
         persist();
         return none;
     });
-    on("analysis", "sendEvent", [none](const RequestArgs& a) {
+    requests_.on("analysis", "sendEvent", [none](const RequestArgs& a) {
         LUMO_LOGI("box: event id=%s categery=%s action=%s label=%s", a.string("id").c_str(),
                   a.string("categery").c_str(), a.string("action").c_str(), a.string("label").c_str());
         return none;
     });
 
-    on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
-    on("app", "isPackageInstalled",
+    requests_.on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
+    requests_.on("app", "isPackageInstalled",
        [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
-    on("app", "openApp", [this, none](const RequestArgs& a) {
+    requests_.on("app", "openApp", [this, none](const RequestArgs& a) {
         apps_->open(a.string("pkgName"), a.string("className"));
         return none;
     });
-    on("common", "deleteApp", [this, none](const RequestArgs& a) {
+    requests_.on("common", "deleteApp", [this, none](const RequestArgs& a) {
         apps_->remove(a.string("pkgName"));
         return none;
     });
-    on("common", "installApk", [this, none](const RequestArgs& a) {
+    requests_.on("common", "installApk", [this, none](const RequestArgs& a) {
         install(a.string("apkPath"));
         return none;
     });
-    on("update", "installApk", [this, none](const RequestArgs& a) {
+    requests_.on("update", "installApk", [this, none](const RequestArgs& a) {
         install(a.string("filePath"));
         return none;
     });
 
-    on("download", "download", [this, none](const RequestArgs& a) {
+    requests_.on("download", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadApk(a.string("url"), a.string("md5"));
         return none;
     });
-    on("download", "downloadImage", [this, none](const RequestArgs& a) {
+    requests_.on("download", "downloadImage", [this, none](const RequestArgs& a) {
         downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
                                   a.string("savePath"));
         return none;
     });
-    on("common", "blurImageFile", [this, none](const RequestArgs& a) {
+    requests_.on("common", "blurImageFile", [this, none](const RequestArgs& a) {
         downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
         return none;
     });
-    on("update", "checkUpdate", [this, none](const RequestArgs& a) {
+    requests_.on("update", "checkUpdate", [this, none](const RequestArgs& a) {
         checkUpdate(a.string("tag"));
         return none;
     });
-    on("update", "download", [this, none](const RequestArgs& a) {
+    requests_.on("update", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
         return none;
     });
 
-    addWifiRequests([this](const char* module, const char* method, Handler handler) {
-        on(module, method, std::move(handler));
-    }, *wifi_);
+    addWifiRequests(requests_, *wifi_);
 }
 
 std::string DesktopBox::timeText() const {

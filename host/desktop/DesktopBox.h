@@ -26,14 +26,13 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
 
 #include "Classes/Data/HostChannel.h"
 #include "host/desktop/AppCatalog.h"
 #include "host/desktop/BoxContext.h"
 #include "host/desktop/DownloadDesk.h"
+#include "host/desktop/RequestTable.h"
 #include "host/desktop/WallpaperService.h"
 #include "host/desktop/WifiRadio.h"
 
@@ -78,9 +77,7 @@ public:
     int64_t nowMs() const { return clock_.nowMs(); }
 
 private:
-    using Handler = std::function<std::string(const RequestArgs&)>;
     void addHandlers();
-    void on(const char* module, const char* method, Handler handler);
     void persist();
     void checkUpdate(const std::string& tag);
     void install(const std::string& path);
@@ -100,8 +97,7 @@ private:
     std::unique_ptr<WifiRadio> wifi_;
     std::unique_ptr<DownloadDesk> downloads_;
     std::unique_ptr<WallpaperService> wallpapers_;
-    std::unordered_map<std::string, Handler> handlers_;
-    std::set<std::string> reportedUnknown_;
+    RequestTable requests_{"box"};
 };
 
 }  // namespace desktop

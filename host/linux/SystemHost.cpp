@@ -13,6 +13,7 @@
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
+#include "host/desktop/RequestTable.h"
 #include "host/desktop/WifiRequests.h"
 #include "host/linux/SystemWifi.h"
 
@@ -88,67 +89,46 @@ std::string SystemHost::timeText() const {
 
 // ---- requests ----
 
-std::string SystemHost::request(const std::string& json) {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") && doc["module"].IsString() &&
-                    doc.HasMember("method") && doc["method"].IsString();
-    if (!ok) {
-        LUMO_LOGW("system host: a request that is not {\"module\":…,\"method\":…} was answered \"\"");
-        return "";
-    }
-    std::string key = std::string(doc["module"].GetString()) + "/" + doc["method"].GetString();
-    auto it = handlers_.find(key);
-    if (it == handlers_.end()) {
-        if (reportedUnknown_.insert(key).second) LUMO_LOGW("system host: no method %s; answered \"\"", key.c_str());
-        return "";
-    }
-    auto data = doc.FindMember("data");
-    return it->second(RequestArgs(data == doc.MemberEnd() ? nullptr : &data->value));
-}
-
-void SystemHost::on(const char* module, const char* method, Handler handler) {
-    handlers_[std::string(module) + "/" + method] = std::move(handler);
-}
+std::string SystemHost::request(const std::string& json) { return requests_.answer(json); }
 
 void SystemHost::addHandlers() {
     const std::string none;
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
 
-    on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
-    on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
-    on("common", "getCacheDir", [this](const RequestArgs&) {
+    requests_.on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
+    requests_.on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
+    requests_.on("common", "getCacheDir", [this](const RequestArgs&) {
         std::string dir = dataDir_ + "/cache";
         engine::FileUtils::getInstance()->createDirectory(dir);
         return dir;
     });
-    on("common", "getChannel", [this](const RequestArgs&) { return settings_.channel; });
-    on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return settings_.wallpaperService; });
-    on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(autostart_.isOn()); });
-    on("common", "setBootStart", [this, none](const RequestArgs& a) {
+    requests_.on("common", "getChannel", [this](const RequestArgs&) { return settings_.channel; });
+    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return settings_.wallpaperService; });
+    requests_.on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(autostart_.isOn()); });
+    requests_.on("common", "setBootStart", [this, none](const RequestArgs& a) {
         autostart_.set(a.boolean("bootStart"));
         return none;
     });
-    on("analysis", "sendEvent", [none](const RequestArgs& a) {
+    requests_.on("analysis", "sendEvent", [none](const RequestArgs& a) {
         LUMO_LOGI("system host: event id=%s action=%s label=%s", a.string("id").c_str(), a.string("action").c_str(),
                   a.string("label").c_str());
         return none;
     });
 
-    on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
-    on("app", "isPackageInstalled",
+    requests_.on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
+    requests_.on("app", "isPackageInstalled",
        [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
-    on("app", "openApp", [this, none](const RequestArgs& a) {
+    requests_.on("app", "openApp", [this, none](const RequestArgs& a) {
         apps_->open(a.string("pkgName"));
         return none;
     });
-    on("common", "deleteApp", [this, none](const RequestArgs& a) {
+    requests_.on("common", "deleteApp", [this, none](const RequestArgs& a) {
         apps_->remove(a.string("pkgName"));
         return none;
     });
     // Packages come from the system's own package manager, never from here.
     for (const char* module : {"common", "update"}) {
-        on(module, "installApk", [none](const RequestArgs&) {
+        requests_.on(module, "installApk", [none](const RequestArgs&) {
             LUMO_LOGW("system host: installApk: this box installs no packages");
             return none;
         });
@@ -156,24 +136,24 @@ void SystemHost::addHandlers() {
 
     // No package or update source: the download desk of an empty box
     // reports each download as failed.
-    on("download", "download", [this, none](const RequestArgs& a) {
+    requests_.on("download", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadApk(a.string("url"), a.string("md5"));
         return none;
     });
-    on("update", "download", [this, none](const RequestArgs& a) {
+    requests_.on("update", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
         return none;
     });
-    on("update", "checkUpdate", [this, none](const RequestArgs& a) {
+    requests_.on("update", "checkUpdate", [this, none](const RequestArgs& a) {
         checkUpdate(a.string("tag"));
         return none;
     });
-    on("download", "downloadImage", [this, none](const RequestArgs& a) {
+    requests_.on("download", "downloadImage", [this, none](const RequestArgs& a) {
         downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
                                   a.string("savePath"));
         return none;
     });
-    on("common", "blurImageFile", [this, none](const RequestArgs& a) {
+    requests_.on("common", "blurImageFile", [this, none](const RequestArgs& a) {
         downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
         return none;
     });
@@ -181,9 +161,7 @@ void SystemHost::addHandlers() {
 }
 
 void SystemHost::addWifiHandlers() {
-    desktop::addWifiRequests([this](const char* module, const char* method, Handler handler) {
-        on(module, method, std::move(handler));
-    }, *wifi_);
+    desktop::addWifiRequests(requests_, *wifi_);
 }
 
 void SystemHost::checkUpdate(const std::string& tag) {

@@ -31,13 +31,12 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <unordered_map>
 
 #include "Classes/Data/HostChannel.h"
 #include "host/desktop/BoxContext.h"
 #include "host/desktop/DownloadDesk.h"
+#include "host/desktop/RequestTable.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/DesktopEntries.h"
 #include "host/linux/SystemSettings.h"
@@ -79,10 +78,8 @@ public:
     int64_t nowMs() const { return clock_.nowMs(); }
 
 private:
-    using Handler = std::function<std::string(const desktop::RequestArgs&)>;
     void addHandlers();
     void addWifiHandlers();
-    void on(const char* module, const char* method, Handler handler);
     void writePreferredLists();
     void checkUpdate(const std::string& tag);
     std::string timeText() const;
@@ -101,8 +98,7 @@ private:
     std::unique_ptr<SystemWifi> wifi_;
     AutostartEntry autostart_;
     std::string preferredListsDir_;
-    std::unordered_map<std::string, Handler> handlers_;
-    std::set<std::string> reportedUnknown_;
+    desktop::RequestTable requests_{"system host"};
 };
 
 }  // namespace linux
