@@ -66,7 +66,11 @@ BENCHMARK(BM_FirstReadDrawingIcons)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAgainIconsCached(benchmark::State& state) {
     linux::SystemHost host(tree() + "/data", {});
-    for (auto _ : state) host.apps().entriesChanged();
+    host.apps().waitForScans();
+    for (auto _ : state) {
+        host.apps().entriesChanged();
+        host.apps().waitForScans();
+    }
     state.counters["entries"] = kEntries;
 }
 BENCHMARK(BM_ReadAgainIconsCached)->Unit(benchmark::kMillisecond);

@@ -69,9 +69,10 @@ void SystemHost::writePreferredLists() {
 }
 
 void SystemHost::update() {
-    // GIO's entry monitor and child watches report here.
+    // The entry folders' monitors, child watches and D-Bus answers report here.
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+    apps_->pump();
     if (clock_.crossedMinute()) {
         messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
