@@ -198,6 +198,16 @@ gboolean onTimeout(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// False when the bus address is a socket file that is not there (no system
+// bus at all): said at once, without a connection attempt.
+bool mayBeThere(const std::string& address) {
+    const std::string prefix = "unix:path=";
+    if (address.rfind(prefix, 0) != 0) return true;
+    std::string path = address.substr(prefix.size());
+    path = path.substr(0, path.find_first_of(",;"));
+    return g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
+}
+
 }  // namespace
 
 void PackageKitRemoval::start(desktop::HostMessenger& messenger, const std::string& pkgName, const std::string& id,
@@ -208,7 +218,10 @@ void PackageKitRemoval::start(desktop::HostMessenger& messenger, const std::stri
     job->id = id;
     job->entryPath = entryPath;
     gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-    if (!address) {
+    if (!address || !mayBeThere(address)) {
+        LUMO_LOGW("system host: deleteApp: %s is a system package and there is no system bus; it is left installed",
+                  id.c_str());
+        g_free(address);
         end(job, AppRemoval::kSystemPackage);
         return;
     }

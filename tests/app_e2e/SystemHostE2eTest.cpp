@@ -112,6 +112,25 @@ TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
     EXPECT_NE(log.find(R"("method":"openApp","data":{"pkgName":"org.example.Tv.desktop")"), std::string::npos);
 }
 
+TEST_F(SystemHostE2eTest, UninstallingASystemPackageSaysSoInAToast) {
+    // No PackageKit on this (private, absent) system bus: the host says the
+    // app is the system's, the launcher shows it, the tile stays.
+    runScript("wait 4\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey menu\nwait "
+              "0.6\nkey ok\nwait 1.5\nshot " + run_.path("toast.png") + "\ndump " + run_.path("toast.json") + "\n");
+    rapidjson::Document tree = run_.readJson("toast.json");
+    ASSERT_TRUE(tree.IsObject());
+    const Node* toast = findFirst(tree, "ToastLayer");
+    ASSERT_NE(toast, nullptr) << "no toast after the uninstall";
+    EXPECT_NE(joinedText(*toast).find("系统应用，无法在此卸载"), std::string::npos) << joinedText(*toast);
+    std::vector<std::string> labels;
+    for (const Node* tile : findAll(tree, "AppItemLayer")) {
+        std::vector<std::string> texts = labelTexts(*tile);
+        labels.push_back(texts.empty() ? "" : texts.front());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Telewizja", "Melodie", "Notes"}));
+    EXPECT_TRUE(fs::exists(run_.path("xdg/system/applications/org.example.Tv.desktop")));
+}
+
 }  // namespace
 }  // namespace e2e
 
