@@ -163,6 +163,7 @@ void SystemHost::addHandlers() {
 
 void SystemHost::addWifiHandlers() {
     desktop::addWifiRequests(requests_, *wifi_);
+    requests_.on("wifi", "getWifiAvailability", [this](const RequestArgs&) { return wifi_->availability(); });
 }
 
 void SystemHost::checkUpdate(const std::string& tag) {

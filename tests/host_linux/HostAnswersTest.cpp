@@ -13,6 +13,7 @@
 #include "host/linux/AppActivation.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/SystemSettings.h"
+#include "host/linux/wifi/NetLinks.h"
 
 class HostAnswersTest : public SystemHostFixture {};
 
@@ -150,11 +151,14 @@ TEST_F(HostAnswersTest, TimeFilesAndWifiAnswers) {
     EXPECT_EQ(request(R"({"module":"nothing","method":"here"})"), "");
     EXPECT_EQ(request("not json"), "");
 
-    // No NetworkManager to ask: Wi-Fi is off, with no networks.
+    // No NetworkManager to ask: Wi-Fi is off, with no networks; the status
+    // bar shows this machine's own wired link when it has one.
     request(R"({"module":"wifi","method":"openWifi"})");
     EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiStatus"})"), "1");
-    EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiTitle"})"), "Status_OFF");
+    const std::string title = linux::NetLinks::anyUpWithRoute() ? "Status_ETHERNET" : "Status_OFF";
+    EXPECT_TRUE(waitFor([&] { return request(R"({"module":"wifi","method":"getWifiTitle"})") == title; }));
     EXPECT_EQ(request(R"({"module":"wifi","method":"getAccessPoints"})"), R"({"data":{"list":[]}})");
+    EXPECT_TRUE(waitFor([&] { return request(R"({"module":"wifi","method":"getWifiAvailability"})") == "noService"; }));
 }
 
 TEST_F(HostAnswersTest, TheSettingsFileNamesTheMainButtonsApps) {

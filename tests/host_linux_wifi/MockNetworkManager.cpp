@@ -24,6 +24,7 @@ constexpr const char* kPython = "/usr/bin/python3";   // where Debian's python3-
 
 void stop(pid_t& pid) {
     if (pid <= 0) return;
+    kill(pid, SIGCONT);   // a frozen one could not end
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -281,6 +282,22 @@ std::string MockNetworkManager::addActivatingConnection(const std::string& devic
     return path;
 }
 
+void MockNetworkManager::addWiredPrimaryConnection() {
+    const std::string path = "/org/freedesktop/NetworkManager/ActiveConnection/wired";
+    GVariantBuilder props;
+    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&props, "{sv}", "State", g_variant_new_uint32(2));
+    g_variant_builder_add(&props, "{sv}", "Type", g_variant_new_string("802-3-ethernet"));
+    g_variant_builder_add(&props, "{sv}", "Id", g_variant_new_string("Wired connection 1"));
+    drop(call(kTemplatePath, kMockIface, "AddObject",
+              g_variant_new("(ssa{sv}@a(ssss))", path.c_str(), "org.freedesktop.NetworkManager.Connection.Active",
+                            &props, g_variant_new_array(G_VARIANT_TYPE("(ssss)"), nullptr, 0))));
+    // The template's manager has no such property: it is added.
+    drop(call(kManagerPath, kMockIface, "AddProperty",
+              g_variant_new("(ssv)", "org.freedesktop.NetworkManager", "PrimaryConnection",
+                            g_variant_new_object_path(path.c_str()))));
+}
+
 void MockNetworkManager::setDeviceState(const std::string& device, unsigned state, unsigned previous,
                                         const std::string& activeConnection) {
     GVariantBuilder props;
@@ -322,6 +339,14 @@ void MockNetworkManager::replaceMethod(const std::string& path, const std::strin
                                        const std::string& inSig, const std::string& outSig, const std::string& code) {
     drop(call(path, kMockIface, "AddMethod",
               g_variant_new("(sssss)", iface.c_str(), name.c_str(), inSig.c_str(), outSig.c_str(), code.c_str())));
+}
+
+void MockNetworkManager::freeze() {
+    if (mock_ > 0) kill(mock_, SIGSTOP);
+}
+
+void MockNetworkManager::thaw() {
+    if (mock_ > 0) kill(mock_, SIGCONT);
 }
 
 void MockNetworkManager::stopBus() {

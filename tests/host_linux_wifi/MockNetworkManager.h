@@ -55,6 +55,8 @@ public:
     // The device's State and ActiveConnection, then its StateChanged signal.
     void setDeviceState(const std::string& device, unsigned state, unsigned previous,
                         const std::string& activeConnection);
+    // An activated wired connection as NetworkManager's PrimaryConnection (no device).
+    void addWiredPrimaryConnection();
     // An IPv4 configuration object on the device.
     void addIp4Config(const std::string& device, const std::string& ip, unsigned prefix,
                       const std::string& gateway, const std::string& dns);
@@ -64,6 +66,9 @@ public:
 
     // Stops the mock and the bus, as a crashed or restarted system bus would.
     void stopBus();
+    // The mock stops answering while holding its name (SIGSTOP), and goes on (SIGCONT).
+    void freeze();
+    void thaw();
 
     bool wirelessEnabled();
     std::vector<std::string> savedConnections();
