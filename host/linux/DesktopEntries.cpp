@@ -229,8 +229,8 @@ bool DesktopEntries::open(const std::string& pkgName) {
         return false;
     }
     bool ok = true;
-    if (facts->dbusActivatable) AppActivation::start(id, info);
-    else ok = AppActivation::spawn(id, info);
+    if (facts->dbusActivatable) AppActivation::start(id, info, facts->path);
+    else ok = AppActivation::spawn(id, info, facts->path);
     g_object_unref(info);
     return ok;
 }

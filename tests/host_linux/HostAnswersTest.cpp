@@ -78,7 +78,7 @@ TEST_F(HostAnswersTest, APercentSignInTheProgramsPathStartsThatProgram) {
     const std::string out = dataDir_ + "/argv.txt";
     // GIO checks that the Exec line's program is there before expanding its
     // field codes: a stand-in under the written name lets it load the entry;
-    // the launch then expands "%%" and starts the real one.
+    // the launch then expands "%%" and starts the real one, as a session does.
     writeFile(dataDir_ + "/100%%u %%f/lumo", "#!/bin/sh\nexit 1\n");
     chmod((dataDir_ + "/100%%u %%f/lumo").c_str(), 0755);
     writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > " + out + ".part\nmv " + out + ".part " + out + "\n");
@@ -89,7 +89,7 @@ TEST_F(HostAnswersTest, APercentSignInTheProgramsPathStartsThatProgram) {
     GDesktopAppInfo* info = g_desktop_app_info_new_from_keyfile(file);
     g_key_file_unref(file);
     ASSERT_NE(info, nullptr) << "the session would not find the program: " << entry.text();
-    EXPECT_TRUE(linux::AppActivation::spawn("lumo-launcher.desktop", info));
+    EXPECT_TRUE(linux::AppActivation::spawn("lumo-launcher.desktop", info, linux::AutostartEntry::path()));
     g_object_unref(info);
     ASSERT_TRUE(waitFor([&] { return fs::exists(out); }));
     EXPECT_EQ(readFile(out), program + "\n--host\nsystem\n");
