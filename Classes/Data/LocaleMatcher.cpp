@@ -93,9 +93,6 @@ std::string LocaleMatcher::tableCodeFor(const std::string& locale) {
 }
 
 bool LocaleMatcher::usesTwelveHourClock(const std::string& locale) {
-    // The C library's own locale writes 24 hours ("%X").
-    const std::string base = locale.substr(0, locale.find_first_of(".@"));
-    if (base == "C" || base == "POSIX") return false;
     const Tag tag = parse(locale);
     if (tag.language.empty() || tag.language == "fr") return false;
     if (!tag.region.empty()) {

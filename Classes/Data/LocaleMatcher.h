@@ -17,7 +17,7 @@
 // write time so: regions US, CA, AU, NZ, IN, PH, PK, BD, EG, SA, KR, TW,
 // HK, MO (French speakers, fr-CA included, keep 24 hours); with no region,
 // the languages en and ko and Traditional Chinese (zh-Hant). Everywhere
-// else 24-hour, C and POSIX included. The mark comes before the time in Korean and Chinese
+// else 24-hour. C and POSIX read as en, with its clock. The mark comes before the time in Korean and Chinese
 // ("오후 9:05", "下午 9:05"), after it elsewhere ("9:05 PM").
 
 #include <string>
