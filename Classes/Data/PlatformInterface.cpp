@@ -211,6 +211,11 @@ std::string PlatformInterface::getUtcOffset() {
     return send(r);
 }
 
+std::string PlatformInterface::getBoxInfo() {
+    HostRequest r("common", "getBoxInfo");
+    return send(r);
+}
+
 // ---- shared helpers ----
 
 std::vector<std::string> PlatformInterface::stringSplit(std::string text, std::string separator) {

@@ -90,6 +90,9 @@ public:
     // Seconds east of UTC for the current instant, as decimal text
     // ("-18000"); "" from a host that does not know the request.
     std::string getUtcOffset();
+    // The box's model, system version and support lines as a JSON reply
+    // (Data/BoxInfo.h); "" from a host that does not know the request.
+    std::string getBoxInfo();
 
     // ---- requests answered with records ----
     // Null when the reply is not a JSON object.

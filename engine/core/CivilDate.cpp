@@ -13,8 +13,10 @@ int64_t floorDiv(int64_t a, int64_t b) {
 }
 
 // Years beyond this are clamped: no calendar shown on a TV needs them, and
-// the day arithmetic below stays far from overflow.
-constexpr int64_t kYearLimit = int64_t{1} << 40;
+// day counts stay so small that callers may turn them into seconds.
+constexpr int64_t kYearLimit = int64_t{1} << 31;
+// Instants beyond this (about a billion years) are clamped likewise.
+constexpr int64_t kSecondsLimit = int64_t{1} << 55;
 
 }  // namespace
 
@@ -69,6 +71,8 @@ CivilTime civilTimeAt(int64_t seconds, int64_t offsetSeconds) {
     if (__builtin_add_overflow(seconds, offsetSeconds, &local)) {
         local = offsetSeconds > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
     }
+    if (local > kSecondsLimit) local = kSecondsLimit;
+    if (local < -kSecondsLimit) local = -kSecondsLimit;
     const int64_t days = floorDiv(local, 86400);
     const int64_t secondOfDay = local - days * 86400;
     const CivilDate date = civilFromDays(days);

@@ -29,7 +29,8 @@ struct CivilTime {
 };
 
 // Days since 1970-01-01 of a date (month 1 to 12, day 1 to 31; days past the
-// month's end run on into the next). Years within +-2^40 are exact.
+// month's end run on into the next). Years within +-2^31 are exact, others
+// clamped; the answer times 86400 always fits in 64 bits.
 int64_t daysFromCivil(int64_t year, int month, int day);
 // The date `days` days after 1970-01-01 (negative: before).
 CivilDate civilFromDays(int64_t days);
@@ -41,8 +42,8 @@ bool isLeapYear(int64_t year);
 int daysInMonth(int64_t year, int month);
 
 // The wall-clock time of the instant `seconds` (since 1970-01-01 00:00 UTC)
-// in a zone `offsetSeconds` east of UTC. Sums that would overflow 64 bits
-// are clamped, so any input gives a valid time.
+// in a zone `offsetSeconds` east of UTC. Instants more than 2^55 s (about a
+// billion years) from 1970 are clamped, so any input gives a valid time.
 CivilTime civilTimeAt(int64_t seconds, int64_t offsetSeconds);
 
 }  // namespace engine
