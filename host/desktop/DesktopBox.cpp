@@ -157,16 +157,8 @@ std::string DesktopBox::utcOffsetText() const {
 }
 
 std::string DesktopBox::boxInfoReply() const {
-    return BoxJson::dataReply([this](BoxJson::Writer& w) {
-        const std::pair<const char*, const std::string*> members[] = {
-            {"model", &config_.model},         {"version", &config_.systemVersion},
-            {"forum", &config_.supportForum},  {"group", &config_.supportGroup},
-            {"phone", &config_.supportPhone},
-        };
-        for (const auto& [key, value] : members) {
-            if (!value->empty()) BoxJson::string(w, key, *value);
-        }
-    });
+    return BoxJson::boxInfoReply({config_.model, config_.systemVersion, config_.supportForum, config_.supportGroup,
+                                  config_.supportPhone});
 }
 
 std::string DesktopBox::timeText() const {

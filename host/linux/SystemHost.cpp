@@ -98,6 +98,11 @@ void SystemHost::addHandlers() {
 
     requests_.on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
     requests_.on("common", "getLocale", [](const RequestArgs&) { return SystemLocale::languageTag(); });
+    requests_.on("common", "getBoxInfo", [this](const RequestArgs&) {
+        const std::string model = settings_.model.empty() ? SystemLocale::machineModel() : settings_.model;
+        return BoxJson::boxInfoReply({model, SystemLocale::systemName(), settings_.supportForum,
+                                      settings_.supportGroup, settings_.supportPhone});
+    });
     requests_.on("time", "getUtcOffset", [this](const RequestArgs&) {
         const int64_t ms = clock_.nowMs();
         return std::to_string(SystemLocale::utcOffsetAt(ms / 1000 - (ms % 1000 < 0 ? 1 : 0)));

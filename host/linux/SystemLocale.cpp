@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "host/desktop/TimeZoneRules.h"
@@ -40,6 +41,33 @@ std::string SystemLocale::tagFromPosix(const std::string& name) {
     tag += '-';
     for (char c : territory) tag += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return tag;
+}
+
+namespace {
+// The first line of a small text file, trimmed; "" when unreadable.
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) return "";
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    return line.size() > 200 ? line.substr(0, 200) : line;
+}
+}  // namespace
+
+std::string SystemLocale::machineModel(const std::string& dmiPath) { return firstLine(dmiPath); }
+
+std::string SystemLocale::systemName(const std::string& osReleasePath) {
+    std::ifstream in(osReleasePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) != 0) continue;
+        std::string value = line.substr(12);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        return value.size() > 200 ? value.substr(0, 200) : value;
+    }
+    return "";
 }
 
 int64_t SystemLocale::utcOffsetAt(int64_t utcSeconds, const std::string& localtimePath) {
