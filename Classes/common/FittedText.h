@@ -16,7 +16,7 @@ namespace fittedtext {
 constexpr float kMinScale = 0.5f;
 // The share of a round button's diameter a one-line caption may use: the
 // disc narrows above and below the text's middle.
-constexpr float kRoundShare = 0.92f;
+constexpr float kRoundShare = 0.88f;
 
 // Shows `text` in `label` at `fontSize`, or smaller or cut as above so that
 // it is at most `width` wide in the label's own units.

@@ -55,7 +55,7 @@ namespace {
 
 // The part of a round button's diameter a caption may use: the disc narrows
 // above and below the text's middle.
-constexpr float kDiscShare = 0.92f;
+constexpr float kDiscShare = 0.88f;
 // Room kept between a label and its neighbour or frame edge.
 constexpr float kGap = 16;
 
