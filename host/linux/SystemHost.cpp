@@ -40,7 +40,8 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
         config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
-    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), settings_.market);
+    buttons_ = ButtonApps::choose(ButtonApps::installed(), settings_);
+    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), buttons_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
     writePreferredLists();
     addHandlers();
@@ -52,11 +53,11 @@ SystemHost::~SystemHost() {
 }
 
 void SystemHost::writePreferredLists() {
-    if (settings_.liveTv.empty() && settings_.video.empty()) return;
+    if (buttons_.liveTv.empty() && buttons_.video.empty()) return;
     preferredListsDir_ = dataDir_ + "/system-host";
     std::error_code ec;
     fs::create_directories(preferredListsDir_, ec);
-    for (auto [name, id] : {std::pair{"tvList.txt", &settings_.liveTv}, std::pair{"moveList.txt", &settings_.video}}) {
+    for (auto [name, id] : {std::pair{"tvList.txt", &buttons_.liveTv}, std::pair{"moveList.txt", &buttons_.video}}) {
         const std::string path = preferredListsDir_ + "/" + name;
         if (id->empty()) {
             fs::remove(path, ec);   // the launcher's own list applies
@@ -134,8 +135,10 @@ void SystemHost::addHandlers() {
         });
     }
 
-    // No package or update source: the download desk of an empty box
-    // reports each download as failed.
+    // No package or update source: the launcher offers no default app to
+    // download, and the download desk of an empty box reports any download
+    // as failed.
+    requests_.on("download", "hasPackageSource", [](const RequestArgs&) { return std::string("false"); });
     requests_.on("download", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadApk(a.string("url"), a.string("md5"));
         return none;
