@@ -10,11 +10,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
 #include "host/desktop/WifiRequests.h"
+#include "host/linux/LocalWallpapers.h"
 #include "host/linux/SystemWifi.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +52,7 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
 SystemHost::~SystemHost() {
     // The worker's jobs report through the parts below: it goes first.
     worker_.reset();
+    wallpapers_.reset();
 }
 
 void SystemHost::writePreferredLists() {
@@ -104,7 +107,7 @@ void SystemHost::addHandlers() {
         return dir;
     });
     requests_.on("common", "getChannel", [this](const RequestArgs&) { return settings_.channel; });
-    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return settings_.wallpaperService; });
+    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
     requests_.on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(autostart_.isOn()); });
     requests_.on("common", "setBootStart", [this, none](const RequestArgs& a) {
         autostart_.set(a.boolean("bootStart"));
@@ -165,6 +168,26 @@ void SystemHost::addHandlers() {
 
 void SystemHost::addWifiHandlers() {
     desktop::addWifiRequests(requests_, *wifi_);
+}
+
+std::string SystemHost::hotWallpaperUrl() {
+    if (!settings_.wallpaperService.empty()) return settings_.wallpaperService;
+    if (!wallpapers_) {
+        // Looked for when the store first opens, not at every start; until
+        // a folder with pictures turns up, again at each opening.
+        const std::string folder = LocalWallpapers::folder(LocalWallpapers::candidates(settings_));
+        if (folder.empty()) {
+            LUMO_LOGW("system host: no pictures to serve as wallpapers");
+            return "";
+        }
+        try {
+            wallpapers_ = std::make_unique<desktop::WallpaperService>(folder, dataDir_ + "/cache/wallpapers");
+        } catch (const desktop::BoxFileError& e) {
+            LUMO_LOGW("system host: wallpapers: %s", e.what());
+            return "";
+        }
+    }
+    return wallpapers_->listUrl();
 }
 
 void SystemHost::checkUpdate(const std::string& tag) {

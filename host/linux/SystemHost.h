@@ -13,6 +13,10 @@
 //               in the XDG data directory)
 //   blur, wallpaper images
 //               as the simulated box does them, on a worker thread
+//   wallpapers  the settings' outside service, else the box's own pictures
+//               (LocalWallpapers) served as the simulated box serves its
+//               folder (WallpaperService), started when the store first
+//               asks
 //   main buttons
 //               the installed apps the settings name, else the best fitting
 //               ones (ButtonApps): the live-TV and video entries in the
@@ -42,6 +46,7 @@
 #include "host/desktop/BoxContext.h"
 #include "host/desktop/DownloadDesk.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/WallpaperService.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/ButtonApps.h"
 #include "host/linux/DesktopEntries.h"
@@ -91,6 +96,7 @@ private:
     void addWifiHandlers();
     void writePreferredLists();
     void checkUpdate(const std::string& tag);
+    std::string hotWallpaperUrl();
     std::string timeText() const;
 
     std::string dataDir_;
@@ -105,6 +111,7 @@ private:
     std::unique_ptr<desktop::DownloadDesk> downloads_;
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
+    std::unique_ptr<desktop::WallpaperService> wallpapers_;
     AutostartEntry autostart_;
     ButtonApps::Choice buttons_;
     std::string preferredListsDir_;
