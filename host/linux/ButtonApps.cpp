@@ -144,7 +144,7 @@ std::vector<Entry> ButtonApps::installed() {
 }
 
 ButtonApps::Choice ButtonApps::choose(const std::vector<Entry>& entries, const SystemSettings& settings) {
-    const LabelCollation collation;
+    const LabelCollation& collation = LabelCollation::user();
     Choice choice;
     choice.liveTv = !settings.liveTv.empty() ? settings.liveTv : best(entries, collation, liveTvFit);
     choice.market = !settings.market.empty() ? settings.market : best(entries, collation, marketFit);

@@ -22,9 +22,6 @@ void GridOrder::sort(std::vector<desktop::BoxApp>& apps, const LabelCollation& c
     for (auto& [key, app] : keyed) apps.push_back(std::move(app));
 }
 
-void GridOrder::sort(std::vector<desktop::BoxApp>& apps) {
-    const LabelCollation collation;
-    sort(apps, collation);
-}
+void GridOrder::sort(std::vector<desktop::BoxApp>& apps) { sort(apps, LabelCollation::user()); }
 
 }  // namespace linux

@@ -51,6 +51,11 @@ LabelCollation::LabelCollation(const std::string& localeName) {
     locale_ = newlocale(LC_COLLATE_MASK, name.c_str(), locale_t(0));
 }
 
+const LabelCollation& LabelCollation::user() {
+    static const LabelCollation collation;
+    return collation;
+}
+
 LabelCollation::~LabelCollation() {
     if (locale_ != locale_t(0)) freelocale(locale_);
 }

@@ -22,6 +22,9 @@ namespace linux {
 class LabelCollation {
 public:
     explicit LabelCollation(const std::string& localeName = "");
+    // The environment's collation, read once for the whole run (the C
+    // library keeps a little memory for each locale it opens).
+    static const LabelCollation& user();
     ~LabelCollation();
     LabelCollation(const LabelCollation&) = delete;
     LabelCollation& operator=(const LabelCollation&) = delete;

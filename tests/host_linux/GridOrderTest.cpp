@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+// glibc's newlocale keeps the LOCPATH list it builds for each locale it
+// opens from there (a few bytes, never freed); only this test sets LOCPATH.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 std::vector<std::string> sortedLabels(std::vector<std::string> labels, const linux::LabelCollation& collation) {
