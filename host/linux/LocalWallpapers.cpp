@@ -43,8 +43,7 @@ std::string picturesFolder() {
 
 std::vector<std::string> LocalWallpapers::candidates(const SystemSettings& settings) {
     if (!settings.wallpapers.empty()) return {settings.wallpapers};
-    return {picturesFolder() + "/Wallpapers", "/usr/share/backgrounds", "/usr/share/wallpapers",
-            "/usr/share/desktop-base"};
+    return {picturesFolder() + "/Wallpapers", "/usr/share/backgrounds", "/usr/share/wallpapers"};
 }
 
 std::string LocalWallpapers::folder(const std::vector<std::string>& candidates) {

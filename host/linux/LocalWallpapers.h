@@ -8,8 +8,10 @@
 // sub-folders (the first by name that does):
 //
 //   the user's pictures folder's "Wallpapers" (XDG_PICTURES_DIR, else
-//   ~/Pictures), /usr/share/backgrounds, /usr/share/wallpapers,
-//   /usr/share/desktop-base (desktop-base's artwork)
+//   ~/Pictures), /usr/share/backgrounds, /usr/share/wallpapers
+//
+// and, when none does, desktop-base's artwork, which is SVG: the system
+// host draws it into pictures first (DesktopBaseArtwork).
 //
 //   std::string dir = LocalWallpapers::folder(LocalWallpapers::candidates(settings));
 

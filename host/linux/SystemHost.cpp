@@ -16,6 +16,7 @@
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
 #include "host/desktop/WifiRequests.h"
+#include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
 #include "host/linux/SystemWifi.h"
 
@@ -47,6 +48,7 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     wifi_ = std::make_unique<SystemWifi>(messenger_);
     writePreferredLists();
     addHandlers();
+    drawArtworkIfNeeded();
 }
 
 SystemHost::~SystemHost() {
@@ -175,7 +177,7 @@ std::string SystemHost::hotWallpaperUrl() {
     if (!wallpapers_) {
         // Looked for when the store first opens, not at every start; until
         // a folder with pictures turns up, again at each opening.
-        const std::string folder = LocalWallpapers::folder(LocalWallpapers::candidates(settings_));
+        const std::string folder = localWallpapers();
         if (folder.empty()) {
             LUMO_LOGW("system host: no pictures to serve as wallpapers");
             return "";
@@ -188,6 +190,32 @@ std::string SystemHost::hotWallpaperUrl() {
         }
     }
     return wallpapers_->listUrl();
+}
+
+namespace {
+std::string artworkFolder(const std::string& dataDir) { return dataDir + "/cache/desktop-base"; }
+}  // namespace
+
+void SystemHost::drawArtworkIfNeeded() {
+    if (!settings_.wallpaperService.empty() || !settings_.wallpapers.empty()) return;
+    // A few seconds of drawing in all, off the UI thread, done by the time
+    // the store is opened; one job a picture, so that closing the host
+    // waits for one at most. The box's own pictures, when it has some, win.
+    const auto candidates = LocalWallpapers::candidates(settings_);
+    for (const auto& artwork : DesktopBaseArtwork::find(DesktopBaseArtwork::kRoot)) {
+        worker_->post([candidates, artwork, folder = artworkFolder(dataDir_)] {
+            if (LocalWallpapers::folder(candidates).empty()) DesktopBaseArtwork::draw(artwork, folder);
+        });
+    }
+}
+
+std::string SystemHost::localWallpapers() {
+    std::string folder = LocalWallpapers::folder(LocalWallpapers::candidates(settings_));
+    if (folder.empty() && settings_.wallpapers.empty()) {
+        waitForIdle();   // the artwork may still be drawing
+        folder = LocalWallpapers::folder({artworkFolder(dataDir_)});
+    }
+    return folder;
 }
 
 void SystemHost::checkUpdate(const std::string& tag) {

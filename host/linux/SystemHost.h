@@ -16,7 +16,8 @@
 //   wallpapers  the settings' outside service, else the box's own pictures
 //               (LocalWallpapers) served as the simulated box serves its
 //               folder (WallpaperService), started when the store first
-//               asks
+//               asks; with no pictures but desktop-base's artwork, that is
+//               drawn on the worker thread from the start
 //   main buttons
 //               the installed apps the settings name, else the best fitting
 //               ones (ButtonApps): the live-TV and video entries in the
@@ -97,6 +98,8 @@ private:
     void writePreferredLists();
     void checkUpdate(const std::string& tag);
     std::string hotWallpaperUrl();
+    void drawArtworkIfNeeded();
+    std::string localWallpapers();
     std::string timeText() const;
 
     std::string dataDir_;

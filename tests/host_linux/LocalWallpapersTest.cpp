@@ -1,9 +1,13 @@
 // The folder of the box's own pictures the system host serves as its hot
-// wallpapers, and the address the host answers for it.
+// wallpapers, desktop-base's artwork drawn into pictures, and the address
+// the host answers for them.
 
 #include <cairo.h>
 
 #include "SystemHostFixture.h"
+#include "host/desktop/PictureFile.h"
+#include "host/desktop/WallpaperFolder.h"
+#include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
 
 namespace {
@@ -53,7 +57,7 @@ TEST_F(LocalWallpapersTest, TheFirstFolderWithPicturesDirectlyOrInASubFolder) {
     settings.wallpapers = at("empty");
     EXPECT_EQ(linux::LocalWallpapers::candidates(settings), std::vector<std::string>{at("empty")});
     const auto defaults = linux::LocalWallpapers::candidates({});
-    ASSERT_EQ(defaults.size(), 4u);
+    ASSERT_EQ(defaults.size(), 3u);
     EXPECT_EQ(fs::path(defaults[0]).filename(), "Wallpapers");
     EXPECT_EQ(defaults[1], "/usr/share/backgrounds");
 }
@@ -75,4 +79,40 @@ TEST_F(LocalWallpapersTest, TheHostServesTheSettingsFolderAsTheHotList) {
     settings.wallpaperService = "http://127.0.0.1:9/hot.json";
     startHost(settings);
     EXPECT_EQ(request(R"({"module":"common","method":"getHotWallpaperUrl"})"), "http://127.0.0.1:9/hot.json");
+}
+
+TEST_F(LocalWallpapersTest, DesktopBaseArtworkIsDrawnIntoPicturesTheServiceLists) {
+    const char* svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
+        "<rect width=\"1920\" height=\"1080\" fill=\"#204080\"/><circle cx=\"960\" cy=\"540\" r=\"300\" fill=\"#e0a030\"/>"
+        "</svg>";
+    const std::string images = "/wallpaper/contents/images/1920x1080.svg";
+    writeFile(at("desktop-base/emerald-theme") + images, svg);
+    writeFile(at("desktop-base/joy-inksplat-theme") + images, svg);
+    writeFile(at("desktop-base/broken-theme") + images, "<svg");           // cannot be drawn: left out
+    writeFile(at("desktop-base/lines-theme/login/background.svg"), svg);   // not a desktop wallpaper
+    writePng(at("desktop-base/debian-logos/logo-64.png"), 64, 64);         // nor is a logo
+
+    const auto found = linux::DesktopBaseArtwork::find(at("desktop-base"));
+    std::vector<std::string> names;
+    for (const auto& a : found) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Broken", "Emerald", "Joy inksplat"}));
+
+    const std::string folder = at("drawn");
+    EXPECT_EQ(linux::DesktopBaseArtwork::draw(at("desktop-base"), folder), 2);
+    const auto pictures = desktop::WallpaperFolder::read(folder);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].title, "Emerald");
+    EXPECT_EQ(pictures[1].title, "Joy inksplat");
+    int width = 0, height = 0;
+    ASSERT_TRUE(desktop::PictureFile::readSize(pictures[0].path, width, height));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    EXPECT_FALSE(fs::exists(folder + "/Broken.png"));
+    EXPECT_FALSE(fs::exists(folder + "/Broken.png.part"));
+
+    // Drawn once: an unchanged source keeps its picture.
+    const auto drawnAt = fs::last_write_time(pictures[0].path);
+    EXPECT_EQ(linux::DesktopBaseArtwork::draw(at("desktop-base"), folder), 2);
+    EXPECT_EQ(fs::last_write_time(pictures[0].path), drawnAt);
 }
