@@ -1,6 +1,7 @@
 #include "host/linux/GridOrder.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 #include <utility>
 
@@ -8,18 +9,30 @@
 
 namespace linux {
 
-void GridOrder::sort(std::vector<desktop::BoxApp>& apps, const LabelCollation& collation) {
+std::vector<size_t> GridOrder::order(const std::vector<desktop::BoxApp>& apps, const LabelCollation& collation) {
     // Each label's key is made once, not at every comparison.
-    std::vector<std::pair<std::string, desktop::BoxApp>> keyed;
-    keyed.reserve(apps.size());
-    for (auto& app : apps) keyed.emplace_back(collation.key(app.label), std::move(app));
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.second.type != b.second.type) return a.second.type > b.second.type;
-        if (a.first != b.first) return a.first < b.first;
-        return a.second.className < b.second.className;
+    std::vector<std::string> keys;
+    keys.reserve(apps.size());
+    for (const auto& app : apps) keys.push_back(collation.key(app.label));
+    std::vector<size_t> positions(apps.size());
+    std::iota(positions.begin(), positions.end(), size_t(0));
+    std::sort(positions.begin(), positions.end(), [&](size_t a, size_t b) {
+        if (apps[a].type != apps[b].type) return apps[a].type > apps[b].type;
+        if (keys[a] != keys[b]) return keys[a] < keys[b];
+        return apps[a].className < apps[b].className;
     });
-    apps.clear();
-    for (auto& [key, app] : keyed) apps.push_back(std::move(app));
+    return positions;
+}
+
+void GridOrder::sort(std::vector<desktop::BoxApp>& apps, const LabelCollation& collation) {
+    std::vector<desktop::BoxApp> sorted;
+    sorted.reserve(apps.size());
+    for (size_t i : order(apps, collation)) sorted.push_back(std::move(apps[i]));
+    apps = std::move(sorted);
+}
+
+std::vector<size_t> GridOrder::order(const std::vector<desktop::BoxApp>& apps) {
+    return order(apps, LabelCollation::user());
 }
 
 void GridOrder::sort(std::vector<desktop::BoxApp>& apps) { sort(apps, LabelCollation::user()); }

@@ -8,6 +8,7 @@
 // (LabelCollation), then by desktop id: the grid then reads A to Z within
 // each category.
 
+#include <cstddef>
 #include <vector>
 
 #include "host/desktop/BoxConfig.h"
@@ -18,8 +19,12 @@ class LabelCollation;
 
 class GridOrder {
 public:
+    // The positions of `apps` in that order (for a caller that keeps more
+    // beside each app).
+    static std::vector<size_t> order(const std::vector<desktop::BoxApp>& apps, const LabelCollation& collation);
     static void sort(std::vector<desktop::BoxApp>& apps, const LabelCollation& collation);
-    // With the environment's collation.
+    // With the environment's collation (LabelCollation::user()).
+    static std::vector<size_t> order(const std::vector<desktop::BoxApp>& apps);
     static void sort(std::vector<desktop::BoxApp>& apps);
 };
 
