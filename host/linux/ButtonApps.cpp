@@ -134,9 +134,16 @@ std::vector<Entry> ButtonApps::installed() {
         e.name = name ? name : id;
         e.categories = split(g_desktop_app_info_get_categories(desktopInfo));
         e.mimeTypes = listOf(g_app_info_get_supported_types(info));
+        // The untranslated words too: "Media Center" is the same in every
+        // language only there.
         const char* generic = g_desktop_app_info_get_generic_name(desktopInfo);
         e.genericName = generic ? generic : "";
         e.keywords = listOf(g_desktop_app_info_get_keywords(desktopInfo));
+        for (const char* key : {"Name", "GenericName", "Keywords"}) {
+            char* raw = g_desktop_app_info_get_string(desktopInfo, key);
+            for (std::string& word : split(raw)) e.keywords.push_back(std::move(word));
+            g_free(raw);
+        }
         entries.push_back(std::move(e));
     }
     g_list_free_full(all, g_object_unref);

@@ -33,8 +33,8 @@ public:
         std::string name;                      // localised Name
         std::vector<std::string> categories;   // Categories
         std::vector<std::string> mimeTypes;    // MimeType
-        std::string genericName;
-        std::vector<std::string> keywords;
+        std::string genericName;                // localised GenericName
+        std::vector<std::string> keywords;      // localised Keywords, and the untranslated Name, GenericName, Keywords
     };
     struct Choice {
         std::string liveTv;

@@ -99,3 +99,13 @@ TEST_F(ButtonAppsHostTest, TheHostOffersTheInstalledAppsAndNoDownloads) {
     // No package source: the launcher is to offer no download.
     EXPECT_EQ(request(R"({"module":"download","method":"hasPackageSource"})"), "false");
 }
+
+TEST_F(ButtonAppsHostTest, AMediaCentreIsKnownInTheViewersLanguageToo) {
+    // The viewer reads Polish: the translated GenericName says nothing the
+    // choice knows, the untranslated one does.
+    writeEntry(systemApps(), "org.example.Centre", "Name=Centre\nGenericName=Media Center\n"
+                                                   "GenericName[pl]=Centrum multimedialne\nExec=/bin/true\n"
+                                                   "Categories=AudioVideo;Video;Player;\n");
+    startHost();
+    EXPECT_EQ(host_->buttonApps().liveTv, "org.example.Centre.desktop");
+}
