@@ -23,6 +23,10 @@ struct SystemSettings {
     std::string market;
     std::string channel = "linux";
     std::string wallpaperService;
+    std::string model;          // the about page's model line; "" = the machine's own (DMI)
+    std::string supportForum;   // the about page's support lines; "" = none
+    std::string supportGroup;
+    std::string supportPhone;
 
     static std::string defaultPath();
     static SystemSettings read(const std::string& path);
