@@ -54,6 +54,8 @@ TEST(LocaleE2eTest, TheClockFollowsTheBoxZoneAndLanguageAcrossDaylightSavingChan
             auto& a = box.GetAllocator();
             box.RemoveMember("clock");
             box.AddMember("clock", rapidjson::Value(r.clock, a), a);
+            box.RemoveMember("locale");
+            box.RemoveMember("timeZone");
             if (r.locale) box.AddMember("locale", rapidjson::Value(r.locale, a), a);
             if (r.zone) box.AddMember("timeZone", rapidjson::Value(r.zone, a), a);
             box.RemoveMember("update");   // no offer over the home screen
@@ -73,6 +75,7 @@ TEST(LocaleE2eTest, TheClockFollowsTheBoxZoneAndLanguageAcrossDaylightSavingChan
 TEST(LocaleE2eTest, AnUnknownZoneInTheBoxFileIsAClearError) {
     LauncherRun run;
     run.writeBox([](rapidjson::Document& box) {
+        box.RemoveMember("timeZone");
         box.AddMember("timeZone", "Mars/Olympus_Mons", box.GetAllocator());
     });
     const RunResult result = run.runScript("wait 1\n");
