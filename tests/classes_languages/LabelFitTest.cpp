@@ -406,6 +406,18 @@ TEST_P(LabelFit, UpdateScreens) {
     finish(root(), "update-downloaded");
 }
 
+// Nothing newer: the two lines of the note column say so.
+TEST_P(LabelFit, UpdateCheckWithNothingNewer) {
+    auto* info = new VersionUpdateInfo();
+    info->setStatus(1);
+    CheckUpdateLayer* screen = CheckUpdateLayer::create();
+    screen->setVersionUpdateInfo(info);
+    screen->showUnUpdateText();
+    root()->addChild(screen);
+    expectWithin(screen, "update_latest", 1200, "the note column");
+    finish(root(), "update-latest");
+}
+
 // The dialog: its title over the separator, each option inside the focus
 // image behind it.
 TEST_P(LabelFit, UpdateDialog) {
