@@ -36,6 +36,7 @@ SystemSettings SystemSettings::read(const std::string& path) {
     take("video", settings.video);
     take("market", settings.market);
     take("channel", settings.channel);
+    take("wallpapers", settings.wallpapers);
     take("wallpaperService", settings.wallpaperService);
     take("model", settings.model);
     auto support = doc.FindMember("support");
