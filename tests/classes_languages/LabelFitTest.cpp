@@ -406,6 +406,18 @@ TEST_P(LabelFit, UpdateScreens) {
     finish(root(), "update-downloaded");
 }
 
+// Nothing newer: the two lines of the note column say so.
+TEST_P(LabelFit, UpdateCheckWithNothingNewer) {
+    auto* info = new VersionUpdateInfo();
+    info->setStatus(1);
+    CheckUpdateLayer* screen = CheckUpdateLayer::create();
+    screen->setVersionUpdateInfo(info);
+    screen->showUnUpdateText();
+    root()->addChild(screen);
+    expectWithin(screen, "update_latest", 1200, "the note column");
+    finish(root(), "update-latest");
+}
+
 // The dialog: its title over the separator, each option inside the focus
 // image behind it.
 TEST_P(LabelFit, UpdateDialog) {
@@ -429,10 +441,13 @@ TEST_P(LabelFit, UpdateDialog) {
 }
 
 // A toast's box grows with its text; it must stay on the screen with room.
-TEST_P(LabelFit, Toast) {
-    PlatformInterface::getInstance()->showToastLayer(localText("download_fail_again"));
-    expectWithin(root(), "download_fail_again", screenWidth() - 4 * 54, "the screen, with the box's margins");
-    finish(root(), "toast");
+TEST_P(LabelFit, Toasts) {
+    for (const char* key : {"download_fail_again", "no_tv_app", "no_video_app", "no_market_app"}) {
+        PlatformInterface::getInstance()->showToastLayer(localText(key));
+        expectWithin(root(), key, screenWidth() - 4 * 54, "the screen, with the box's margins");
+        if (std::string(key) == "no_tv_app") finish(root(), "toast");
+        advance(2.5);   // the toast goes
+    }
 }
 
 // The store itself shows pictures only; the preview's choices sit in a
