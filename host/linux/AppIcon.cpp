@@ -202,6 +202,9 @@ std::string AppIcon::draw(const std::string& source) {
                       source.c_str(), drawBudgetMs_);
         } else {
             ok = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!ok && done == child && WIFSIGNALED(status)) {
+                LUMO_LOGW("system host: icon %s: its drawing ended by signal %d", source.c_str(), WTERMSIG(status));
+            }
         }
     }
     if (ok) fs::rename(partial, png, ec);

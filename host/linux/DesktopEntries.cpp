@@ -12,6 +12,7 @@
 #include "host/linux/AppActivation.h"
 #include "host/linux/AppRemoval.h"
 #include "host/linux/DesktopEntryFiles.h"
+#include "host/linux/GridOrder.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +85,7 @@ void DesktopEntries::scan() {
         GAppInfo* info = file.info ? G_APP_INFO(file.info) : nullptr;
         if (!info || file.hidden || !g_app_info_should_show(info) || isLauncherItself(file.id)) continue;
         desktop::BoxApp app;
-        app.pkgName = (!marketId_.empty() && marketId_ == file.id) ? kMarketPackage : file.id;
+        app.pkgName = file.id;
         app.className = file.id;
         const char* name = g_app_info_get_name(info);
         app.label = name ? name : file.id;
@@ -101,16 +102,12 @@ void DesktopEntries::scan() {
         g_free(flatpak);
         facts.dbusActivatable = g_desktop_app_info_get_boolean(file.info, "DBusActivatable");
         result.facts[file.id] = facts;
+        result.buttonEntries.push_back(ButtonApps::entryOf(file.id, file.info));
         if (icons_.needsDrawing(source)) toDraw.emplace_back(result.apps.size(), source);
         result.apps.push_back(std::move(app));
     }
     DesktopEntryFiles::release(files);
-    std::vector<size_t> order(result.apps.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const auto &x = result.apps[a], &y = result.apps[b];
-        return x.label != y.label ? x.label < y.label : x.className < y.className;
-    });
+    const std::vector<size_t> order = GridOrder::order(result.apps);
     std::vector<size_t> position(order.size());
     std::vector<desktop::BoxApp> sorted;
     sorted.reserve(order.size());
@@ -157,8 +154,24 @@ bool DesktopEntries::takeFresh(bool waitForFirst) {
 
 void DesktopEntries::pump() { takeFresh(false); }
 
+void DesktopEntries::nameMarket(std::vector<desktop::BoxApp>& apps) const {
+    for (desktop::BoxApp& app : apps) app.pkgName = !marketId_.empty() && app.className == marketId_ ? kMarketPackage : app.className;
+}
+
+void DesktopEntries::setMarket(const std::string& id) {
+    marketId_ = id;
+    nameMarket(known_);
+}
+
+const std::vector<ButtonApps::Entry>& DesktopEntries::buttonEntries() {
+    takeFresh(true);
+    return buttonEntries_;
+}
+
 void DesktopEntries::apply(Scanned fresh) {
     facts_ = std::move(fresh.facts);
+    buttonEntries_ = std::move(fresh.buttonEntries);
+    nameMarket(fresh.apps);
     if (!haveList_) {
         haveList_ = true;
         known_ = std::move(fresh.apps);

@@ -8,7 +8,8 @@
 // class name, its localised name as the label, its icon as a PNG file
 // (AppIcon), a category number from its Categories (kVideo for video and TV,
 // then kAudio, kGame, kNetwork, kOther; the launcher lists higher numbers
-// first). The list is sorted by label.
+// first). The list is in GridOrder: by category, then by name in the
+// viewer's collation.
 //
 // The UI thread never waits on the file system: the entries are read
 // (DesktopEntryFiles: regular files only) and their SVG icons drawn (each
@@ -46,6 +47,7 @@
 #include "host/desktop/BoxWorker.h"
 #include "host/desktop/HostMessenger.h"
 #include "host/linux/AppIcon.h"
+#include "host/linux/ButtonApps.h"
 
 namespace linux {
 
@@ -65,7 +67,7 @@ public:
         bool dbusActivatable = false;
     };
 
-    DesktopEntries(desktop::HostMessenger& messenger, AppIcon icons, std::string marketId);
+    DesktopEntries(desktop::HostMessenger& messenger, AppIcon icons, std::string marketId = "");
     ~DesktopEntries();
     DesktopEntries(const DesktopEntries&) = delete;
     DesktopEntries& operator=(const DesktopEntries&) = delete;
@@ -84,6 +86,11 @@ public:
     bool remove(const std::string& pkgName);
     // Reads the entries again now (as a change in a folder does).
     void entriesChanged();
+    // What the shown entries say for the main buttons' choice (ButtonApps),
+    // from the worker's latest read; waits for the first as the list does.
+    const std::vector<ButtonApps::Entry>& buttonEntries();
+    // The entry behind the market button, listed as kMarketPackage ("" for none).
+    void setMarket(const std::string& id);
     // True once the worker's first list is in (drawings may follow).
     bool ready() const { return haveList_; }
     // Blocks until the worker has nothing left to do (tests and benchmarks).
@@ -93,13 +100,15 @@ public:
 
 private:
     struct Scanned {
-        std::vector<desktop::BoxApp> apps;
+        std::vector<desktop::BoxApp> apps;     // package names are the ids
         std::map<std::string, Facts> facts;   // by id
+        std::vector<ButtonApps::Entry> buttonEntries;
     };
     void scan();   // worker thread
     void publish(const Scanned& result);
     bool takeFresh(bool waitForFirst);
     void apply(Scanned fresh);
+    void nameMarket(std::vector<desktop::BoxApp>& apps) const;
     void watchFolders();
     static void onFolderChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer self);
     static gboolean onSettled(gpointer self);
@@ -111,6 +120,7 @@ private:
     std::string marketId_;
     std::vector<desktop::BoxApp> known_;
     std::map<std::string, Facts> facts_;
+    std::vector<ButtonApps::Entry> buttonEntries_;
     bool haveList_ = false;       // the first list was taken
     bool answeredEmpty_ = false;  // ...and a request was answered before it
     std::vector<GFileMonitor*> monitors_;

@@ -198,12 +198,13 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
     };
     const Case cases[] = {
         // Wi-Fi on: the list also asks for the networks in range.
-        {0, {"sendEvent", "sendAccessPointChange", "getWifiStatus", "getAccessPoints"}},
+        {0, {"sendEvent", "sendAccessPointChange", "getWifiAvailability", "getWifiStatus", "getAccessPoints"}},
         // The wallpaper store asks for its service address to fetch the list.
         {1, {"sendEvent", "getHotWallpaperUrl"}},
         {2, {"sendEvent", "getBootStart"}},
         {3, {"sendEvent", "checkUpdate"}},
-        {4, {"sendEvent"}},
+        // The about page asks what the host tells of the box.
+        {4, {"sendEvent", "getBoxInfo"}},
     };
     size_t seen = 0;
     for (const Case& c : cases) {

@@ -60,13 +60,13 @@ private:
     std::thread thread_;
 };
 
-// An SVG small on disk that takes librsvg many seconds: hundreds of
+// An SVG small on disk that takes librsvg many seconds: thousands of
 // overlapping circles, each blurred.
 std::string slowSvg() {
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\"><defs><filter id=\"b\" "
            "x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur stdDeviation=\"40\"/></filter></defs>";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         svg << "<circle cx=\"" << (i * 37) % 512 << "\" cy=\"" << (i * 91) % 512 << "\" r=\"200\" fill=\"#"
             << std::hex << (0x102030 + i * 0x10101) % 0xffffff << std::dec << "\" filter=\"url(#b)\" opacity=\"0.5\"/>";
     }
@@ -141,7 +141,9 @@ TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsThe
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(find(list, "org.example.Slow.desktop")->iconPath, "");
     // Frames go on while it is drawn; it is cut off, the quick one drawn.
-    ASSERT_TRUE(waitFor([&] { return countContaining("took over") == 1; }, 30));
+    ASSERT_TRUE(waitFor([&] { return countContaining("took over") == 1; }, 30))
+        << ::testing::PrintToString(warnings) << " slow icon: " << find(appList(), "org.example.Slow.desktop")->iconPath
+        << " quick icon: " << find(appList(), "org.example.Quick.desktop")->iconPath;
     ASSERT_TRUE(waitFor([&] { return !find(appList(), "org.example.Quick.desktop")->iconPath.empty(); }));
     EXPECT_EQ(find(appList(), "org.example.Slow.desktop")->iconPath, "");
 
