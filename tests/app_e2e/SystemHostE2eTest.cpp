@@ -78,6 +78,10 @@ protected:
 };
 
 TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
+    // A first start draws the SVG icon into the cache, off the UI thread
+    // (a headless run's time runs ahead of the drawing's); the run under
+    // test then lists it at once.
+    runScript("wait 1\n");
     // After the logo the wheel opens on live TV; two turns reach all
     // applications; OK opens the grid, OK again the focused app.
     runScript("wait 4\nkey down\nwait 0.8\ndump " + run_.path("home.json") +
