@@ -239,6 +239,12 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
     }
 }
 
+std::vector<std::pair<std::string, std::string>> HostMessageDispatcher::knownMessages() {
+    std::vector<std::pair<std::string, std::string>> messages;
+    for (const Route& route : kRoutes) messages.emplace_back(route.module, route.action);
+    return messages;
+}
+
 void lumoHostMessage(const std::string& utf8Json) {
     HostMessageDispatcher::handle(utf8Json);
 }

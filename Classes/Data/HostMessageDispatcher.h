@@ -23,10 +23,14 @@
 // PlatformInterface::addTextureAsyncByFile; any other status frees it.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class HostMessageDispatcher {
 public:
     static void handle(const std::string& utf8Json);
+    // Every (module, action) the table handles, in table order.
+    static std::vector<std::pair<std::string, std::string>> knownMessages();
 
     // The integer an event carries in its user-data pointer.
     static long integerFromUserData(void* userData) {
