@@ -85,12 +85,12 @@ bool HostJson::asInt(const rapidjson::Value& value, int& out) {
     return true;
 }
 
-bool HostJson::readLong(const rapidjson::Value& object, const char* name, long& out) {
+bool HostJson::readInt64(const rapidjson::Value& object, const char* name, int64_t& out) {
     const rapidjson::Value* value = member(object, name);
     if (!value || !value->IsNumber()) {
         return false;
     }
-    out = clampNumber<long>(*value);
+    out = clampNumber<int64_t>(*value);
     return true;
 }
 
@@ -103,7 +103,7 @@ bool HostJson::readBool(const rapidjson::Value& object, const char* name, bool& 
     return true;
 }
 
-long HostJson::leadingInteger(std::string_view text) {
+int64_t HostJson::leadingInteger(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
@@ -113,21 +113,23 @@ long HostJson::leadingInteger(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate as a negative number so LONG_MIN is reachable.
-    long value = 0;
+    // Accumulate as a negative number so the lowest value is reachable.
+    constexpr int64_t kLowest = INT64_MIN;
+    constexpr int64_t kHighest = INT64_MAX;
+    int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         int digit = text[i] - '0';
-        if (value < (LONG_MIN + digit) / 10) {
-            return negative ? LONG_MIN : LONG_MAX;
+        if (value < (kLowest + digit) / 10) {
+            return negative ? kLowest : kHighest;
         }
         value = value * 10 - digit;
     }
     if (negative) {
         return value;
     }
-    return value == LONG_MIN ? LONG_MAX : -value;
+    return value == kLowest ? kHighest : -value;
 }
 
-long HostJson::secondsFromMillisText(std::string_view text) {
+int64_t HostJson::secondsFromMillisText(std::string_view text) {
     return leadingInteger(text.substr(0, 10));
 }

@@ -56,7 +56,8 @@ void onTime(const Value& msg) {
     if (!data || !HostJson::readString(*data, "time", time)) {
         return;
     }
-    dispatch("android.time.action", integerUserData(HostJson::secondsFromMillisText(time)));
+    int64_t seconds = HostJson::secondsFromMillisText(time);
+    dispatch("android.time.action", &seconds);
 }
 
 void onCheckUpdate(const Value& msg) {

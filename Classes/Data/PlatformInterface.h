@@ -53,7 +53,7 @@ public:
     // ---- host requests ----
     // Seconds since 1970: the first 10 digits of the host's milliseconds, or
     // 1430435678 when the host answers nothing.
-    long getAndroidTime();
+    int64_t getAndroidTime();
     std::string getCacheDir();
     std::string getFilesDir();
     void checkUpdate(const std::string& tag);

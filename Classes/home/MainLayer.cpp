@@ -5,6 +5,7 @@
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
 #include "Data/BlurData.h"
+#include "Data/HostMessageDispatcher.h"
 #include "Data/CustKeyEventData.h"
 #include "Data/DownLoadApkData.h"
 #include "Data/LanguageManager.h"
@@ -425,7 +426,7 @@ void MainLayer::menuArrowOper() {
 // ---------------------------------------------------------------- events
 
 void MainLayer::updateMainStatusTime(EventCustom* event) {
-    const long time = static_cast<long>(reinterpret_cast<intptr_t>(event->getUserData()));
+    const int64_t time = HostMessageDispatcher::secondsFromUserData(event->getUserData());
     // Each minute the zone's offset is asked again, so a change to or from
     // daylight saving time shows at once.
     ViewerLocale::instance().refreshUtcOffset();

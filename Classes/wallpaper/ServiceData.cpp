@@ -26,12 +26,12 @@ WallpaperData* builtInWallpaper() {
 WallpaperData* wallpaperFrom(const rapidjson::Value& element) {
     auto* record = new WallpaperData();
     std::string s;
-    long hits;
+    int64_t hits;
     if (HostJson::readString(element, "title", s)) record->setTitle(s);
     if (HostJson::readString(element, "url", s)) record->setUrl(s);
     if (HostJson::readString(element, "url_720p", s)) record->setUrl_720p(s);
     if (HostJson::readString(element, "thumb", s)) record->setThumb(s);
-    if (HostJson::readLong(element, "hits", hits)) record->setHits(hits);
+    if (HostJson::readInt64(element, "hits", hits)) record->setHits(hits);
     if (HostJson::readString(element, "dl_track", s)) record->setDl_track(s);
     return record;
 }

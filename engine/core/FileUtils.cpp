@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -144,7 +145,7 @@ bool resolveLinks(const fs::path& path, fs::path& target) {
 
 // "<name>.tmp<pid>.<n>": the temporary name writeStringToFile gives `name`;
 // the writer's process id when `candidate` is one.
-bool temporaryWriter(const std::string& candidate, const std::string& name, long& pid) {
+bool temporaryWriter(const std::string& candidate, const std::string& name, int64_t& pid) {
     const std::string prefix = name + ".tmp";
     if (candidate.size() <= prefix.size() || candidate.compare(0, prefix.size(), prefix) != 0) return false;
     const std::string rest = candidate.substr(prefix.size());
@@ -153,11 +154,12 @@ bool temporaryWriter(const std::string& candidate, const std::string& name, long
         return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
     };
     if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
-    pid = std::stol(rest.substr(0, dot));
+    // At most 18 digits: always within 64 bits (a 32-bit long overflows at 10).
+    std::from_chars(rest.data(), rest.data() + dot, pid);
     return true;
 }
 
-bool processIsGone(long pid) {
+bool processIsGone(int64_t pid) {
     if (pid <= 0 || pid > INT_MAX) return true;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
@@ -218,7 +220,7 @@ int FileUtils::removeStaleTemporaries(const std::string& path) const {
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        long pid = 0;
+        int64_t pid = 0;
         if (!temporaryWriter(it->path().filename().string(), name, pid)) continue;
         if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
         std::error_code ignored;

@@ -11,6 +11,8 @@
 #include "Data/HostMessageDispatcher.h"
 #include "Data/VersionUpdateInfo.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
 #include "support/EventCapture.h"
 
@@ -121,15 +123,35 @@ TEST_F(HostMessageTest, MessagesMissingWhatTheirRowNeedsAreDropped) {
     }
 }
 
+TEST_F(HostMessageTest, TheMinuteCarriesItsSecondsFor64BitTimes) {
+    const struct {
+        const char* time;
+        int64_t seconds;
+    } cases[] = {
+        {"1430435678123", 1430435678},
+        {"4102444800000", 4102444800},   // 2100-01-01: past a 32-bit time_t
+        {"17", 17},
+        {"soon", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        int64_t seen = -1;
+        auto* listener = engine::EventListenerCustom::create("android.time.action", [&](engine::EventCustom* e) {
+            seen = HostMessageDispatcher::secondsFromUserData(e->getUserData());
+        });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        lumoHostMessage(std::string(R"({"module":"time","action":"gtm","data":{"time":")") + c.time + "\"}}");
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        EXPECT_EQ(seen, c.seconds);
+    }
+}
+
 TEST_F(HostMessageTest, IntegersTravelInThePointerValue) {
     const struct {
         const char* message;
         const char* event;
         long value;
     } cases[] = {
-        {R"({"module":"time","action":"gtm","data":{"time":"1430435678123"}})", "android.time.action", 1430435678},
-        {R"({"module":"time","action":"gtm","data":{"time":"17"}})", "android.time.action", 17},
-        {R"({"module":"time","action":"gtm","data":{"time":"soon"}})", "android.time.action", 0},
         {R"({"module":"wifi","action":"wifiStatusChanged","data":{"status":3}})", "android.wifi.change.action", 3},
         {R"({"module":"wifi","action":"wifiStatusChanged","data":{"status":-1}})", "android.wifi.change.action", -1},
     };

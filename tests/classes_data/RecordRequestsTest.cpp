@@ -240,11 +240,11 @@ TEST_F(RecordRequestsTest, DownloadImageNeverTakesAnAddressAsAPath) {
 TEST_F(RecordRequestsTest, LeadingIntegerClampsAndStopsAtTheFirstNonDigit) {
     const struct {
         const char* text;
-        long value;
+        int64_t value;
     } cases[] = {
         {"42", 42}, {"  42x", 42}, {"+7", 7}, {"-7", -7}, {"x1", 0}, {"", 0}, {"-", 0},
-        {"9223372036854775807", LONG_MAX}, {"9223372036854775808", LONG_MAX},
-        {"-9223372036854775808", LONG_MIN}, {"-99999999999999999999", LONG_MIN},
+        {"9223372036854775807", INT64_MAX}, {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN}, {"-99999999999999999999", INT64_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

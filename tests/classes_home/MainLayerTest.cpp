@@ -480,8 +480,8 @@ TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParent()->getParent(), static_cast<Node*>(home_->getStatusView()));
 
-    dispatcher()->dispatchCustomEvent("android.time.action",
-                                      reinterpret_cast<void*>(intptr_t{1427767200}));
+    int64_t minute = 1427767200;
+    dispatcher()->dispatchCustomEvent("android.time.action", &minute);
     advance(1.0);
     EXPECT_EQ(first->getChildByTag<Label>(1)->getString(), "1");
     EXPECT_EQ(first->getCurTime()->tm_hour, 10);
