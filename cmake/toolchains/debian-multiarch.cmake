@@ -2,7 +2,7 @@
 # LUMO_CROSS_TRIPLET, the target's libraries and pkg-config files from the
 # multiarch folders (/usr/lib/TRIPLET), and qemu as the emulator CMake runs
 # target programs with. The emulator is the plain static qemu, without -L: the
-# target's glibc is found by its absolute path (/lib/ld-linux-*.so), and a
+# target's glibc is found by its absolute path (LUMO_CROSS_LOADER), and a
 # sysroot prefix would mix two glibc builds (every thread start then crashes).
 set(CMAKE_SYSTEM_NAME Linux)
 if(LUMO_CROSS_TRIPLET MATCHES "^aarch64")
