@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "BoxFixture.h"
+#include "engine_core/LogCapture.h"
 #include "host/desktop/PasswordDigest.h"
 #include "host/desktop/PictureFile.h"
 
@@ -409,4 +410,16 @@ TEST_F(ImageDownloadTest, TemporariesOfDeadDownloadsAreRemovedAndLiveOnesKept) {
         EXPECT_TRUE(std::filesystem::exists(folder + "/tv.apk" + own)) << folder;
         EXPECT_TRUE(std::filesystem::exists(folder + "/notes.tmpfile")) << folder;
     }
+}
+
+TEST_F(ImageDownloadTest, AnAddressWithLineBreaksIsLoggedOnOneLine) {
+    LogCapture capture;
+    downloadImage(R"(http://127.0.0.1:1/a.jpg\r\n[E] box: forged line)", "abc.jpg");
+    settle();
+    const auto lines = capture.warnings();
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+    EXPECT_NE(lines.back().find("a.jpg\\r\\n[E] box: forged line"), std::string::npos) << lines.back();
 }
