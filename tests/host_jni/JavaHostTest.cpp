@@ -1,8 +1,9 @@
 // A whole Java host in its own JVM (the `java` program, -Xcheck:jni): its
-// own threads send keys and messages while the GL thread renders, and it
-// ends by returning from main (com.lumo.test.ThreadedHost). A crash, a JNI
-// warning or a VM that never ends (a thread the library attached as a
-// non-daemon) fails the case.
+// own threads send keys and messages while the GL thread renders, its main
+// thread calls renderer entries that belong to the GL thread, and it ends by
+// returning from main (com.lumo.test.ThreadedHost). A crash, a JNI warning
+// or a VM that never ends (a thread the library attached as a non-daemon)
+// fails the case.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -81,7 +82,14 @@ TEST(JavaHostTest, KeysAndMessagesFromHostThreadsAndMainReturns) {
     EXPECT_NE(("\n" + run.output).find("\nok\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("WARNING in native method"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("off the GL thread"), std::string::npos) << run.output;
+    // The renderer entries the host called on its main thread warned once each.
+    for (const char* entry : {"nativeRender", "nativeResize", "nativeTouch"}) {
+        const std::string warning = std::string(entry) + " called off the GL thread";
+        const size_t first = run.output.find(warning);
+        EXPECT_NE(first, std::string::npos) << warning << "\n" << run.output;
+        if (first != std::string::npos) EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << warning;
+    }
+    EXPECT_EQ(run.output.find("nativeKey"), std::string::npos) << "keys may come from any thread\n" << run.output;
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }

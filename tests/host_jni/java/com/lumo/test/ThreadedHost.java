@@ -52,6 +52,14 @@ public final class ThreadedHost {
         gl.startAndWait();
         EngineRenderer renderer = gl.renderer();
 
+        // The renderer entries belong to the GL thread: elsewhere they do
+        // nothing (with one warning each).
+        for (int i = 0; i < 3; ++i) {
+            if (renderer.nativeRender() != -1) fail("nativeRender off the GL thread drew");
+            renderer.nativeResize(1, 1);
+            renderer.nativeTouch(0, 10, 10);
+        }
+
         long end = System.nanoTime() + (long) (seconds * 1e9);
         Thread keys = new Thread(() -> {
             int i = 0;
