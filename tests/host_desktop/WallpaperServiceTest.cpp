@@ -395,6 +395,9 @@ TEST_F(WallpaperServiceTest, OddFilesInTheFolderAreSkipped) {
     ASSERT_EQ(::mkfifo((pics() + "/pipe.jpg").c_str(), 0600), 0);
     std::filesystem::create_symlink("/dev/zero", pics() + "/zero.jpg");
     std::filesystem::create_directory(pics() + "/folder.jpg");
+    // A picture's header before more bytes than any picture has (sparse).
+    std::filesystem::copy_file(pics() + "/wide-river.jpg", pics() + "/huge.jpg");
+    std::filesystem::resize_file(pics() + "/huge.jpg", desktop::WallpaperFolder::kMaxPictureBytes + 1);
     openBox(R"({"wallpapers": "pics"})");
     std::vector<std::string> names;
     for (const auto& p : box_->wallpaperService()->pictures()) names.push_back(p.name);
