@@ -208,6 +208,8 @@ bool DownloadDesk::isPlainFileName(const std::string& name) {
 
 void DownloadDesk::blurImage(const std::string& src, const std::string& dst) {
     box_.worker.post([this, src, dst] {
+        // What a blur of a box killed mid-write left beside this one.
+        if (!dst.empty()) engine::FileUtils::getInstance()->removeStaleTemporaries(dst);
         std::string error;
         bool ok = !src.empty() && !dst.empty() && GaussianBlur::blurFile(src, dst, GaussianBlur::kDefaultSigma, error);
         if (!ok) LUMO_LOGW("box: blur of %s failed: %s", src.c_str(), error.c_str());
