@@ -9,9 +9,12 @@
 //           the render thread's swap.
 //
 // Growth that stays with N is a leak: GPU copies of textures forgotten
-// without being deleted, or the driver's queued work never flushed.
+// without being deleted, or the driver's queued work never flushed. The
+// first round of renewals also holds the run's warm-up (about 40 MB that the
+// allocator and the driver keep once, reached within 200 calls); the second
+// round shows what a call costs.
 //
-//   build/bench/jvm_host_memory [RENEWALS [FRAMES]]   (default 50 3000)
+//   build/bench/jvm_host_memory [RENEWALS [FRAMES]]   (default 200 3000)
 #include <jni.h>
 #include <unistd.h>
 
@@ -97,7 +100,7 @@ bool startLauncher(const std::string& filesDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int renewals = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int renewals = argc > 1 ? std::atoi(argv[1]) : 200;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 3000;
     if (!startJvm()) {
         std::fprintf(stderr, "jvm_host_memory: the JVM or the reference host classes did not load\n");
