@@ -37,8 +37,9 @@ bool TextureCache::withinImageLimits(int width, int height) {
 
 bool TextureCache::checkImageSize(const std::string& path, std::string* reason) {
     Image header;
-    if (!ImageHeaderDecoder().decode(path, header)) {
-        if (reason) *reason = "not a whole PNG or JPEG file";
+    std::string why;
+    if (!ImageHeaderDecoder::readHeader(path, header, &why)) {
+        if (reason) *reason = "it " + why;
         return false;
     }
     if (!withinImageLimits(header.width, header.height)) {

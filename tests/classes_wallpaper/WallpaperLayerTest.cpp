@@ -2,7 +2,9 @@
 // thumbnails, the four moves with their row scrolls, preview requests, the
 // failures (slow service, missing or broken thumbnails) and the releases.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WallpaperFixture.h"
@@ -28,7 +30,7 @@ protected:
         EXPECT_EQ(grid_->getCurItemIndex(), index);
         EXPECT_EQ(framePosition(), tileCentre(index));
         for (int i = 0; i < grid_->getWallItemCount(); ++i) {
-            EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
+            if (tile(i)) EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
         }
     }
     float containerY() const { return grid_->getScrollView()->getContainer()->getPositionY(); }
@@ -266,28 +268,74 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     expectFocusOn(0);
 }
 
-TEST_F(WallpaperLayerTest, ASlowServiceLeavesTheGridEmptyUntilBackRemovesTheOverlay) {
-    engine::HttpClient::getInstance()->setTotalTimeout(std::chrono::milliseconds(300));
-    server_.hold("/hot", hotList(3));
-    MainLayer* home = MainLayer::create();
-    root()->addChild(home, 1);
-    SettingLayer* setting = SettingLayer::create();
-    home->addChild(setting);
-    home->setSettingLayer(setting);
-    advance(0.5);
-    setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
-    grid_ = setting->getWallpaperLayer();
-    ASSERT_NE(grid_, nullptr);
-    settle();   // past the client's timeout
-    EXPECT_EQ(grid_->getScrollView(), nullptr);
-    EXPECT_EQ(grid_->getWallItemCount(), 0);
-    EXPECT_TRUE(overlayShown());
+// A store opened from the settings screen of a home screen, as the viewer
+// opens it (the home screen forwards the keys and handles Back).
+struct OpenedStore {
+    SettingLayer* setting = nullptr;
+    WallpaperLayer* grid = nullptr;
+};
 
-    press(engine::KeyCode::KEY_BACK);
-    EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(setting->getWallpaperLayer(), grid_) << "the first Back only removes the overlay";
-    press(engine::KeyCode::KEY_BACK);
-    EXPECT_EQ(setting->getWallpaperLayer(), nullptr);
+TEST_F(WallpaperLayerTest, AListThatDoesNotComeTakesTheOverlayDownWithAToast) {
+    engine::HttpClient::getInstance()->setTotalTimeout(std::chrono::milliseconds(300));
+    server_.fail("/busy", 500);
+    server_.serve("/broken", "<html>not a list</html>", "text/html");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"no answer before the client's timeout", "/hung"},
+        {"status 500", "/busy"},
+        {"not a hot list", "/broken"},
+    };
+    server_.hold("/hung", hotList(3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.reply("common", "getHotWallpaperUrl", server_.url(c.path));
+        MainLayer* home = MainLayer::create();
+        root()->addChild(home, 1);
+        SettingLayer* setting = SettingLayer::create();
+        home->addChild(setting);
+        home->setSettingLayer(setting);
+        advance(0.5);
+        setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
+        grid_ = setting->getWallpaperLayer();
+        ASSERT_NE(grid_, nullptr);
+        settle();
+        EXPECT_EQ(grid_->getWallItemCount(), 0);
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(toasts(), std::vector<std::string>{text(WallpaperLayer::kListFailedKey)});
+        EXPECT_NE(text(WallpaperLayer::kListFailedKey), LanguageManager::getInstance()->getLocalStringByKey("no-such-key"));
+        press(engine::KeyCode::KEY_BACK);
+        EXPECT_EQ(setting->getWallpaperLayer(), nullptr) << "Back leaves the store";
+        grid_ = nullptr;
+        root()->removeChild(home, true);
+        advance(2.5);   // the toast goes
+    }
+}
+
+TEST_F(WallpaperLayerTest, AReopenedStoreShowsItsOwnAnswerNotTheOneOfAHungRequest) {
+    // The first store asks, the service hangs; the viewer leaves and opens
+    // the store again, and the service now answers at once.
+    server_.hold("/hung", hotList(3));
+    host_.reply("common", "getHotWallpaperUrl", server_.url("/hung"));
+    openStore();
+    advance(0.2);
+    closeStore();
+    serveHotList(6);
+    host_.reply("common", "getHotWallpaperUrl", server_.url("/hot"));
+    openStore();
+    // The fresh answer, without waiting behind the hung one.
+    for (int i = 0; i < 200 && grid_->getWallItemCount() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        advance(1 / 60.f);
+    }
+    EXPECT_EQ(grid_->getWallItemCount(), 7);
+    EXPECT_EQ(server_.hits("/hung"), 1);
+    server_.release();   // the old answer comes late: dropped
+    settle();
+    EXPECT_EQ(grid_->getWallItemCount(), 7);
+    ASSERT_NE(tile(6), nullptr);
+    EXPECT_EQ(tile(6)->getLabel()->getString(), "下载量:105");
 }
 
 TEST_F(WallpaperLayerTest, ThumbnailsThatFailKeepTheDefaultImage) {
@@ -310,31 +358,75 @@ TEST_F(WallpaperLayerTest, ThumbnailsThatFailKeepTheDefaultImage) {
     EXPECT_FALSE(overlayShown());
 }
 
-TEST_F(WallpaperLayerTest, AHotListOfTwoThousandWallpapers) {
+TEST_F(WallpaperLayerTest, AHotListOfTwoThousandWallpapersHoldsTilesOnlyNearTheScreen) {
     server_.serve("/hot", hotList(2000, false), "application/json");
     openStore();
     settle();
     EXPECT_EQ(grid_->getWallItemCount(), 2001);
     EXPECT_EQ(grid_->getWallItemRow(), 501);
-    ASSERT_NE(tile(2000), nullptr);
-    const float height = WallpaperLayer::contentHeight(501);
-    EXPECT_EQ(tile(2000)->getPosition(), Vec2(102, height - 90 - 216 - 276 * 500));
+    // The four rows on screen (and the edge of a fifth) and a page below.
+    EXPECT_LE(tileCount(), 4 * 9);
+    EXPECT_EQ(tile(2000), nullptr);
     // Thumbnails are asked for as their rows come into view: the first four
     // rows (the built-in wallpaper needs no download), and only they are drawn.
     EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 15u);
     EXPECT_TRUE(tile(15)->isVisible());
+    ASSERT_NE(tile(16), nullptr);
     EXPECT_FALSE(tile(16)->isVisible());
-    // Down to the end: the last row sits on the window's bottom edge, and
-    // every row has been asked for once on the way.
+    // Down to the end: the last row sits on the window's bottom edge, every
+    // row has been asked for once on the way, and the tiles went along.
     for (int i = 0; i < 501; ++i) {
         grid_->downArrowOper();
         advance(0.2);
+        EXPECT_LE(tileCount(), 4 * 13);
     }
     EXPECT_EQ(grid_->getCurItemIndex(), 2000);
     EXPECT_FLOAT_EQ(containerY(), 0);
     EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 2000u);
-    EXPECT_FALSE(tile(0)->isVisible());
+    EXPECT_EQ(tile(0), nullptr);
+    ASSERT_NE(tile(2000), nullptr);
     EXPECT_TRUE(tile(2000)->isVisible());
+    const float height = WallpaperLayer::contentHeight(501);
+    EXPECT_EQ(tile(2000)->getPosition(), Vec2(102, height - 90 - 216 - 276 * 500));
+    EXPECT_EQ(tile(1997)->getLabel()->getString(), "下载量:2096");
+    expectFocusOn(2000);
+    // And back up a few rows: reused tiles show their new wallpapers.
+    for (int i = 0; i < 12; ++i) {
+        grid_->upArrowOper();
+        advance(0.2);
+    }
+    expectFocusOn(2000 - 48);
+    ASSERT_NE(tile(2000 - 48 - 4 * 4), nullptr);
+    EXPECT_EQ(tile(2000 - 48 - 16)->getPosition(), Vec2(102, height - 90 - 216 - 276 * (500 - 16)));
+    EXPECT_EQ(tile(2000 - 48 - 16)->getImageName(), WallItemLayer::kDefaultImage);
+}
+
+TEST_F(WallpaperLayerTest, ALongerHotListIsCutAtTwoThousand) {
+    server_.serve("/hot", hotList(2600, false), "application/json");
+    openStore();
+    settle();
+    EXPECT_EQ(grid_->getWallItemCount(), ServiceData::kMaxHotWallpapers + 1);
+    EXPECT_EQ(ServiceData::kMaxHotWallpapers, 2000);
+}
+
+TEST_F(WallpaperLayerTest, ScrolledAwayAndBackATileShowsItsThumbnailAgain) {
+    openStoreWith(60);
+    const std::string first = cacheName(server_.url("/w0_thumb.jpg"));
+    EXPECT_EQ(tileImage(1), first);
+    for (int i = 0; i < 14; ++i) {
+        grid_->downArrowOper();
+        advance(0.2);
+        settleWithDownloads();
+    }
+    EXPECT_EQ(tile(1), nullptr) << "its tile went to a row further down";
+    for (int i = 0; i < 14; ++i) {
+        grid_->upArrowOper();
+        advance(0.2);
+        settleWithDownloads();
+    }
+    expectFocusOn(0);
+    EXPECT_EQ(tileImage(1), first);
+    EXPECT_EQ(server_.hits("/w0_thumb.jpg"), 1) << "from the host's cache, not downloaded again";
 }
 
 TEST_F(WallpaperLayerTest, WhatArrivesAfterTheStoreClosedIsReleased) {
