@@ -276,10 +276,15 @@ void WallpaperLayer::requestImage(const std::string& address, int index, const c
 void WallpaperLayer::requestPreview(int index) {
     if (!wallpaperDataVec_ || index < 0 || index >= static_cast<int>(wallpaperDataVec_->items.size())) return;
     WallpaperData* record = wallpaperDataVec_->items[index];
+    const std::string& address = imgSubfixForPixes() ? record->getUrl() : record->getUrl_720p();
+    if (address.empty()) {
+        awaitingPreview_ = false;
+        showToast(kImageFailedKey);
+        return;
+    }
     host()->showLoadingLayer();
     awaitingPreview_ = true;
-    requestImage(imgSubfixForPixes() ? record->getUrl() : record->getUrl_720p(), index,
-                 ServiceNames::kWallpaperBigImage);
+    requestImage(address, index, ServiceNames::kWallpaperBigImage);
 }
 
 ServiceImage* WallpaperLayer::imageOf(EventCustom* event) {

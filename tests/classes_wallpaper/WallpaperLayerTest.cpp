@@ -338,6 +338,59 @@ TEST_F(WallpaperLayerTest, AReopenedStoreShowsItsOwnAnswerNotTheOneOfAHungReques
     EXPECT_EQ(tile(6)->getLabel()->getString(), "下载量:105");
 }
 
+TEST_F(WallpaperLayerTest, APictureThatCannotBeHadTakesTheOverlayDownWithAToast) {
+    serveHotList(4);
+    server_.fail("/w0_1080.jpg", 404);
+    server_.serve("/w1_1080.jpg", "<html>moved</html>", "text/html");
+    openStore();
+    settleWithDownloads();
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {{"404", 1}, {"not an image", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid_->rigthArrowOper();
+        advance(0.3);
+        ASSERT_EQ(grid_->getCurItemIndex(), c.index);
+        grid_->enterArrowOper(-1);
+        EXPECT_TRUE(overlayShown());
+        settleWithDownloads();
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
+        EXPECT_EQ(toasts().back(), text(WallpaperLayer::kImageFailedKey));
+        expectFocusOn(c.index);
+        advance(2.5);
+    }
+    // No address at all: said at once, nothing asked of the host.
+    auto* list = grid_->getWallpaperDataVec();
+    list->items[3]->setUrl("");
+    const size_t asked = host_.requestsFor("download", "downloadImage").size();
+    grid_->enterArrowOper(3);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(toasts(), std::vector<std::string>{text(WallpaperLayer::kImageFailedKey)});
+    EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), asked);
+}
+
+TEST_F(WallpaperLayerTest, APictureTheViewerStoppedWaitingForOpensNoPreview) {
+    openStoreWith(6);
+    // OK on wallpaper 1, Back (it takes the overlay away), Right.
+    grid_->enterArrowOper(1);
+    ASSERT_TRUE(overlayShown());
+    PlatformInterface::getInstance()->removeLoadingLayer();
+    grid_->rigthArrowOper();
+    advance(0.3);
+    settleWithDownloads();   // the picture of wallpaper 1 arrives
+    EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
+    expectFocusOn(1);
+    // OK on wallpaper 2 then on 3 before either came: only 3 opens.
+    grid_->enterArrowOper(2);
+    grid_->enterArrowOper(3);
+    settleWithDownloads();
+    ASSERT_NE(grid_->getWallpaperPreviewLayer(), nullptr);
+    EXPECT_EQ(grid_->getWallpaperPreviewLayer()->getCurPath(), cacheName(server_.url("/w2_1080.jpg")));
+}
+
 TEST_F(WallpaperLayerTest, ThumbnailsThatFailKeepTheDefaultImage) {
     serveHotList(3);
     server_.fail("/w0_thumb.jpg", 404);
