@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/StoredSettings.h"
+#include "common/BlurredWallpaper.h"
 #include "common/ScreenSprite.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainBtnLayer.h"
@@ -82,6 +83,8 @@ bool MainLayer::init() {
         bg = kDefaultBackground;
         settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
     }
+    // The blurred copy the other screens show may have gone on its own.
+    BlurredWallpaper::repairStoredSetting();
     background_ = ScreenSprite::create(bg);
     ScreenSprite::scaleToFill(background_, win.width, win.height);
     background_->setPosition(win.width / 2, win.height / 2);

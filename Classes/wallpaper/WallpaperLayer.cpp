@@ -9,6 +9,7 @@
 #include "Data/ServiceNames.h"
 #include "Data/WallpaperData.h"
 #include "Data/WallpaperDataVec.h"
+#include "common/BlurredWallpaper.h"
 #include "common/ScreenSprite.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
@@ -28,8 +29,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kBlurredWallpaperKey = "main_bg_image_tag";
-constexpr const char* kBlurredWallpaperDefault = "blur_bg.jpg";
 constexpr float kFullHdHeight = 1080;
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
@@ -54,8 +53,7 @@ bool WallpaperLayer::init() {
     host()->screenShowByExactFit();
     addListeners();
     setContentSize(winSize());
-    background_ = ScreenSprite::create(
-        StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault));
+    background_ = ScreenSprite::create(BlurredWallpaper::fileName());
     fillBackground();
     addChild(background_, 0);
     return true;
@@ -106,8 +104,7 @@ void WallpaperLayer::fillBackground() {
 
 void WallpaperLayer::updateBg() {
     if (!background_) return;
-    background_->setTexture(
-        StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault));
+    background_->setTexture(BlurredWallpaper::fileName());
     fillBackground();
 }
 

@@ -9,6 +9,7 @@
 
 #include "WallpaperFixture.h"
 #include "home/MainLayer.h"
+#include "settings/SettingBackground.h"
 #include "settings/SettingLayer.h"
 
 using engine::Vec2;
@@ -533,6 +534,33 @@ TEST_F(WallpaperLayerTest, BackgroundIsTheStoredBlurAndFollowsAChange) {
     EXPECT_FLOAT_EQ(bg->getScaleX(), 3.0f);
     EXPECT_FLOAT_EQ(bg->getScaleY(), 3.0f);
     EXPECT_EQ(bg->getPosition(), Vec2(960, 540));
+}
+
+TEST_F(WallpaperLayerTest, ABlurredWallpaperThatIsGoneFallsBackToThePlainOneThenThePackagedBlur) {
+    writeImage("wallpaper/mine.jpg", 960, 540);
+    files_.write("wallpaper/broken.jpg", "<html>not a picture</html>");
+    const std::string folder = files_.path() + "/wallpaper/";
+    const struct {
+        const char* name;
+        std::string blurred, plain, shown;
+    } cases[] = {
+        {"the blurred file is deleted", folder + "blur_mine.jpg", "mine.jpg", "mine.jpg"},
+        {"the blurred file is no picture", folder + "broken.jpg", "mine.jpg", "mine.jpg"},
+        {"both are gone", "/moved/away/blur_x.jpg", "x.jpg", "blur_bg.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings()->setStringForKey("main_bg_image_tag", c.blurred);
+        settings()->setStringForKey("main_bg_image_normal_tag", c.plain);
+        openStoreWith(1);
+        engine::Sprite* store = grid_->getBackground();
+        EXPECT_EQ(store->getFileName(), c.shown);
+        EXPECT_FLOAT_EQ(store->getContentSize().width * store->getScaleX(), 1920) << "never an empty sprite";
+        engine::Sprite* setting = SettingBackground::create();
+        EXPECT_EQ(setting->getFileName(), c.shown);
+        EXPECT_FLOAT_EQ(setting->getContentSize().width * setting->getScaleX(), 1920);
+        closeStore();
+    }
 }
 
 }  // namespace
