@@ -4,25 +4,30 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <istream>
 #include <string>
 
 namespace engine {
 
 namespace {
 
-// Exact reads from a file, through the stream's buffer (a JPEG's scan data
-// is walked a byte at a time); any short read marks the whole parse failed.
+// Exact reads from a stream, through its buffer (a JPEG's scan data is
+// walked a byte at a time); any short read marks the whole parse failed.
 class Reader {
 public:
-    explicit Reader(const std::string& path) : in_(path, std::ios::binary) {
-        if (in_) {
-            in_.seekg(0, std::ios::end);
-            size_ = static_cast<uint64_t>(in_.tellg());
-            in_.seekg(0);
+    explicit Reader(std::istream& in) : in_(in), buffer_(in.rdbuf()) {
+        if (in_ && buffer_) {
+            const auto start = buffer_->pubseekoff(0, std::ios::cur, std::ios::in);
+            const auto end = buffer_->pubseekoff(0, std::ios::end, std::ios::in);
+            if (start != std::streampos(-1) && end != std::streampos(-1) && end >= start) {
+                size_ = static_cast<uint64_t>(end - start);
+                buffer_->pubseekpos(start, std::ios::in);
+            } else {
+                in_.setstate(std::ios::failbit);
+            }
         }
-        buffer_ = in_.rdbuf();
     }
-    bool ok() const { return static_cast<bool>(in_); }
+    bool ok() const { return buffer_ && static_cast<bool>(in_); }
     uint64_t size() const { return size_; }
     uint64_t position() const { return position_; }
 
@@ -59,7 +64,7 @@ public:
     }
 
 private:
-    std::ifstream in_;
+    std::istream& in_;
     std::streambuf* buffer_ = nullptr;
     uint64_t size_ = 0;
     uint64_t position_ = 0;
@@ -176,11 +181,20 @@ bool decodeJpeg(Reader& in, Image& out, std::string& reason) {
 bool ImageHeaderDecoder::decode(const std::string& path, Image& out) { return readHeader(path, out); }
 
 bool ImageHeaderDecoder::readHeader(const std::string& path, Image& out, std::string* reason) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (reason) *reason = "cannot be read";
+        return false;
+    }
+    return readHeader(in, out, reason);
+}
+
+bool ImageHeaderDecoder::readHeader(std::istream& stream, Image& out, std::string* reason) {
     std::string why = "is neither a PNG nor a JPEG";
     bool ok = false;
     Image image;
-    try {   // the stream's buffer throws on a read error (a folder, say)
-        Reader in(path);
+    try {   // a file's buffer throws on a read error (a folder, say)
+        Reader in(stream);
         uint8_t magic[8] = {};
         if (!in.ok()) {
             why = "cannot be read";

@@ -19,6 +19,7 @@
 // decoder with pixels in its place; the TextureCache runs this check first
 // whichever decoder is installed.
 
+#include <istream>
 #include <string>
 
 #include "engine/core/TextureCache.h"
@@ -37,6 +38,9 @@ public:
     // false with the reason in `reason` (when given), such as "ends before
     // its end marker".
     static bool readHeader(const std::string& path, Image& out, std::string* reason = nullptr);
+    // The same for the bytes of a stream, from its current position to its
+    // end (a download in memory, say).
+    static bool readHeader(std::istream& in, Image& out, std::string* reason = nullptr);
 };
 
 }  // namespace engine
