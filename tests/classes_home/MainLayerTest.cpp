@@ -150,7 +150,14 @@ TEST_F(MainLayerTest, MissingWallpaperFallsBackToThePackageDefault) {
         // The blurred copy alone has gone: the other screens show the plain
         // wallpaper instead.
         {"mine.jpg", "gone_blur.jpg", false, "mine.jpg", "mine.jpg"},
+        // A wallpaper no decoder may take (here cut short) is as one gone.
+        {"cut.jpg", "blur_mine.jpg", true, "bg.jpg", "blur_bg.jpg"},
     };
+    writeImage("cut.jpg", 1920, 1080);
+    {
+        const std::string whole = *engine::FileUtils::getInstance()->getStringFromFile(files_.path() + "/cut.jpg");
+        files_.write("cut.jpg", whole.substr(0, whole.size() - 6));   // IEND cut off
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blurred);
         if (c.blurredThere) writeImage(c.blurred, 640, 360);
