@@ -298,6 +298,7 @@ void WallpaperLayer::updateWallItemBg(EventCustom* event) {
         // again when the row comes back.
         thumbnails_[index] = tile ? Thumbnail::Shown : Thumbnail::NotAsked;
     }
+    if (!tile) dropUnshownTexture(image->getTextureName());
     if (tile && image->getStatus() == 1) {
         if (Texture2D* texture = image->getTexture2D()) {
             tile->updateBgByTexture(image->getTextureName(), texture);
@@ -318,6 +319,7 @@ void WallpaperLayer::updatePreBg(EventCustom* event) {
     const bool awaited =
         awaitingPreview_ && image->getIndex() == curPreIndex_ && host()->getLoadingLayer() != nullptr;
     if (!awaited) {
+        dropUnshownTexture(image->getTextureName());
         host()->deleServiceImage(image);
         return;
     }
@@ -339,6 +341,14 @@ void WallpaperLayer::updatePreBg(EventCustom* event) {
         showToast(kImageFailedKey);
     }
     host()->deleServiceImage(image);
+}
+
+// A picture loaded for nobody (its tile went, or the viewer stopped waiting)
+// leaves the cache again, unless something else shows it.
+void WallpaperLayer::dropUnshownTexture(const std::string& name) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* texture = cache->getTextureForKey(name);
+    if (texture && texture->getReferenceCount() == 1) cache->removeTexture(texture);
 }
 
 void WallpaperLayer::showToast(const char* key) {

@@ -140,6 +140,7 @@ private:
     void showWallpaperOn(WallItemLayer* tile, int index);
     void forgetThumbnail(int index);
     void showToast(const char* key);
+    static void dropUnshownTexture(const std::string& name);
     void fillBackground();
     void requestImage(const std::string& address, int index, const char* service);
     void requestPreview(int index);

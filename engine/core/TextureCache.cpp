@@ -172,11 +172,13 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
     Director* director = Director::getInstance();
     std::string key = keyFor(fileName);
     if (auto it = textures_.find(key); it != textures_.end()) {
+        // Held until the answer has run, or has been dropped unrun when the
+        // engine stops first.
         Texture2D* texture = it->second;
         texture->retain();
-        director->postToUiThread([texture, done] {
-            if (done) done(texture);
-            texture->release();
+        std::shared_ptr<Texture2D> hold(texture, [](Texture2D* t) { t->release(); });
+        director->postToUiThread([hold = std::move(hold), done] {
+            if (done) done(hold.get());
         });
         return;
     }
