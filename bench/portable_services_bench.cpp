@@ -128,13 +128,13 @@ BENCHMARK(BM_DecodePng1920x270_Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng1920x270_Sdl)->Unit(benchmark::kMillisecond);
 
 // A scan bomb: a flat 2048 x 2048 progressive JPEG whose last scan is
-// repeated to 1500 scans (40 KB, the image fuzzer's seed). Decoded, it takes
+// repeated to 2500 scans (57 KB, the image fuzzer's seed). Decoded, it takes
 // seconds; refused by the scan limit, microseconds. Whether it decodes or
 // not, the time is what it costs the loader's thread.
 template <class Decoder>
 void BM_ScanBomb(benchmark::State& state) {
     Decoder decoder;
-    const std::string path = std::string(LUMO_SOURCE_DIR) + "/fuzz/corpus/image_decoder/progressive-1500-scans.jpg";
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/fuzz/corpus/image_decoder/progressive-2500-scans.jpg";
     for (auto _ : state) {
         Image image;
         benchmark::DoNotOptimize(decoder.decode(path, image));
