@@ -119,6 +119,11 @@ void PlatformInterface::downloadApk(const char* url, const char* md5) {
     send(r.addString("url", text(url)).addOptionalString("md5", md5));
 }
 
+bool PlatformInterface::hasPackageSource() {
+    HostRequest r("download", "hasPackageSource");
+    return send(r) != "false";
+}
+
 void PlatformInterface::openWifi() {
     HostRequest r("wifi", "openWifi");
     send(r);
@@ -198,6 +203,21 @@ std::string PlatformInterface::getChannel() {
 
 std::string PlatformInterface::getHotWallpaperUrl() {
     HostRequest r("common", "getHotWallpaperUrl");
+    return send(r);
+}
+
+std::string PlatformInterface::getLocale() {
+    HostRequest r("common", "getLocale");
+    return send(r);
+}
+
+std::string PlatformInterface::getUtcOffset() {
+    HostRequest r("time", "getUtcOffset");
+    return send(r);
+}
+
+std::string PlatformInterface::getBoxInfo() {
+    HostRequest r("common", "getBoxInfo");
     return send(r);
 }
 

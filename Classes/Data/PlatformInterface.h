@@ -66,6 +66,10 @@ public:
     bool isPackageInstalled(const char* pkg);
     // A null digest leaves "md5" out of the request.
     void downloadApk(const char* url, const char* md5);
+    // Whether the host can download the main buttons' default apps; false
+    // only when it answers exactly "false" (a host that does not know the
+    // request answers "" and downloads as before).
+    bool hasPackageSource();
     void openWifi();
     void closeWifi();
     // The decimal integer the reply starts with; 0 when there is none.
@@ -84,6 +88,15 @@ public:
                    const std::string& label);
     std::string getChannel();
     std::string getHotWallpaperUrl();
+    // The viewer's language as a BCP 47 tag ("en-US"); "" from a host that
+    // does not know the request.
+    std::string getLocale();
+    // Seconds east of UTC for the current instant, as decimal text
+    // ("-18000"); "" from a host that does not know the request.
+    std::string getUtcOffset();
+    // The box's model, system version and support lines as a JSON reply
+    // (Data/BoxInfo.h); "" from a host that does not know the request.
+    std::string getBoxInfo();
 
     // ---- requests answered with records ----
     // Null when the reply is not a JSON object.
