@@ -20,7 +20,8 @@
 //       integer in the pointer value, "android.wifi.status.action" a text
 //       valid only during delivery.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
-// PlatformInterface::addTextureAsyncByFile; any other status frees it.
+// PlatformInterface::addTextureAsyncByFile; any other status announces it at
+// once, without a texture, as the loader would (loadingTextureCallback).
 
 #include <string>
 
