@@ -8,6 +8,7 @@
 #include "Data/HostRequest.h"
 #include "Data/MyMd5/MyMd5.h"
 #include "Data/PlatformInterface.h"
+#include "Data/ExchangeOrder.h"
 #include "engine/core/FileUtils.h"
 #include "rapidjson/document.h"
 
@@ -211,16 +212,9 @@ AppInfoDataVec* PlatformInterface::sortAppListByType(AppInfoDataVec* list) {
     if (!list || list->items.empty()) {
         return list;
     }
-    // Exactly this exchange procedure: screens rely on the order it gives
-    // among records of the same category. Null slots count as category 0.
-    auto& items = list->items;
-    auto category = [](const AppInfoData* app) { return app ? app->getType() : 0; };
-    for (size_t i = 0; i + 1 < items.size(); ++i) {
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            if (category(items[i]) < category(items[j])) {
-                std::swap(items[i], items[j]);
-            }
-        }
-    }
+    // Exactly the exchange procedure's order (ExchangeOrder.h): screens rely
+    // on the order it gives among records of the same category. Null slots
+    // count as category 0.
+    exchangeOrderByCategory(list->items, [](const AppInfoData* app) { return app ? app->getType() : 0; });
     return list;
 }

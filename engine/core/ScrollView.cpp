@@ -178,9 +178,9 @@ void ScrollView::onTouchMoved(Vec2 location) {
 
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    canvas.pushClip((parentToWorld * getNodeToParentTransform()).applyToRect(Rect(Vec2(), viewSize_)));
+    canvas.clipTo((parentToWorld * getNodeToParentTransform()).applyToRect(Rect(Vec2(), viewSize_)));
     Layer::visit(canvas, parentToWorld);
-    canvas.popClip();
+    canvas.endClip();
 }
 
 }  // namespace engine
