@@ -21,16 +21,28 @@ void ReleaseNotes::show(Node* parent, const std::vector<std::string>& lines, con
     layout_.rows = std::max(1, layout_.rows);
     count_ = static_cast<int>(lines.size());
     first_ = 0;
+    makeLabel_ = makeLabel;
     if (!parent_) return;
-    for (int i = 0; i < count_; ++i) {
-        Label* label = makeLabel(lines[static_cast<size_t>(i)]);
-        label->setAnchorPoint({0, 0.5f});
-        if (label->getContentSize().width > layout_.width) {
-            label->setString(TextRenderer::current().cutWithEllipsis(label->getString(), label->getFontName(),
-                                                                     label->getFontSize(), layout_.width));
+    // Every line measured on one label of the screen's style: what it shows
+    // (cut to the column) and the widest, which places the block.
+    texts_.assign(lines.begin(), lines.end());
+    float widest = 0;
+    if (count_ > 0) {
+        Label* ruler = makeLabel_("");
+        ruler->retain();
+        for (std::string& text : texts_) {
+            ruler->setString(text);
+            if (ruler->getContentSize().width > layout_.width) {
+                text = TextRenderer::current().cutWithEllipsis(text, ruler->getFontName(), ruler->getFontSize(),
+                                                               layout_.width);
+                ruler->setString(text);
+            }
+            widest = std::max(widest, ruler->getContentSize().width);
         }
-        parent_->addChild(label, 0, layout_.firstTag + i);
+        ruler->release();
     }
+    left_ = layout_.left + std::max(0.f, (layout_.width - widest) / 2);
+    labels_.assign(static_cast<size_t>(count_), nullptr);
     if (scrolls()) {
         bar_ = ShapeNode::create();
         parent_->addChild(bar_);
@@ -40,7 +52,11 @@ void ReleaseNotes::show(Node* parent, const std::vector<std::string>& lines, con
 
 void ReleaseNotes::remove() {
     if (!parent_) return;
-    for (int i = 0; i < count_; ++i) parent_->removeChildByTag(layout_.firstTag + i, true);
+    for (Label* label : labels_) {
+        if (label) parent_->removeChild(label, true);
+    }
+    labels_.clear();
+    texts_.clear();
     if (bar_) parent_->removeChild(bar_, true);
     bar_ = nullptr;
     count_ = 0;
@@ -56,22 +72,47 @@ bool ReleaseNotes::scrollBy(int lines) {
 }
 
 Label* ReleaseNotes::line(int i) const {
-    return parent_ ? parent_->getChildByTag<Label>(layout_.firstTag + i) : nullptr;
+    return i >= 0 && i < static_cast<int>(labels_.size()) ? labels_[static_cast<size_t>(i)] : nullptr;
+}
+
+void ReleaseNotes::bindLabels() {
+    const int from = std::max(0, first_ - layout_.rows);
+    const int to = std::min(count_, first_ + 2 * layout_.rows);
+    std::vector<Label*> spare;
+    for (int i = 0; i < count_; ++i) {
+        Label*& label = labels_[static_cast<size_t>(i)];
+        if (label && (i < from || i >= to)) {
+            spare.push_back(label);
+            label = nullptr;
+        }
+    }
+    for (int i = from; i < to; ++i) {
+        Label*& label = labels_[static_cast<size_t>(i)];
+        if (label) continue;
+        const std::string& text = texts_[static_cast<size_t>(i)];
+        if (!spare.empty()) {
+            label = spare.back();
+            spare.pop_back();
+            label->setString(text);
+            label->setTag(layout_.firstTag + i);
+        } else {
+            label = makeLabel_(text);
+            label->setAnchorPoint({0, 0.5f});
+            parent_->addChild(label, 0, layout_.firstTag + i);
+        }
+    }
+    for (Label* label : spare) parent_->removeChild(label, true);
 }
 
 // The rows from the first shown line on; the others are hidden.
 void ReleaseNotes::place() {
-    float widest = 0;
+    bindLabels();
     for (int i = 0; i < count_; ++i) {
-        if (Label* label = line(i)) widest = std::max(widest, label->getContentSize().width);
-    }
-    const float x = layout_.left + std::max(0.f, (layout_.width - widest) / 2);
-    for (int i = 0; i < count_; ++i) {
-        Label* label = line(i);
+        Label* label = labels_[static_cast<size_t>(i)];
         if (!label) continue;
         const int row = i - first_;
         label->setVisible(row >= 0 && row < layout_.rows);
-        label->setPosition(x, layout_.firstY - layout_.spacing * static_cast<float>(row));
+        label->setPosition(left_, layout_.firstY - layout_.spacing * static_cast<float>(row));
     }
     drawBar();
 }
