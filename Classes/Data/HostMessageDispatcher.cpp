@@ -1,7 +1,11 @@
 #include "Data/HostMessageDispatcher.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "Data/BlurData.h"
@@ -20,6 +24,11 @@
 namespace {
 
 using rapidjson::Value;
+// The parsed nodes of a message of 500 apps take about 130 KiB.
+constexpr size_t kDocumentBlockBytes = 256 * 1024;
+
+// The text a message was parsed from (in place), which records may share.
+using MessageText = std::shared_ptr<const std::string>;
 
 void dispatch(const char* eventName, void* userData) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
@@ -50,7 +59,7 @@ void dispatchAndRelease(const char* eventName, Record* record) {
     delete record;
 }
 
-void onTime(const Value& msg) {
+void onTime(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     std::string time;
     if (!data || !HostJson::readString(*data, "time", time)) {
@@ -59,7 +68,7 @@ void onTime(const Value& msg) {
     dispatch("android.time.action", integerUserData(HostJson::secondsFromMillisText(time)));
 }
 
-void onCheckUpdate(const Value& msg) {
+void onCheckUpdate(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -80,7 +89,7 @@ void onCheckUpdate(const Value& msg) {
     dispatchToOwner("android.version.update", info, deleteRecord<VersionUpdateInfo>);
 }
 
-void onUpdateDownload(const Value& msg) {
+void onUpdateDownload(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -94,23 +103,24 @@ void onUpdateDownload(const Value& msg) {
     dispatchAndRelease("android.download.action", status);
 }
 
-void onUpdateAppList(const Value& msg) {
+// The records read their strings as views of the message text.
+void onUpdateAppList(const Value& msg, const MessageText& text) {
     PlatformInterface* platform = PlatformInterface::getInstance();
-    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg),
+    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg, text),
                     [platform](AppInfoDataVec* list) { platform->deleAppInfoDataVec(list); });
 }
 
-void onAppAdd(const Value& msg) {
+void onAppAdd(const Value& msg, const MessageText&) {
     dispatchToOwner("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg),
                     deleteRecord<AppInfoData>);
 }
 
-void onAppDelete(const Value& msg) {
+void onAppDelete(const Value& msg, const MessageText&) {
     dispatchToOwner("android.app.DELETE", PlatformInterface::getInstance()->anlyAppInfo(msg),
                     deleteRecord<AppInfoData>);
 }
 
-void onWifiStatusChanged(const Value& msg) {
+void onWifiStatusChanged(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     int status;
     if (!data || !HostJson::readInt(*data, "status", status)) {
@@ -119,7 +129,7 @@ void onWifiStatusChanged(const Value& msg) {
     dispatch("android.wifi.change.action", integerUserData(status));
 }
 
-void onAccessPoints(const Value& msg) {
+void onAccessPoints(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -129,7 +139,7 @@ void onAccessPoints(const Value& msg) {
                     [platform](WifiInfoVec* list) { platform->deleWifiInfoVec(list); });
 }
 
-void onWifiTitleChanged(const Value& msg) {
+void onWifiTitleChanged(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     std::string status;
     if (!data || !HostJson::readString(*data, "status", status)) {
@@ -139,7 +149,7 @@ void onWifiTitleChanged(const Value& msg) {
     dispatch("android.wifi.status.action", const_cast<char*>(status.c_str()));
 }
 
-void onBlurImageFile(const Value& msg) {
+void onBlurImageFile(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -152,7 +162,7 @@ void onBlurImageFile(const Value& msg) {
     dispatchAndRelease("android.wallpaper.change.action", blur);
 }
 
-void onDownloadCallback(const Value& msg) {
+void onDownloadCallback(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -166,7 +176,7 @@ void onDownloadCallback(const Value& msg) {
     dispatchAndRelease("android.download.apk.action", result);
 }
 
-void onDownloadImageCallback(const Value& msg) {
+void onDownloadImageCallback(const Value& msg, const MessageText&) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -189,7 +199,7 @@ void onDownloadImageCallback(const Value& msg) {
 struct Route {
     const char* module;
     const char* action;
-    void (*handle)(const Value& msg);
+    void (*handle)(const Value& msg, const MessageText& text);
 };
 
 // Modules in the order they are compared, each module's actions in order.
@@ -221,10 +231,30 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
         return;
     }
     // One copy of the text, parsed in place: the records' strings are then
-    // copied once, straight out of it.
-    std::string text = utf8Json;
-    rapidjson::Document msg;
-    if (!HostJson::parseInPlace(text, msg) || !msg.IsObject()) {
+    // read straight out of it, and an app list's records share it.
+    auto text = std::make_shared<std::string>(utf8Json);
+    // The document's nodes go into a block kept from message to message
+    // (a list of hundreds of apps fits), so a message does not take heap
+    // pages from the system and give them back each time. A message handled
+    // while another is (a receiver that sends one) gets a pool of its own.
+    static bool blockInUse = false;
+    alignas(std::max_align_t) static char block[kDocumentBlockBytes];
+    const bool useBlock = !blockInUse;
+    std::optional<rapidjson::MemoryPoolAllocator<>> pool;
+    if (useBlock) {
+        pool.emplace(block, sizeof block);
+    } else {
+        pool.emplace();
+    }
+    blockInUse = true;
+    struct Release {
+        bool used;
+        ~Release() {
+            if (used) blockInUse = false;
+        }
+    } release{useBlock};
+    rapidjson::Document msg(&*pool);
+    if (!HostJson::parseInPlace(*text, msg) || !msg.IsObject()) {
         return;
     }
     const Value* module = HostJson::member(msg, "module");
@@ -234,7 +264,7 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
     }
     for (const Route& route : kRoutes) {
         if (equals(*module, route.module) && equals(*action, route.action)) {
-            route.handle(msg);
+            route.handle(msg, text);
         }
     }
 }
