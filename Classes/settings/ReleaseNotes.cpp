@@ -29,6 +29,10 @@ void ReleaseNotes::show(Node* parent, const std::vector<std::string>& lines, con
     float widest = 0;
     if (count_ > 0) {
         Label* ruler = makeLabel_("");
+        if (!ruler) {   // no labels can be made: nothing to show
+            count_ = 0;
+            return;
+        }
         ruler->retain();
         for (std::string& text : texts_) {
             ruler->setString(text);
@@ -86,9 +90,11 @@ void ReleaseNotes::bindLabels() {
             label = nullptr;
         }
     }
+    bool placedAnew = false;
     for (int i = from; i < to; ++i) {
         Label*& label = labels_[static_cast<size_t>(i)];
         if (label) continue;
+        placedAnew = true;
         const std::string& text = texts_[static_cast<size_t>(i)];
         if (!spare.empty()) {
             label = spare.back();
@@ -97,11 +103,23 @@ void ReleaseNotes::bindLabels() {
             label->setTag(layout_.firstTag + i);
         } else {
             label = makeLabel_(text);
+            if (!label) continue;
             label->setAnchorPoint({0, 0.5f});
             parent_->addChild(label, 0, layout_.firstTag + i);
         }
     }
     for (Label* label : spare) parent_->removeChild(label, true);
+    // The screen lists the lines in their order (its tree dump too): a line
+    // that came in above the others goes back in its place.
+    if (!placedAnew) return;
+    for (int i = from; i < to; ++i) {
+        Label* label = labels_[static_cast<size_t>(i)];
+        if (!label) continue;
+        label->retain();
+        parent_->removeChild(label, false);
+        parent_->addChild(label, 0, layout_.firstTag + i);
+        label->release();
+    }
 }
 
 // The rows from the first shown line on; the others are hidden.

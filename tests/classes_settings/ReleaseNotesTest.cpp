@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ TEST_F(ReleaseNotesTest, TwoThousandLinesMakeLabelsOnlyNearTheShownRows) {
         ASSERT_EQ(notes.firstShown(), target);
         const std::vector<int> made = madeLines();
         EXPECT_LE(made.size(), 18u) << target;
+        EXPECT_TRUE(std::is_sorted(made.begin(), made.end())) << target;
         for (int row = 0; row < 6; ++row) {
             const Label* label = notes.line(target + row);
             ASSERT_NE(label, nullptr) << target << " " << row;
