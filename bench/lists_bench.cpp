@@ -4,7 +4,7 @@
 // machine's GPU is llvmpipe, whose threads would blur a wall-clock figure);
 // each figure is the median of several tries.
 //
-//   lists_bench [TRIES]        (default 7)
+//   lists_bench [TRIES [wifi|notes|grid|pages]]    (default 7 tries, every list)
 //
 // It prints, for each list, the small size's figure, the others', and their
 // ratio to the small one (the goal: flat, about 1 x):
@@ -360,6 +360,8 @@ void tenPagesRow() {
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     if (argc > 1) g_tries = std::max(1, std::atoi(argv[1]));
+    const std::string only = argc > 2 ? argv[2] : "";
+    auto wanted = [&only](const char* list) { return only.empty() || only == list; };
     g_icons = makeIcons(1000);
     if (g_icons.empty()) {
         std::fprintf(stderr, "lists_bench: cannot make the icon files\n");
@@ -367,7 +369,7 @@ int main(int argc, char** argv) {
     }
     engine::FileUtils::getInstance()->setSearchPaths({(fs::path(LUMO_SOURCE_DIR) / "Resources").string()});
     // Before this process loads the GL driver, so each child starts alike.
-    tenPagesRow();
+    if (wanted("pages")) tenPagesRow();
 
     std::string error;
     g_renderer = engine::OffscreenRenderer::create(engine::OffscreenRenderer::Options{}, &error);
@@ -376,9 +378,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("UI-thread CPU, median of %d (range):\n", g_tries);
-    wifiRows();
-    releaseNoteRows();
-    gridRows();
+    if (wanted("wifi")) wifiRows();
+    if (wanted("notes")) releaseNoteRows();
+    if (wanted("grid")) gridRows();
 
     engine::Director::destroyInstance();
     g_renderer.reset();

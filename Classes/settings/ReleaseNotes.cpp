@@ -13,6 +13,32 @@ const Color4F kTrackColor{1, 1, 1, 0.15f};
 const Color4F kThumbColor{1, 1, 1, 0.6f};
 }  // namespace
 
+// Measures the lines on one label of the screen's style: what each shows
+// (cut to the column where it is wider) and the widest, which places the
+// block. (One text of all the lines would be measured in one call, but a
+// layout of thousands of lines costs far more than the lines one by one.)
+// No labels: count_ 0.
+float ReleaseNotes::measureLines() {
+    Label* ruler = makeLabel_("");
+    if (!ruler) {
+        count_ = 0;
+        return 0;
+    }
+    ruler->retain();
+    float widest = 0;
+    for (std::string& text : texts_) {
+        ruler->setString(text);
+        if (ruler->getContentSize().width > layout_.width) {
+            text = TextRenderer::current().cutWithEllipsis(text, ruler->getFontName(), ruler->getFontSize(),
+                                                           layout_.width);
+            ruler->setString(text);
+        }
+        widest = std::max(widest, ruler->getContentSize().width);
+    }
+    ruler->release();
+    return widest;
+}
+
 void ReleaseNotes::show(Node* parent, const std::vector<std::string>& lines, const Layout& layout,
                         const std::function<Label*(const std::string&)>& makeLabel) {
     remove();
@@ -23,27 +49,11 @@ void ReleaseNotes::show(Node* parent, const std::vector<std::string>& lines, con
     first_ = 0;
     makeLabel_ = makeLabel;
     if (!parent_) return;
-    // Every line measured on one label of the screen's style: what it shows
-    // (cut to the column) and the widest, which places the block.
     texts_.assign(lines.begin(), lines.end());
     float widest = 0;
     if (count_ > 0) {
-        Label* ruler = makeLabel_("");
-        if (!ruler) {   // no labels can be made: nothing to show
-            count_ = 0;
-            return;
-        }
-        ruler->retain();
-        for (std::string& text : texts_) {
-            ruler->setString(text);
-            if (ruler->getContentSize().width > layout_.width) {
-                text = TextRenderer::current().cutWithEllipsis(text, ruler->getFontName(), ruler->getFontSize(),
-                                                               layout_.width);
-                ruler->setString(text);
-            }
-            widest = std::max(widest, ruler->getContentSize().width);
-        }
-        ruler->release();
+        widest = measureLines();
+        if (count_ == 0) return;
     }
     left_ = layout_.left + std::max(0.f, (layout_.width - widest) / 2);
     labels_.assign(static_cast<size_t>(count_), nullptr);
@@ -61,6 +71,7 @@ void ReleaseNotes::remove() {
     }
     labels_.clear();
     texts_.clear();
+    builtFrom_ = builtTo_ = 0;
     if (bar_) parent_->removeChild(bar_, true);
     bar_ = nullptr;
     count_ = 0;
@@ -83,13 +94,15 @@ void ReleaseNotes::bindLabels() {
     const int from = std::max(0, first_ - layout_.rows);
     const int to = std::min(count_, first_ + 2 * layout_.rows);
     std::vector<Label*> spare;
-    for (int i = 0; i < count_; ++i) {
+    for (int i = builtFrom_; i < builtTo_; ++i) {
         Label*& label = labels_[static_cast<size_t>(i)];
         if (label && (i < from || i >= to)) {
             spare.push_back(label);
             label = nullptr;
         }
     }
+    builtFrom_ = from;
+    builtTo_ = to;
     bool placedAnew = false;
     for (int i = from; i < to; ++i) {
         Label*& label = labels_[static_cast<size_t>(i)];
@@ -125,7 +138,7 @@ void ReleaseNotes::bindLabels() {
 // The rows from the first shown line on; the others are hidden.
 void ReleaseNotes::place() {
     bindLabels();
-    for (int i = 0; i < count_; ++i) {
+    for (int i = builtFrom_; i < builtTo_; ++i) {
         Label* label = labels_[static_cast<size_t>(i)];
         if (!label) continue;
         const int row = i - first_;

@@ -69,6 +69,7 @@ private:
     // Makes the labels of the rows a page either side of the shown ones,
     // reusing the ones further away.
     void bindLabels();
+    float measureLines();
 
     engine::Node* parent_ = nullptr;   // the screen; not retained (it owns this)
     Layout layout_;
@@ -77,6 +78,7 @@ private:
     float left_ = 0;                         // the block's left edge
     std::vector<std::string> texts_;         // each line as shown (cut where it must be)
     std::vector<engine::Label*> labels_;     // by line; null where not made (children of the screen)
+    int builtFrom_ = 0, builtTo_ = 0;        // the lines whose labels are made
     std::function<engine::Label*(const std::string&)> makeLabel_;
     engine::ShapeNode* bar_ = nullptr;   // a child of the screen, or null
 };
