@@ -36,6 +36,7 @@ SystemSettings SystemSettings::read(const std::string& path) {
     take("video", settings.video);
     take("market", settings.market);
     take("channel", settings.channel);
+    take("wallpapers", settings.wallpapers);
     take("wallpaperService", settings.wallpaperService);
     return settings;
 }
