@@ -15,7 +15,8 @@
 //     column and font): the opening frame and a scroll key's frame;
 //   - the app grid, 24 / 240 / 1 000 / 10 000 apps: the opening (list shown,
 //     first frame, icons decoded, the frame that shows them) and a Right
-//     key's frames until its animation ends;
+//     key's frames until its animation ends (while the grid still makes its
+//     far tiles, a page's worth a frame, and once it has made them);
 //   - the grid's list order alone (the exchange procedure's order), the
 //     same sizes;
 //   - whole-process CPU of a child that opens the grid and shows its first
@@ -39,6 +40,7 @@
 #include "Data/PlatformInterface.h"
 #include "Data/WifiInfo.h"
 #include "Data/WifiInfoVec.h"
+#include "apps/AppItemLayer.h"
 #include "apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -275,7 +277,7 @@ constexpr int kFramesPerKey = 16;
 
 void gridRows() {
     const std::vector<int> sizes{24, 240, 1000, 10000};
-    std::vector<Figure> open, right, order;
+    std::vector<Figure> open, right, rightSettled, order;
     for (int n : sizes) {
         engine::Scene* scene = nullptr;
         AppInfoDataVec* list = nullptr;
@@ -297,12 +299,33 @@ void gridRows() {
                     waitForDecodes();
                 }
             }));
+        // The same once the grid has made its far tiles (a page's worth a
+        // frame after opening): the key's own cost.
+        rightSettled.push_back(measure(
+            [&] {
+                scene = freshScene();
+                grid = openGrid(scene, apps(n));
+                const auto& tiles = grid->getAppItemList();
+                while (!std::all_of(tiles.begin(), tiles.end(), [](AppItemLayer* t) { return t->isPrepared(); })) {
+                    engine::Director::getInstance()->tick(1 / 60.f);
+                }
+                waitForDecodes();
+                frames(30);
+            },
+            [&] {
+                grid->rightArrowOper();
+                for (int i = 0; i < kFramesPerKey; ++i) {
+                    frame();
+                    waitForDecodes();
+                }
+            }));
         order.push_back(measure([&] { list = apps(n); },
                                 [&] { PlatformInterface::getInstance()->sortAppListByType(list); }));
         PlatformInterface::getInstance()->deleAppInfoDataVec(list);
     }
     printRow("app grid, opening:", sizes, open);
     printRow("app grid, Right key frames:", sizes, right);
+    printRow("  the same, far tiles made:", sizes, rightSettled);
     printRow("app grid, list order alone:", sizes, order);
 }
 

@@ -212,6 +212,7 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
+        placementChanged();
         markDirty();
     }
 }
@@ -425,6 +426,7 @@ const Rect& Node::getSubtreeRect() const {
     Rect box = getDrawnRect();
     bool empty = isEmpty(box);
     for (const Node* child : children_) {
+        if (!child->visible_) continue;   // draws nothing; setVisible says when that changes
         const Rect& own = child->getSubtreeRect();
         if (isEmpty(own)) continue;
         const Rect placed = child->getNodeToParentTransform().applyToRect(own);

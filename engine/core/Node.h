@@ -181,9 +181,10 @@ public:
     // its content rectangle. A subclass that draws elsewhere overrides it and
     // calls subtreeRectChanged() when it changes.
     virtual Rect getDrawnRect() const { return Rect(Vec2(), contentSize_); }
-    // The box around what this node and its descendants (visible or not)
-    // draw, in node space; empty (zero size) when they draw nothing. Kept
-    // until something under the node moves, resizes, or is added or removed.
+    // The box around what this node and its visible descendants draw, in
+    // node space; empty (zero size) when they draw nothing. Kept until
+    // something under the node moves, resizes, shows or hides, or is added
+    // or removed.
     const Rect& getSubtreeRect() const;
     // Tells the Director that the picture changed and a frame is needed.
     void markDirty() const;

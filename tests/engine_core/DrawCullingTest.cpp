@@ -73,6 +73,10 @@ TEST_F(DrawCullingTest, ASubtreeOffScreenComesBackWhenADeepChildMovesIn) {
 
     layer->setContentSize({1000, 100});   // grows into the frame
     EXPECT_EQ(drawCalls(), 1u);
+    layer->setVisible(false);
+    EXPECT_EQ(drawCalls(), 0u);
+    layer->setVisible(true);   // a hidden child that shows again counts again
+    EXPECT_EQ(drawCalls(), 1u);
     layer->removeFromParent();
     EXPECT_EQ(drawCalls(), 0u);
     inner->addChild(box(600, 0));
