@@ -27,8 +27,52 @@ using rapidjson::Value;
 // The parsed nodes of a message of 500 apps take about 130 KiB.
 constexpr size_t kDocumentBlockBytes = 256 * 1024;
 
-// The text a message was parsed from (in place), which records may share.
-using MessageText = std::shared_ptr<const std::string>;
+// The text of the message being handled, parsed in place, which records
+// may share (handle() sets it while its routes run; a message handled
+// within another's delivery puts the outer one back after it).
+std::shared_ptr<const std::string> g_messageText;
+
+// The allocator of a message's document. Its nodes go into a block kept
+// from message to message (a list of hundreds of apps fits), so a message
+// does not take heap pages from the system and give them back each time; a
+// message handled while another is (a receiver that sends one) gets a pool
+// of its own. Outlives the document.
+class DocumentPool {
+public:
+    DocumentPool() : usesBlock_(!blockInUse_) {
+        if (usesBlock_) {
+            pool_.emplace(block_, sizeof block_);
+            blockInUse_ = true;
+        } else {
+            pool_.emplace();
+        }
+    }
+    ~DocumentPool() {
+        if (usesBlock_) blockInUse_ = false;
+    }
+    DocumentPool(const DocumentPool&) = delete;
+    DocumentPool& operator=(const DocumentPool&) = delete;
+    rapidjson::MemoryPoolAllocator<>* allocator() { return &*pool_; }
+
+private:
+    static inline bool blockInUse_ = false;
+    alignas(std::max_align_t) static inline char block_[kDocumentBlockBytes];
+    bool usesBlock_;
+    std::optional<rapidjson::MemoryPoolAllocator<>> pool_;
+};
+
+// Makes `text` g_messageText for its lifetime, then puts the outer one back.
+class CurrentMessageText {
+public:
+    explicit CurrentMessageText(std::shared_ptr<const std::string> text)
+        : outer_(std::exchange(g_messageText, std::move(text))) {}
+    ~CurrentMessageText() { g_messageText = std::move(outer_); }
+    CurrentMessageText(const CurrentMessageText&) = delete;
+    CurrentMessageText& operator=(const CurrentMessageText&) = delete;
+
+private:
+    std::shared_ptr<const std::string> outer_;
+};
 
 void dispatch(const char* eventName, void* userData) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
@@ -59,7 +103,7 @@ void dispatchAndRelease(const char* eventName, Record* record) {
     delete record;
 }
 
-void onTime(const Value& msg, const MessageText&) {
+void onTime(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     std::string time;
     if (!data || !HostJson::readString(*data, "time", time)) {
@@ -68,7 +112,7 @@ void onTime(const Value& msg, const MessageText&) {
     dispatch("android.time.action", integerUserData(HostJson::secondsFromMillisText(time)));
 }
 
-void onCheckUpdate(const Value& msg, const MessageText&) {
+void onCheckUpdate(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -89,7 +133,7 @@ void onCheckUpdate(const Value& msg, const MessageText&) {
     dispatchToOwner("android.version.update", info, deleteRecord<VersionUpdateInfo>);
 }
 
-void onUpdateDownload(const Value& msg, const MessageText&) {
+void onUpdateDownload(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -104,23 +148,23 @@ void onUpdateDownload(const Value& msg, const MessageText&) {
 }
 
 // The records read their strings as views of the message text.
-void onUpdateAppList(const Value& msg, const MessageText& text) {
+void onUpdateAppList(const Value& msg) {
     PlatformInterface* platform = PlatformInterface::getInstance();
-    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg, text),
+    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg, g_messageText),
                     [platform](AppInfoDataVec* list) { platform->deleAppInfoDataVec(list); });
 }
 
-void onAppAdd(const Value& msg, const MessageText&) {
+void onAppAdd(const Value& msg) {
     dispatchToOwner("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg),
                     deleteRecord<AppInfoData>);
 }
 
-void onAppDelete(const Value& msg, const MessageText&) {
+void onAppDelete(const Value& msg) {
     dispatchToOwner("android.app.DELETE", PlatformInterface::getInstance()->anlyAppInfo(msg),
                     deleteRecord<AppInfoData>);
 }
 
-void onWifiStatusChanged(const Value& msg, const MessageText&) {
+void onWifiStatusChanged(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     int status;
     if (!data || !HostJson::readInt(*data, "status", status)) {
@@ -129,7 +173,7 @@ void onWifiStatusChanged(const Value& msg, const MessageText&) {
     dispatch("android.wifi.change.action", integerUserData(status));
 }
 
-void onAccessPoints(const Value& msg, const MessageText&) {
+void onAccessPoints(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -139,7 +183,7 @@ void onAccessPoints(const Value& msg, const MessageText&) {
                     [platform](WifiInfoVec* list) { platform->deleWifiInfoVec(list); });
 }
 
-void onWifiTitleChanged(const Value& msg, const MessageText&) {
+void onWifiTitleChanged(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     std::string status;
     if (!data || !HostJson::readString(*data, "status", status)) {
@@ -149,7 +193,7 @@ void onWifiTitleChanged(const Value& msg, const MessageText&) {
     dispatch("android.wifi.status.action", const_cast<char*>(status.c_str()));
 }
 
-void onBlurImageFile(const Value& msg, const MessageText&) {
+void onBlurImageFile(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -162,7 +206,7 @@ void onBlurImageFile(const Value& msg, const MessageText&) {
     dispatchAndRelease("android.wallpaper.change.action", blur);
 }
 
-void onDownloadCallback(const Value& msg, const MessageText&) {
+void onDownloadCallback(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -176,7 +220,7 @@ void onDownloadCallback(const Value& msg, const MessageText&) {
     dispatchAndRelease("android.download.apk.action", result);
 }
 
-void onDownloadImageCallback(const Value& msg, const MessageText&) {
+void onDownloadImageCallback(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     if (!data) {
         return;
@@ -199,7 +243,7 @@ void onDownloadImageCallback(const Value& msg, const MessageText&) {
 struct Route {
     const char* module;
     const char* action;
-    void (*handle)(const Value& msg, const MessageText& text);
+    void (*handle)(const Value& msg);
 };
 
 // Modules in the order they are compared, each module's actions in order.
@@ -233,27 +277,9 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
     // One copy of the text, parsed in place: the records' strings are then
     // read straight out of it, and an app list's records share it.
     auto text = std::make_shared<std::string>(utf8Json);
-    // The document's nodes go into a block kept from message to message
-    // (a list of hundreds of apps fits), so a message does not take heap
-    // pages from the system and give them back each time. A message handled
-    // while another is (a receiver that sends one) gets a pool of its own.
-    static bool blockInUse = false;
-    alignas(std::max_align_t) static char block[kDocumentBlockBytes];
-    const bool useBlock = !blockInUse;
-    std::optional<rapidjson::MemoryPoolAllocator<>> pool;
-    if (useBlock) {
-        pool.emplace(block, sizeof block);
-    } else {
-        pool.emplace();
-    }
-    blockInUse = true;
-    struct Release {
-        bool used;
-        ~Release() {
-            if (used) blockInUse = false;
-        }
-    } release{useBlock};
-    rapidjson::Document msg(&*pool);
+    DocumentPool pool;
+    CurrentMessageText current(text);
+    rapidjson::Document msg(pool.allocator());
     if (!HostJson::parseInPlace(*text, msg) || !msg.IsObject()) {
         return;
     }
@@ -264,7 +290,7 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
     }
     for (const Route& route : kRoutes) {
         if (equals(*module, route.module) && equals(*action, route.action)) {
-            route.handle(msg, text);
+            route.handle(msg);
         }
     }
 }
