@@ -28,6 +28,10 @@ struct SystemSettings {
     std::string channel = "linux";
     std::string wallpapers;
     std::string wallpaperService;
+    std::string model;          // the about page's model line; "" = the machine's own (DMI)
+    std::string supportForum;   // the about page's support lines; "" = none
+    std::string supportGroup;
+    std::string supportPhone;
 
     static std::string defaultPath();
     static SystemSettings read(const std::string& path);
