@@ -22,7 +22,8 @@
 //       delivery; "android.wifi.change.action" carries an integer in the
 //       pointer value.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
-// PlatformInterface::addTextureAsyncByFile; any other status frees it.
+// PlatformInterface::addTextureAsyncByFile; any other status announces it at
+// once, without a texture, as the loader would (loadingTextureCallback).
 
 #include <cstdint>
 #include <string>

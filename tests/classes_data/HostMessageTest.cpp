@@ -273,6 +273,43 @@ TEST_F(HostMessageTest, ListsAndAppsComeFromTheWholeMessage) {
     EXPECT_EQ(packages, (std::vector<std::string>{"com.new", "com.old"}));
 }
 
+// An app list's records read their strings from the message text: they
+// must stay whole after the message is handled, after later messages reuse
+// the parser's memory, when a record outlives its list, and after a setter.
+TEST_F(HostMessageTest, AppListRecordsOutliveTheirMessage) {
+    std::vector<AppInfoDataVec*> kept;
+    EventCapture list("android.app.update.list",
+                      [&](void* data) { kept.push_back(static_cast<AppInfoDataVec*>(data)); });
+    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
+                    R"({"pkgName":"com.a","className":"com.a.Main","label":"\u5e94\u7528 \"A\"","iconPath":"/i/a.png","verName":"1.0"},)"
+                    R"({"pkgName":"com.b","label":"B","type":2}]}})");
+    // A second list, as long again, parsed into the same memory.
+    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
+                    R"({"pkgName":"com.zzzzzzzz","className":"zzzzzzzzzz","label":"zzzzzzzzzzzzzz","iconPath":"/z/zzzzzzz.png"}]}})");
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept[0]->items.size(), 2u);
+    AppInfoData* a = kept[0]->items[0];
+    EXPECT_EQ(a->getPackageName(), "com.a");
+    EXPECT_EQ(a->getClassName(), "com.a.Main");
+    EXPECT_EQ(a->getLabel(), "应用 \"A\"");
+    EXPECT_EQ(a->getIconPath(), "/i/a.png");
+    EXPECT_EQ(a->getVerName(), "1.0");
+    EXPECT_EQ(kept[0]->items[1]->getType(), 2);
+    EXPECT_EQ(kept[1]->items[0]->getLabel(), "zzzzzzzzzzzzzz");
+
+    // Taken out of its list, which then goes with the message's other records.
+    kept[0]->items[0] = nullptr;
+    PlatformInterface::getInstance()->deleAppInfoDataVec(kept[0]);
+    PlatformInterface::getInstance()->deleAppInfoDataVec(kept[1]);
+    EXPECT_EQ(a->getPackageName(), "com.a");
+    a->setLabel("renamed");
+    auto* copy = new AppInfoData(a);
+    delete a;
+    EXPECT_EQ(copy->getLabel(), "renamed");
+    EXPECT_EQ(copy->getClassName(), "com.a.Main");
+    delete copy;
+}
+
 TEST_F(HostMessageTest, ImageCallbackHandsOnOnlySuccessfulDownloads) {
     // Status 1 goes to the image loader, which owns the record; anything else
     // frees it at once. Under the sanitizers a leak in either path fails.
