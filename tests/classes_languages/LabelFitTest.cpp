@@ -7,12 +7,14 @@
 // to look at.
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,19 @@ bool shownOnScreen(const Node* node) {
 void collectLabels(Node* node, std::vector<Label*>& out) {
     if (auto* label = dynamic_cast<Label*>(node)) out.push_back(label);
     for (Node* child : node->getChildren()) collectLabels(child, out);
+}
+
+// The zh-CN table's texts by key, read from its file.
+std::map<std::string, std::string> zhCnTexts() {
+    std::map<std::string, std::string> texts;
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/Resources/" + LanguageManager::kLanguageFile;
+    tinyxml2::XMLDocument doc;
+    if (doc.LoadFile(path.c_str()) != tinyxml2::XML_SUCCESS || !doc.FirstChildElement()) return texts;
+    for (const tinyxml2::XMLElement* e = doc.FirstChildElement()->FirstChildElement("string"); e;
+         e = e->NextSiblingElement("string")) {
+        if (e->Attribute("key") && e->Attribute("value")) texts[e->Attribute("key")] = e->Attribute("value");
+    }
+    return texts;
 }
 
 class MutedDelegate : public MainBtnDelegate {
@@ -158,6 +173,21 @@ protected:
             EXPECT_LE(r.getMaxX(), screenWidth() + 0.5f) << "\"" << label->getString() << "\" ends off the screen";
             EXPECT_NE(label->getString(), localText(LanguageManager::kNotFoundKey));
             EXPECT_NE(label->getString(), LanguageManager::kNotFoundText);
+            expectFromTheChosenTable(label->getString());
+        }
+    }
+
+    // A text that is the zh-CN table's for some key, where the chosen table
+    // says something else, was looked up before the switch or in the wrong
+    // table.
+    static void expectFromTheChosenTable(const std::string& shown) {
+        static const std::map<std::string, std::string> zh = zhCnTexts();
+        if (LanguageManager::getInstance()->currentLanguage() == LanguageManager::kDefaultLanguage) return;
+        for (const auto& [key, text] : zh) {
+            if (shown == text && shown != localText(key.c_str())) {
+                ADD_FAILURE() << "\"" << shown << "\" is the zh-CN text of \"" << key << "\", not this table's \""
+                              << localText(key.c_str()) << "\"";
+            }
         }
     }
 
@@ -442,7 +472,8 @@ TEST_P(LabelFit, UpdateDialog) {
 
 // A toast's box grows with its text; it must stay on the screen with room.
 TEST_P(LabelFit, Toasts) {
-    for (const char* key : {"download_fail_again", "no_tv_app", "no_video_app", "no_market_app"}) {
+    for (const char* key : {"download_fail_again", "no_tv_app", "no_video_app", "no_market_app",
+                            "wallpaper_list_failed", "wallpaper_image_failed"}) {
         PlatformInterface::getInstance()->showToastLayer(localText(key));
         expectWithin(root(), key, screenWidth() - 4 * 54, "the screen, with the box's margins");
         if (std::string(key) == "no_tv_app") finish(root(), "toast");
