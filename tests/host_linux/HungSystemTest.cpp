@@ -18,8 +18,11 @@
 
 namespace {
 
+// Written by the host's worker thread too.
+std::mutex warningsMutex;
 std::vector<std::string> warnings;
 void keepWarnings(engine::LogLevel level, const std::string& line) {
+    std::lock_guard<std::mutex> lock(warningsMutex);
     if (level >= engine::LogLevel::Warning) warnings.push_back(line);
 }
 
@@ -75,6 +78,7 @@ std::string slowSvg() {
 }
 
 int countContaining(const std::string& text) {
+    std::lock_guard<std::mutex> lock(warningsMutex);
     int n = 0;
     for (const std::string& line : warnings) n += line.find(text) != std::string::npos;
     return n;
@@ -86,7 +90,10 @@ class HungSystemTest : public SystemHostFixture {
 protected:
     void SetUp() override {
         SystemHostFixture::SetUp();
-        warnings.clear();
+        {
+            std::lock_guard<std::mutex> lock(warningsMutex);
+            warnings.clear();
+        }
         engine::setLogLevel(engine::LogLevel::Warning);
         engine::setLogSink(&keepWarnings);
     }
@@ -142,8 +149,7 @@ TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsThe
     EXPECT_EQ(find(list, "org.example.Slow.desktop")->iconPath, "");
     // Frames go on while it is drawn; it is cut off, the quick one drawn.
     ASSERT_TRUE(waitFor([&] { return countContaining("took over") == 1; }, 30))
-        << ::testing::PrintToString(warnings) << " slow icon: " << find(appList(), "org.example.Slow.desktop")->iconPath
-        << " quick icon: " << find(appList(), "org.example.Quick.desktop")->iconPath;
+        << "slow icon: " << find(appList(), "org.example.Slow.desktop")->iconPath;
     ASSERT_TRUE(waitFor([&] { return !find(appList(), "org.example.Quick.desktop")->iconPath.empty(); }));
     EXPECT_EQ(find(appList(), "org.example.Slow.desktop")->iconPath, "");
 
