@@ -104,47 +104,51 @@ protected:
     std::optional<std::string> savedAddress_;
 };
 
-TEST_F(ActivationTest, ASilentSessionBusHoldsNothingUpAndTheProgramStartsInstead) {
+TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsSilent) {
+    // A session bus with the app on it: activated, its program not started.
+    {
+        MockNetworkManager session(false);
+        ASSERT_TRUE(session.ok()) << session.error();
+        ASSERT_TRUE(session.addService(LUMO_SOURCE_DIR "/tests/host_linux/activatable_app_mock.py",
+                                       "org.example.Activatable"))
+            << session.error();
+        setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
+        const std::string out = dataDir_ + "/activatable.txt";
+        activatableEntry("org.example.Activatable", out);
+        startHost();
+        openApp("org.example.Activatable.desktop");
+        auto activations = [&] {
+            GVariant* reply = session.callService("org.example.Activatable", "/org/example/Activatable",
+                                                  "org.freedesktop.DBus.Mock", "GetMethodCalls",
+                                                  g_variant_new("(s)", "Activate"));
+            if (!reply) return -1;
+            GVariant* calls = g_variant_get_child_value(reply, 0);
+            const int n = static_cast<int>(g_variant_n_children(calls));
+            g_variant_unref(calls);
+            g_variant_unref(reply);
+            return n;
+        };
+        ASSERT_TRUE(waitFor([&] { return activations() == 1; }));
+        advance(1);
+        EXPECT_FALSE(fs::exists(out)) << "its program was started as well";
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+
+    // A session bus that never answers: frames go on meanwhile, its silence
+    // runs out and the entry's program starts.
     SilentBus bus(dataDir_ + "/silent-bus");
     ASSERT_TRUE(bus.bound());
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     const std::string out = dataDir_ + "/started.txt";
     activatableEntry("org.example.Quiet", out);
-    startHost();
+    ASSERT_TRUE(waitFor([&] { return request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Quiet.desktop"}})") == "true"; }));
     EXPECT_EQ(openApp("org.example.Quiet.desktop"), "");
-    // Frames go on meanwhile; the bus's silence runs out and Exec starts.
     ASSERT_TRUE(waitFor([&] { return fs::exists(out); }));
     bus.disarm();
     EXPECT_FALSE(bus.gaveUp()) << "the host waited on the silent bus";
     bool said = false;
     for (const std::string& w : warnings) said = said || w.find("did not answer in time") != std::string::npos;
     EXPECT_TRUE(said);
-}
-
-TEST_F(ActivationTest, AnActivatableAppIsActivatedOverTheSessionBus) {
-    MockNetworkManager session(false);
-    ASSERT_TRUE(session.ok()) << session.error();
-    ASSERT_TRUE(session.addService(LUMO_SOURCE_DIR "/tests/host_linux/activatable_app_mock.py", "org.example.Activatable"))
-        << session.error();
-    setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
-    const std::string out = dataDir_ + "/started.txt";
-    activatableEntry("org.example.Activatable", out);
-    startHost();
-    openApp("org.example.Activatable.desktop");
-    auto activations = [&] {
-        GVariant* reply = session.callService("org.example.Activatable", "/org/example/Activatable",
-                                              "org.freedesktop.DBus.Mock", "GetMethodCalls", g_variant_new("(s)", "Activate"));
-        if (!reply) return -1;
-        GVariant* calls = g_variant_get_child_value(reply, 0);
-        const int n = static_cast<int>(g_variant_n_children(calls));
-        g_variant_unref(calls);
-        g_variant_unref(reply);
-        return n;
-    };
-    ASSERT_TRUE(waitFor([&] { return activations() == 1; }));
-    advance(1);
-    EXPECT_FALSE(fs::exists(out)) << "its program was started as well";
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace

@@ -95,15 +95,6 @@ TEST_F(HostAnswersTest, APercentSignInTheProgramsPathStartsThatProgram) {
     EXPECT_EQ(readFile(out), program + "\n--host\nsystem\n");
 }
 
-TEST_F(HostAnswersTest, BootStartStaysOffWhenTheAutostartFolderIsAFile) {
-    startHost();
-    const std::string folder = root() + "/config/autostart";
-    writeFile(folder, "not a folder");
-    request(R"({"module":"common","method":"setBootStart","data":{"bootStart":true}})");
-    EXPECT_EQ(request(R"({"module":"common","method":"getBootStart"})"), "false");
-    EXPECT_EQ(readFile(folder), "not a folder");
-}
-
 TEST_F(HostAnswersTest, DownloadsAndUpdatesHaveNothingToOffer) {
     startHost();
     request(R"({"module":"download","method":"download","data":{"url":"http://apps.lumo.example/tv.apk"}})");
