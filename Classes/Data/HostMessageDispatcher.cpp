@@ -10,6 +10,7 @@
 #include "Data/HostChannel.h"
 #include "Data/HostJson.h"
 #include "Data/PlatformInterface.h"
+#include "Data/PowerActions.h"
 #include "Data/RequestLog.h"
 #include "Data/ServiceImage.h"
 #include "Data/VersionUpdateInfo.h"
@@ -186,6 +187,16 @@ void onDownloadImageCallback(const Value& msg) {
     }
 }
 
+void onPowerActions(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    // Valid until delivery returns; receivers copy it.
+    PowerActions actions = PowerActions::fromObject(*data);
+    dispatch("android.power.actions", &actions);
+}
+
 struct Route {
     const char* module;
     const char* action;
@@ -206,6 +217,7 @@ constexpr Route kRoutes[] = {
     {"common", "blurImageFile", onBlurImageFile},
     {"download", "downloadCallback", onDownloadCallback},
     {"download", "downloadImageCallback", onDownloadImageCallback},
+    {"power", "powerActions", onPowerActions},
 };
 
 bool equals(const Value& value, const char* text) {

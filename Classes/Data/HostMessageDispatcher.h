@@ -18,7 +18,8 @@
 //       (WifiInfoVec);
 //   nothing: "android.time.action" and "android.wifi.change.action" carry an
 //       integer in the pointer value, "android.wifi.status.action" a text
-//       valid only during delivery.
+//       and "android.power.actions" a PowerActions, both valid only during
+//       delivery.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
 // PlatformInterface::addTextureAsyncByFile; any other status frees it.
 

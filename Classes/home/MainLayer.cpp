@@ -22,6 +22,7 @@
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainBtnLayer.h"
 #include "home/MainStatusBarLayer.h"
+#include "home/ScreenSaverLayer.h"
 #include "settings/SettingLayer.h"
 #include "settings/UpdateVersionDialog.h"
 
@@ -49,6 +50,7 @@ void closeScreen(Node* screen) {
 }  // namespace
 
 MainLayer::~MainLayer() {
+    if (screenSaver_) screenSaver_->release();
     EventDispatcher* dispatcher =
         Director::getInstanceIfExists() ? Director::getInstance()->getEventDispatcher() : nullptr;
     for (EventListenerCustom*& listener : listeners_) {
@@ -146,6 +148,7 @@ void MainLayer::addListeners() {
 void MainLayer::onEnter() {
     Layer::onEnter();
     if (!isKeyboardEnabled()) setKeyboardEnabled(true);
+    addScreenSaver();
     host()->checkUpdate(kUpdateDialogTag);
 }
 
@@ -158,6 +161,7 @@ bool MainLayer::keyGateOpen() const { return host()->getRemoteController(); }
 bool MainLayer::updateDialogShown() const { return host()->getUpdateVersionDialog() != nullptr; }
 
 void MainLayer::onKeyPressed(KeyCode key, Event*) {
+    if (shellKeyDown(key)) return;
     if (!keyGateOpen()) return;
     switch (key) {
         case KeyCode::KEY_BACK:
@@ -170,16 +174,22 @@ void MainLayer::onKeyPressed(KeyCode key, Event*) {
         case KeyCode::KEY_RIGHT_ARROW: rightArrowOper(); break;
         case KeyCode::KEY_UP_ARROW: upArrowOper(); break;
         case KeyCode::KEY_DOWN_ARROW: downArrowOper(); break;
+        case KeyCode::KEY_PAGE_UP: pageOper(false); break;
+        case KeyCode::KEY_PAGE_DOWN: pageOper(true); break;
         default: break;
     }
 }
 
-void MainLayer::onKeyboardKeyLongPress(EventCustom*) { menuArrowOper(); }
+void MainLayer::onKeyboardKeyLongPress(EventCustom*) {
+    if (shellLongPress()) return;
+    menuArrowOper();
+}
 
 void MainLayer::onKeyboardKeyUp(EventCustom* event) {
     auto* data = static_cast<CustKeyEventData*>(event->getUserData());
     if (!data) return;
     const KeyCode key = data->getKeyCode();
+    if (shellKeyUp(key)) return;
     if (key == KeyCode::KEY_BACK) {
         if (keyGateOpen()) {
             backArrowOper();
@@ -195,6 +205,8 @@ void MainLayer::onKeyboardKeyUp(EventCustom* event) {
         }
     } else if (isOk(key)) {
         if (keyGateOpen()) enterArrowOper(-1);
+    } else if (key == KeyCode::KEY_HOME) {
+        if (keyGateOpen()) homeOper();
     }
 }
 
@@ -424,6 +436,7 @@ void MainLayer::menuArrowOper() {
 void MainLayer::updateMainStatusTime(EventCustom* event) {
     const long time = static_cast<long>(reinterpret_cast<intptr_t>(event->getUserData()));
     if (statusBar_) statusBar_->showTimeAnimation(time);
+    if (screenSaver_) screenSaver_->setHostTime(time);
 }
 
 void MainLayer::updateAppList(EventCustom* event) {

@@ -17,6 +17,10 @@ std::unique_ptr<Window> Window::create(const Options& options, std::string* erro
 }
 
 bool Window::open(const Options& options, std::string* error) {
+    // The system's own screen blanking and DPMS stay on: SDL would otherwise
+    // hold them off for as long as the window exists, and a home screen
+    // exists all day. (The launcher has a screen saver of its own.)
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;

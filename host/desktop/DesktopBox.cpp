@@ -11,6 +11,7 @@
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
 
 namespace desktop {
@@ -134,6 +135,8 @@ void DesktopBox::addHandlers() {
     });
 
     addWifiRequests(requests_, *wifi_);
+    addPowerRequests(requests_, power_);
+    addScreenSaverRequest(requests_, config_.screenSaverMinutes);
 }
 
 std::string DesktopBox::timeText() const {

@@ -31,6 +31,7 @@
 #include "Classes/Data/HostChannel.h"
 #include "host/desktop/AppCatalog.h"
 #include "host/desktop/BoxContext.h"
+#include "host/desktop/BoxPower.h"
 #include "host/desktop/DownloadDesk.h"
 #include "host/desktop/RequestTable.h"
 #include "host/desktop/WallpaperService.h"
@@ -97,6 +98,7 @@ private:
     std::unique_ptr<WifiRadio> wifi_;
     std::unique_ptr<DownloadDesk> downloads_;
     std::unique_ptr<WallpaperService> wallpapers_;
+    BoxPower power_{config_.power};
     RequestTable requests_{"box"};
 };
 

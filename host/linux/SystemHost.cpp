@@ -14,7 +14,9 @@
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
+#include "host/linux/LogindPower.h"
 #include "host/linux/SystemWifi.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +44,7 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
     apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), settings_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
+    power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
     addHandlers();
 }
@@ -158,6 +161,8 @@ void SystemHost::addHandlers() {
         return none;
     });
     addWifiHandlers();
+    desktop::addPowerRequests(requests_, *power_);
+    desktop::addScreenSaverRequest(requests_, settings_.screenSaverMinutes);
 }
 
 void SystemHost::addWifiHandlers() {

@@ -19,6 +19,7 @@
 //               fails
 //   Wi-Fi       through NetworkManager when that part is built in; without
 //               it, off with no networks
+//   power       power off, restart, sleep through logind (LogindPower)
 //
 // update() must run on the UI thread every frame (or a few times a second):
 // it iterates the thread's default GLib main context, which is where GIO
@@ -47,6 +48,7 @@ class RequestArgs;
 
 namespace linux {
 
+class LogindPower;
 class SystemWifi;
 
 class SystemHost : public HostChannel {
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<desktop::DownloadDesk> downloads_;
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
+    std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;
     std::string preferredListsDir_;
     desktop::RequestTable requests_{"system host"};

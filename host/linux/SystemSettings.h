@@ -6,7 +6,8 @@
 //    "video": "org.example.Movies.desktop",
 //    "market": "org.example.Software.desktop",
 //    "channel": "linux",
-//    "wallpaperService": "http://192.168.1.5:8090/hot.json"}
+//    "wallpaperService": "http://192.168.1.5:8090/hot.json",
+//    "screenSaverMinutes": 10}
 //
 // liveTv and video are the desktop ids the live-TV and video buttons take
 // the first time (before the viewer chooses); market is the app behind the
@@ -23,6 +24,7 @@ struct SystemSettings {
     std::string market;
     std::string channel = "linux";
     std::string wallpaperService;
+    int screenSaverMinutes = 10;
 
     static std::string defaultPath();
     static SystemSettings read(const std::string& path);
