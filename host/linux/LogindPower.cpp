@@ -41,13 +41,17 @@ LogindPower::LogindPower(desktop::HostMessenger& messenger)
 LogindPower::~LogindPower() {
     g_cancellable_cancel(cancellable_);
     // The cancelled calls report back through the main context; let them,
-    // so that none is left holding memory (a second or so at most).
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // so that none is left holding memory.
+    waitForAnswers();
+    if (bus_) g_object_unref(bus_);
+    g_object_unref(cancellable_);
+}
+
+void LogindPower::waitForAnswers() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (outstanding_ > 0 && std::chrono::steady_clock::now() < end) {
         if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (bus_) g_object_unref(bus_);
-    g_object_unref(cancellable_);
 }
 
 void LogindPower::onBus(GObject*, GAsyncResult* result, gpointer data) {

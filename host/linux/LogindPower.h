@@ -35,6 +35,9 @@ public:
     LogindPower& operator=(const LogindPower&) = delete;
 
     std::string actionsReply();
+    // Lets the calls on their way come back (at most a few seconds), so a
+    // headless run in simulated time sees logind's answers at once.
+    void waitForAnswers();
     void powerOff() { act("PowerOff"); }
     void reboot() { act("Reboot"); }
     void suspend() { act("Suspend"); }

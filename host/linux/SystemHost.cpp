@@ -82,7 +82,10 @@ void SystemHost::update() {
     wifi_->pump();
 }
 
-void SystemHost::waitForIdle() { worker_->waitForIdle(); }
+void SystemHost::waitForIdle() {
+    worker_->waitForIdle();
+    power_->waitForAnswers();
+}
 
 std::string SystemHost::timeText() const {
     char text[32];
