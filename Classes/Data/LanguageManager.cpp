@@ -7,6 +7,33 @@
 
 namespace {
 LanguageManager* s_instance = nullptr;
+
+struct TableName {
+    const char* code;
+    const char* suffix;   // of projectLocalString_<suffix>.xml
+};
+const TableName kTables[] = {
+    {"zh-CN", "zhcn"}, {"en", "en"}, {"de", "de"}, {"fr", "fr"}, {"es", "es"}, {"it", "it"},
+    {"pt-BR", "ptbr"}, {"ru", "ru"}, {"ja", "ja"}, {"ko", "ko"}, {"zh-TW", "zhtw"},
+};
+}  // namespace
+
+const std::vector<std::string>& LanguageManager::tableCodes() {
+    static const std::vector<std::string> codes = [] {
+        std::vector<std::string> all;
+        for (const TableName& t : kTables) all.push_back(t.code);
+        return all;
+    }();
+    return codes;
+}
+
+std::string LanguageManager::tableFile(const std::string& code) {
+    for (const TableName& t : kTables) {
+        if (code == t.code) {
+            return std::string("localLanguage/projectLocalString_") + t.suffix + ".xml";
+        }
+    }
+    return "";
 }
 
 LanguageManager* LanguageManager::getInstance() {
@@ -21,6 +48,15 @@ LanguageManager* LanguageManager::getInstance() {
 
 void LanguageManager::destroyInstance() {
     delete s_instance;   // the destructor clears s_instance
+}
+
+LanguageManager::LanguageManager() {
+    // The zh-CN table exists (maybe empty) from the start, so look-ups made
+    // before or while its file is read have a table to search.
+    Table& zh = tables_[kDefaultLanguage];
+    zh.code = kDefaultLanguage;
+    zh.file = kLanguageFile;
+    current_ = &zh;
 }
 
 LanguageManager::~LanguageManager() {
@@ -38,17 +74,27 @@ std::string LanguageManager::getLanguagePath() const { return languagePath_; }
 
 void LanguageManager::setLanguagePath(const std::string& path) { languagePath_ = path; }
 
+const char* LanguageManager::notFoundText() const {
+    auto it = current_->strings.find(kNotFoundKey);
+    return it == current_->strings.end() ? kNotFoundText : it->second.c_str();
+}
+
 const char* LanguageManager::getLocalStringByKey(const char* key) const {
     if (!key) {
-        return kNotFoundText;
+        return notFoundText();
     }
-    auto it = strings_.find(key);
+    auto it = current_->strings.find(key);
     // Map nodes never move, so the pointer stays valid while the table lives.
-    return it == strings_.end() ? kNotFoundText : it->second.c_str();
+    return it == current_->strings.end() ? notFoundText() : it->second.c_str();
 }
 
 bool LanguageManager::parseXml(const std::string& path) {
     setLanguagePath(path);
+    return readFile(path, current_->strings);
+}
+
+bool LanguageManager::readFile(const std::string& path,
+                               std::map<std::string, std::string>& strings) {
     auto* files = engine::FileUtils::getInstance();
     std::string fullPath = files->fullPathForResourceName(path);
     if (fullPath.empty()) {
@@ -77,10 +123,37 @@ bool LanguageManager::parseXml(const std::string& path) {
         const char* key = entry->Attribute("key");
         const char* value = entry->Attribute("value");
         if (key && value) {
-            strings_[key] = value;   // a later entry replaces an earlier one
+            strings[key] = value;   // a later entry replaces an earlier one
         }
     }
     return true;
 }
 
 bool LanguageManager::changLanguage() { return true; }
+
+bool LanguageManager::useLanguage(const std::string& code) {
+    auto known = tables_.find(code);
+    if (known != tables_.end()) {
+        current_ = &known->second;
+        setLanguagePath(current_->file);
+        return true;
+    }
+    const std::string file = tableFile(code);
+    if (file.empty()) {
+        LUMO_LOGW("LanguageManager::useLanguage: no table for \"%s\"", code.c_str());
+        return false;
+    }
+    std::map<std::string, std::string> strings;
+    if (!readFile(file, strings) || strings.empty()) {
+        LUMO_LOGW("LanguageManager::useLanguage: %s gives no texts, keeping %s", file.c_str(),
+                  current_->code.c_str());
+        return false;
+    }
+    Table& table = tables_[code];
+    table.code = code;
+    table.file = file;
+    table.strings = std::move(strings);
+    current_ = &table;
+    setLanguagePath(file);
+    return true;
+}

@@ -114,4 +114,79 @@ TEST_F(LanguageManagerTest, ChangLanguageKeepsTheTable) {
     EXPECT_EQ(lookUp("k"), "v");
 }
 
+TEST_F(LanguageManagerTest, TableCodesAndFiles) {
+    const std::vector<std::string> expected = {"zh-CN", "en", "de", "fr", "es", "it",
+                                               "pt-BR", "ru", "ja", "ko", "zh-TW"};
+    EXPECT_EQ(LanguageManager::tableCodes(), expected);
+    EXPECT_EQ(LanguageManager::tableFile("zh-CN"), kFile);
+    EXPECT_EQ(LanguageManager::tableFile("pt-BR"), "localLanguage/projectLocalString_ptbr.xml");
+    EXPECT_EQ(LanguageManager::tableFile("zh-TW"), "localLanguage/projectLocalString_zhtw.xml");
+    for (const char* unknown : {"", "EN", "en-US", "pt", "zh", "xx"}) {
+        EXPECT_EQ(LanguageManager::tableFile(unknown), "") << unknown;
+    }
+}
+
+TEST_F(LanguageManagerTest, SwitchesTablesAndKeepsEarlierTextsValid) {
+    dir_.write(kFile, R"(<r><string key="k" value="中文"/><string key="only_zh" value="z"/></r>)");
+    dir_.write(LanguageManager::tableFile("en"),
+               R"(<r><string key="k" value="English"/><string key="key_not_found" value="No text"/></r>)");
+    dir_.write(LanguageManager::tableFile("de"), R"(<r><string key="k" value="Deutsch"/></r>)");
+    LanguageManager* lm = LanguageManager::getInstance();
+    EXPECT_EQ(lm->currentLanguage(), "zh-CN");
+    const char* zh = lm->getLocalStringByKey("k");
+    const char* zhMissing = lm->getLocalStringByKey("nothing");
+
+    ASSERT_TRUE(lm->useLanguage("en"));
+    EXPECT_EQ(lm->currentLanguage(), "en");
+    EXPECT_EQ(lm->getLanguagePath(), LanguageManager::tableFile("en"));
+    const char* en = lm->getLocalStringByKey("k");
+    EXPECT_STREQ(en, "English");
+    EXPECT_STREQ(lm->getLocalStringByKey("only_zh"), "No text");   // no fallback to zh-CN
+    EXPECT_STREQ(lm->getLocalStringByKey(nullptr), "No text");
+
+    ASSERT_TRUE(lm->useLanguage("de"));
+    EXPECT_STREQ(lm->getLocalStringByKey("k"), "Deutsch");
+    EXPECT_EQ(lookUp("nothing"), kNotFound);   // a table without its own not-found text
+
+    // Switching back reads nothing again: a changed file is not seen, and the
+    // texts handed out before are the same, still valid pointers.
+    dir_.write(LanguageManager::tableFile("en"), R"(<r><string key="k" value="changed"/></r>)");
+    ASSERT_TRUE(lm->useLanguage("en"));
+    EXPECT_EQ(lm->getLocalStringByKey("k"), en);
+    ASSERT_TRUE(lm->useLanguage("zh-CN"));
+    EXPECT_EQ(lm->getLocalStringByKey("k"), zh);
+    EXPECT_EQ(lm->getLanguagePath(), kFile);
+    EXPECT_STREQ(zh, "中文");
+    EXPECT_STREQ(en, "English");
+    EXPECT_EQ(std::string(zhMissing), kNotFound);
+}
+
+TEST_F(LanguageManagerTest, RefusedSwitchKeepsTheTableInUse) {
+    dir_.write(kFile, R"(<r><string key="k" value="中文"/></r>)");
+    dir_.write(LanguageManager::tableFile("fr"), R"(<r><string key="k" value="Fran)");
+    dir_.write(LanguageManager::tableFile("es"), R"(<r><other key="k" value="v"/></r>)");
+    dir_.write(LanguageManager::tableFile("it"), R"(<r><string key="k" value="Italiano"/></r>)");
+    LanguageManager* lm = LanguageManager::getInstance();
+    ASSERT_TRUE(lm->useLanguage("it"));
+    struct Case { const char* code; const char* why; };
+    const Case cases[] = {
+        {"xx", "not a table code"},
+        {"", "empty code"},
+        {"IT", "codes are exact"},
+        {"ja", "no file"},
+        {"fr", "not XML"},
+        {"es", "no entry"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(lm->useLanguage(c.code)) << c.why;
+        EXPECT_EQ(lm->currentLanguage(), "it") << c.why;
+        EXPECT_EQ(lookUp("k"), "Italiano") << c.why;
+        EXPECT_EQ(lm->getLanguagePath(), LanguageManager::tableFile("it")) << c.why;
+    }
+    // A file that appears later is read on the next attempt.
+    dir_.write(LanguageManager::tableFile("ja"), R"(<r><string key="k" value="日本語"/></r>)");
+    EXPECT_TRUE(lm->useLanguage("ja"));
+    EXPECT_EQ(lookUp("k"), "日本語");
+}
+
 }  // namespace

@@ -2,9 +2,12 @@
 // a missing one shows the not-found text on screen instead of a label.
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -89,6 +92,104 @@ TEST_F(PackageLocalisation, NoEntryIsLostOrEmpty) {
         ++entries;
     }
     EXPECT_EQ(LanguageManager::getInstance()->getStringCount(), entries);
+}
+
+// ---------------------------------------------------------------- every language
+
+// The keys of one language file, read straight from its XML (not through
+// LanguageManager, so a key that the manager would drop still shows), with
+// how often each occurs.
+struct FileKeys {
+    bool parsed = false;
+    std::string error;
+    std::map<std::string, int> counts;
+    std::map<std::string, std::string> values;
+};
+
+FileKeys readKeys(const fs::path& path) {
+    FileKeys keys;
+    const std::string text = readFile(path);
+    tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
+    if (text.empty() || doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
+        keys.error = text.empty() ? "missing or empty" : doc.ErrorStr();
+        return keys;
+    }
+    const tinyxml2::XMLElement* root = doc.FirstChildElement();
+    if (!root) {
+        keys.error = "no root element";
+        return keys;
+    }
+    keys.parsed = true;
+    for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+        const char* key = e->Attribute("key");
+        const char* value = e->Attribute("value");
+        if (std::string(e->Name()) != "string" || !key || !value) {
+            keys.error = std::string("an entry that is not <string key=... value=...>: line ") +
+                         std::to_string(e->GetLineNum());
+            keys.parsed = false;
+            return keys;
+        }
+        ++keys.counts[key];
+        keys.values[key] = value;
+    }
+    return keys;
+}
+
+fs::path tablePath(const std::string& code) {
+    return fs::path(LUMO_SOURCE_DIR) / "Resources" / LanguageManager::tableFile(code);
+}
+
+TEST_F(PackageLocalisation, EveryLanguageFileHasExactlyTheKeysOfTheZhCnFile) {
+    const FileKeys zh = readKeys(tablePath(LanguageManager::kDefaultLanguage));
+    ASSERT_TRUE(zh.parsed) << zh.error;
+    ASSERT_FALSE(zh.counts.empty());
+    for (const std::string& code : LanguageManager::tableCodes()) {
+        SCOPED_TRACE(LanguageManager::tableFile(code));
+        const FileKeys file = readKeys(tablePath(code));
+        ASSERT_TRUE(file.parsed) << file.error;
+        for (const auto& [key, count] : zh.counts) {
+            EXPECT_EQ(file.counts.count(key), 1u) << "misses the key \"" << key << "\"";
+        }
+        for (const auto& [key, count] : file.counts) {
+            EXPECT_EQ(zh.counts.count(key), 1u) << "has the key \"" << key << "\" that zh-CN lacks";
+            EXPECT_EQ(count, 1) << "repeats the key \"" << key << "\"";
+        }
+        // The manager reads the same table: nothing skipped or merged.
+        LanguageManager* manager = LanguageManager::getInstance();
+        ASSERT_TRUE(manager->useLanguage(code));
+        EXPECT_EQ(manager->getStringCount(), file.counts.size());
+    }
+}
+
+TEST_F(PackageLocalisation, EveryFileInTheFolderIsAListedTable) {
+    std::set<std::string> listed;
+    for (const std::string& code : LanguageManager::tableCodes()) {
+        listed.insert(fs::path(LanguageManager::tableFile(code)).filename().string());
+    }
+    const fs::path folder = tablePath(LanguageManager::kDefaultLanguage).parent_path();
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_EQ(listed.count(entry.path().filename().string()), 1u)
+            << entry.path().filename() << " is not a table LanguageManager can choose";
+    }
+}
+
+TEST_F(PackageLocalisation, FormatKeysHaveTheirPlaceholders) {
+    for (const std::string& code : LanguageManager::tableCodes()) {
+        SCOPED_TRACE(code);
+        const FileKeys file = readKeys(tablePath(code));
+        ASSERT_TRUE(file.parsed) << file.error;
+        const std::string date = file.values.count("date_format") ? file.values.at("date_format") : "";
+        EXPECT_NE(date.find("{day}"), std::string::npos) << date;
+        EXPECT_TRUE(date.find("{month}") != std::string::npos || date.find("{mon}") != std::string::npos)
+            << date;
+        for (int month = 1; month <= 12; ++month) {
+            const std::string key = "month_short_" + std::to_string(month);
+            EXPECT_FALSE(file.values.count(key) && file.values.at(key).empty()) << key;
+        }
+        for (const char* key : {"clock_am", "clock_pm", LanguageManager::kNotFoundKey}) {
+            EXPECT_FALSE(file.values.count(key) && file.values.at(key).empty()) << key;
+        }
+    }
 }
 
 }  // namespace
