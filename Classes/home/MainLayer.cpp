@@ -50,7 +50,7 @@ void closeScreen(Node* screen) {
 }  // namespace
 
 MainLayer::~MainLayer() {
-    if (screenSaver_) screenSaver_->release();
+    if (screenSaver_) screenSaver_->release();   // normally gone with onExit
     EventDispatcher* dispatcher =
         Director::getInstanceIfExists() ? Director::getInstance()->getEventDispatcher() : nullptr;
     for (EventListenerCustom*& listener : listeners_) {
@@ -148,11 +148,14 @@ void MainLayer::addListeners() {
 void MainLayer::onEnter() {
     Layer::onEnter();
     if (!isKeyboardEnabled()) setKeyboardEnabled(true);
-    addScreenSaver();
     host()->checkUpdate(kUpdateDialogTag);
+    addScreenSaver();
 }
 
-void MainLayer::onExit() { Layer::onExit(); }
+void MainLayer::onExit() {
+    removeShellLayers();
+    Layer::onExit();
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -449,6 +452,7 @@ void MainLayer::updateAppList(EventCustom* event) {
 }
 
 void MainLayer::enterForeground(EventCustom*) {
+    if (screenSaver_) screenSaver_->noteActivity();
     scheduleOnce(&MainLayer::delayToTime, 0.1f);
 }
 

@@ -124,6 +124,8 @@ private:
     // The screen saver and the power dialog take keys before the screens
     // (MainLayerShell.cpp): true when they took this one.
     void addScreenSaver();
+    // They go with the home screen (they sit on its parent).
+    void removeShellLayers();
     bool shellKeyDown(engine::KeyCode key);
     bool shellKeyUp(engine::KeyCode key);
     bool shellLongPress();

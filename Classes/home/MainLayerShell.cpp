@@ -30,6 +30,14 @@ void MainLayer::addScreenSaver() {
     getParent()->addChild(screenSaver_, kScreenSaverZOrder);
 }
 
+void MainLayer::removeShellLayers() {
+    closePowerMenu();
+    if (!screenSaver_) return;
+    screenSaver_->removeFromParentAndCleanup(true);
+    screenSaver_->release();
+    screenSaver_ = nullptr;
+}
+
 bool MainLayer::bareHomeScreen() const {
     return !updateDialogShown() && !settingLayer_ && !applicationLayer_ && !powerMenu_;
 }

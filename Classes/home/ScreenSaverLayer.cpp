@@ -80,34 +80,52 @@ bool ScreenSaverLayer::init() {
     auto* touch = engine::EventListenerTouchOneByOne::create();
     touch->setSwallowTouches(true);
     touch->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        idleSeconds_ = 0;
+        noteActivity();
         if (!showing_) return false;
         hide();
         return true;
     };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
 
-    if (idleMinutes_ > 0) schedule(&ScreenSaverLayer::check, kCheckSeconds);
+    noteActivity();
+    arm(idleMinutes_ * 60.0);
     return true;
 }
 
 // ---- idle time ----
 
-void ScreenSaverLayer::check(float dt) {
+double ScreenSaverLayer::now() { return engine::Director::getInstance()->getTotalTime(); }
+
+double ScreenSaverLayer::idleSeconds() const { return now() - idleSince_; }
+
+void ScreenSaverLayer::noteActivity() { idleSince_ = now(); }
+
+// One timer for when the idle time would be up; activity in between only
+// moves idleSince_, and the timer, finding time left, waits for the rest.
+void ScreenSaverLayer::arm(double seconds) {
+    unschedule(&ScreenSaverLayer::check);
+    if (idleMinutes_ > 0) scheduleOnce(&ScreenSaverLayer::check, static_cast<float>(std::max(seconds, 0.05)));
+}
+
+void ScreenSaverLayer::check(float) {
     engine::Application* app = engine::Application::getInstance();
     if (app && app->isInBackground()) {
-        // A launched app is in front: the launcher keeps still, and the time
-        // it spent there is no idle time of the viewer's.
-        if (showing_) hide();
-        idleSeconds_ = 0;
+        // A launched app is in front: its time is no idle time of the
+        // viewer's (coming back counts as activity too).
+        noteActivity();
+        arm(idleMinutes_ * 60.0);
         return;
     }
-    idleSeconds_ += dt;
-    if (!showing_ && idleMinutes_ > 0 && idleSeconds_ >= idleMinutes_ * 60.0) show();
+    const double left = idleMinutes_ * 60.0 - idleSeconds();
+    if (left > 0) {
+        arm(left);
+    } else {
+        show();
+    }
 }
 
 bool ScreenSaverLayer::keyDown(KeyCode key) {
-    idleSeconds_ = 0;
+    noteActivity();
     if (wakingKey_ == key) return true;   // the waking key's own repeats
     if (!showing_) return false;
     hide();
@@ -116,7 +134,7 @@ bool ScreenSaverLayer::keyDown(KeyCode key) {
 }
 
 bool ScreenSaverLayer::keyUp(KeyCode key) {
-    idleSeconds_ = 0;
+    noteActivity();
     if (wakingKey_ == KeyCode::KEY_NONE || wakingKey_ != key) return false;
     wakingKey_ = KeyCode::KEY_NONE;
     return true;
@@ -167,7 +185,8 @@ void ScreenSaverLayer::show() {
 void ScreenSaverLayer::hide() {
     if (!showing_) return;
     showing_ = false;
-    idleSeconds_ = 0;
+    noteActivity();
+    arm(idleMinutes_ * 60.0);
     unschedule(&ScreenSaverLayer::step);
     setVisible(false);
     if (picture_) {
@@ -218,6 +237,11 @@ void ScreenSaverLayer::showPicture(size_t index) {
 }
 
 void ScreenSaverLayer::step(float) {
+    engine::Application* app = engine::Application::getInstance();
+    if (app && app->isInBackground()) {
+        hide();   // an app came in front of the show
+        return;
+    }
     updateClock();
     ++stepInPhase_;
     switch (phase_) {

@@ -31,7 +31,6 @@ class Sprite;
 
 class ScreenSaverLayer : public engine::Layer {
 public:
-    static constexpr float kCheckSeconds = 1;
     static constexpr float kStepSeconds = 0.25f;
     static constexpr int kFadeSteps = 8;
     static constexpr float kHoldSeconds = 15;
@@ -48,7 +47,9 @@ public:
 
     int idleMinutes() const { return idleMinutes_; }
     bool isShowing() const { return showing_; }
-    double idleSeconds() const { return idleSeconds_; }
+    double idleSeconds() const;
+    // A key, a touch, or the launcher coming back to the foreground.
+    void noteActivity();
 
     // A remote key went down. True when it only woke the saver: the caller
     // then drops it; its key-up (keyUp) and a long press of it
@@ -70,6 +71,8 @@ public:
     static std::vector<std::string> findPictures();
 
 private:
+    static double now();
+    void arm(double seconds);
     void check(float dt);
     void step(float dt);
     void showPicture(size_t index);
@@ -81,7 +84,7 @@ private:
 
     int idleMinutes_;
     bool showing_ = false;
-    double idleSeconds_ = 0;
+    double idleSince_ = 0;   // the Director's time of the last activity
     engine::KeyCode wakingKey_ = engine::KeyCode::KEY_NONE;
     std::vector<std::string> pictures_;
     size_t pictureIndex_ = 0;

@@ -65,7 +65,7 @@ void LogindPower::onBus(GObject*, GAsyncResult* result, gpointer data) {
         return;
     }
     if (!bus) {
-        LUMO_LOGW("system host: no system bus (%s); the power menu offers nothing", error ? error->message : "");
+        LUMO_LOGI("system host: no system bus (%s); the power menu offers nothing", error ? error->message : "");
         g_error_free(error);
         self->known_ = Offer{};
         return;

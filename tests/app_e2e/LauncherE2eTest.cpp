@@ -89,7 +89,7 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     runScript("wait 4\n");
 
     std::vector<std::string> entries = run_.requestLogEntries();
-    ASSERT_GE(entries.size(), 6u);
+    ASSERT_GE(entries.size(), 7u);
     EXPECT_EQ(entries[0], "request common/getFilesDir");
     EXPECT_EQ(entries[1], "request app/getAppList");
     // The status bar asks for the time and the network state together.
@@ -97,7 +97,8 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     std::sort(statusPair.begin(), statusPair.end());
     EXPECT_EQ(statusPair, (std::vector<std::string>{"request time/getTime", "request wifi/getWifiTitle"}));
     EXPECT_EQ(entries[4], "request update/checkUpdate");
-    EXPECT_EQ(entries[5], "message update/checkUpdate");
+    EXPECT_EQ(entries[5], "request common/getScreenSaverMinutes");
+    EXPECT_EQ(entries[6], "message update/checkUpdate");
 
     const std::string log = run_.readFile("requests.jsonl");
     EXPECT_NE(log.find("\"reply\":\"" + run_.dataDir() + "\""), std::string::npos);

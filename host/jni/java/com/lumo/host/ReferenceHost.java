@@ -61,7 +61,8 @@ public final class ReferenceHost implements Engine.RequestHandler {
             case "wifi/getWifiTitle":
                 return "Status_RSSI_3";
             case "common/getScreenSaverMinutes":
-                return "10";
+                // The box's own screen timeout blanks it; the launcher's saver stays off.
+                return "0";
             case "power/getPowerActions":
                 return "{\"powerOff\":true,\"reboot\":true,\"suspend\":true}";
             case "power/powerOff":
