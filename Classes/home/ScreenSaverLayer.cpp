@@ -193,11 +193,20 @@ void ScreenSaverLayer::hide() {
         picture_->removeFromParentAndCleanup(true);
         picture_ = nullptr;
     }
-    // The pictures' pixels go back; the home wallpaper's stay with its sprite.
-    if (!shownTexture_.empty()) {
+    releaseShownPicture();
+}
+
+// The shown picture's pixels go back to the cache, except the home
+// wallpaper's, which the home screen keeps showing.
+void ScreenSaverLayer::releaseShownPicture() {
+    if (shownTexture_.empty()) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string home = engine::StoredSettings::getInstance()->getStringForKey(MainLayer::kBackgroundKey,
+                                                                                   MainLayer::kDefaultBackground);
+    if (files->fullPathForFilename(home) != shownTexture_) {
         engine::Director::getInstance()->getTextureCache()->removeTextureForKey(shownTexture_);
-        shownTexture_.clear();
     }
+    shownTexture_.clear();
 }
 
 void ScreenSaverLayer::showPicture(size_t index) {
@@ -212,9 +221,7 @@ void ScreenSaverLayer::showPicture(size_t index) {
     std::shared_ptr<bool> alive = alive_;
     engine::Director::getInstance()->getTextureCache()->addImageAsync(path, [this, alive, path](engine::Texture2D* texture) {
         if (!*alive || !showing_ || phase_ != Phase::Loading) return;
-        engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
-        if (!shownTexture_.empty() && shownTexture_ != path) cache->removeTextureForKey(shownTexture_);
-        shownTexture_.clear();
+        if (shownTexture_ != path) releaseShownPicture();
         if (!texture) {
             phase_ = Phase::Holding;   // a picture that cannot be read: the next one after the hold
             stepInPhase_ = 0;

@@ -76,6 +76,7 @@ private:
     void check(float dt);
     void step(float dt);
     void showPicture(size_t index);
+    void releaseShownPicture();
     void placeClock();
     void updateClock();
     std::string clockText() const;
