@@ -1,8 +1,7 @@
 #include "home/ScreenSaverLayer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <ctime>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
