@@ -1,7 +1,8 @@
 // The system host's app list on a machine with many desktop entries: the
 // first read (every SVG icon drawn into the cache), a read again with the
 // icons cached (what each change to the installed entries costs), and the
-// getAppList request the grid makes each time it opens.
+// getAppList request the grid makes each time it opens; and what the main
+// buttons' choice and the list's collated order add.
 //
 //   build/bench/system_host_bench
 
@@ -12,8 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Director.h"
+#include "host/linux/ButtonApps.h"
+#include "host/linux/GridOrder.h"
 #include "host/linux/SystemHost.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +82,32 @@ void BM_AppListRequest(benchmark::State& state) {
     state.counters["entries"] = kEntries;
 }
 BENCHMARK(BM_AppListRequest)->Unit(benchmark::kMicrosecond);
+
+// What the host adds to a start for the main buttons: reading the
+// entries' categories and types again and choosing the three apps.
+void BM_ButtonAppsChoice(benchmark::State& state) {
+    tree();
+    for (auto _ : state) benchmark::DoNotOptimize(linux::ButtonApps::choose(linux::ButtonApps::installed()));
+    state.counters["entries"] = kEntries;
+}
+BENCHMARK(BM_ButtonAppsChoice)->Unit(benchmark::kMillisecond);
+
+// The list's order by category and collated name, part of every read.
+void BM_GridOrder(benchmark::State& state) {
+    std::vector<desktop::BoxApp> apps(kEntries);
+    for (int i = 0; i < kEntries; ++i) {
+        apps[i].label = (i % 2 ? "app " : "App ") + std::to_string((i * 7919) % kEntries);
+        apps[i].className = std::to_string(i);
+        apps[i].type = i % 5;
+    }
+    for (auto _ : state) {
+        std::vector<desktop::BoxApp> copy = apps;
+        linux::GridOrder::sort(copy);
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.counters["entries"] = kEntries;
+}
+BENCHMARK(BM_GridOrder)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -119,6 +119,11 @@ void PlatformInterface::downloadApk(const char* url, const char* md5) {
     send(r.addString("url", text(url)).addOptionalString("md5", md5));
 }
 
+bool PlatformInterface::hasPackageSource() {
+    HostRequest r("download", "hasPackageSource");
+    return send(r) != "false";
+}
+
 void PlatformInterface::openWifi() {
     HostRequest r("wifi", "openWifi");
     send(r);

@@ -67,6 +67,10 @@ public:
     bool isPackageInstalled(const char* pkg);
     // A null digest leaves "md5" out of the request.
     void downloadApk(const char* url, const char* md5);
+    // Whether the host can download the main buttons' default apps; false
+    // only when it answers exactly "false" (a host that does not know the
+    // request answers "" and downloads as before).
+    bool hasPackageSource();
     void openWifi();
     void closeWifi();
     // The decimal integer the reply starts with; 0 when there is none.

@@ -377,15 +377,16 @@ struct AppButton {
     const char* labelKey;   // localised label of the default app
     const char* packageName;
     const char* downloadUrl;
+    const char* noAppKey;   // localised toast: no such app, none to download
 };
 
 const AppButton kAppButtons[] = {
     {MainBtnContainerLayer::BTN_TV, "main.tv.packagename", "hdp", HomeDefaults::kTvPackageName,
-     HomeDefaults::kTvApkUrl},
+     HomeDefaults::kTvApkUrl, "no_tv_app"},
     {MainBtnContainerLayer::BTN_MOVE, "main.move.packagename", "buding",
-     HomeDefaults::kVideoPackageName, HomeDefaults::kVideoApkUrl},
+     HomeDefaults::kVideoPackageName, HomeDefaults::kVideoApkUrl, "no_video_app"},
     {MainBtnContainerLayer::BTN_MARKET, nullptr, "lumo_market", HomeDefaults::kMarketPackageName,
-     HomeDefaults::kMarketApkUrl},
+     HomeDefaults::kMarketApkUrl, "no_market_app"},
 };
 
 StoredSettings* settings() { return StoredSettings::getInstance(); }
@@ -432,10 +433,15 @@ void MainBtnContainerLayer::setMarketAppInfoData(AppInfoData* app) {
 AppInfoData* MainBtnContainerLayer::makeDefaultRecord(AppSlot slot) const {
     const AppButton& button = kAppButtons[slot];
     auto* app = new AppInfoData();
-    app->setLabel(localText(button.labelKey));
     app->setPackageName(button.packageName);
-    app->setDownloadUrl(button.downloadUrl);
     app->setAppFlag(1);
+    if (packageSource_) {
+        app->setLabel(localText(button.labelKey));
+        app->setDownloadUrl(button.downloadUrl);
+    } else {
+        // Nothing to download: the button keeps its own name.
+        app->setLabel(localText(MainBtnLayer::labelKeyForIndex(button.index)));
+    }
     return app;
 }
 
@@ -459,16 +465,18 @@ void MainBtnContainerLayer::chooseStartApp(AppSlot slot, AppInfoDataVec* install
         }
     }
     setAppRecord(slot, found ? new AppInfoData(found) : makeDefaultRecord(slot));
+    // Without a package source no default app is kept as the choice: the
+    // next start looks at the preferred apps again.
+    const std::string keep = found || packageSource_ ? appRecord(slot)->getPackageName() : std::string();
     // Stored writes are durable (a sync to disk each): the same name is not
     // written again at every start, in the frame that shows the home screen.
-    if (button.storeKey && appRecord(slot)->getPackageName() != stored) {
-        settings()->setStringForKey(button.storeKey, appRecord(slot)->getPackageName());
-    }
+    if (button.storeKey && keep != stored) settings()->setStringForKey(button.storeKey, keep);
 }
 
 void MainBtnContainerLayer::checkTvAndMove() {
     AppInfoDataVec* installed = PlatformInterface::getInstance()->getApplist();
     if (!installed) return;
+    packageSource_ = PlatformInterface::getInstance()->hasPackageSource();
     chooseStartApp(APP_TV, installed);
     chooseStartApp(APP_MOVE, installed);
     chooseStartApp(APP_MARKET, installed);
@@ -484,7 +492,7 @@ void MainBtnContainerLayer::showAppOnTile(int index) {
         MainBtnLayer* tile = getBtn(index);
         if (!app || !tile) return;
         tile->showLabel(app->getLabel());
-        if (app->getAppFlag() == 1) {
+        if (app->getAppFlag() == 1 && packageSource_) {
             tile->setIconVisible(false);
             tile->setProgressLabel(localText("install"));
         }
@@ -505,6 +513,10 @@ void MainBtnContainerLayer::appBtnAction(AppSlot slot) {
             break;
         case 1:
         case 2:
+            if (!packageSource_) {
+                host->showToastLayer(localText(kAppButtons[slot].noAppKey));
+                break;
+            }
             if (MainBtnLayer* tile = getBtn(kAppButtons[slot].index)) {
                 tile->showLabel(app->getLabel());
                 tile->setIconVisible(false);
@@ -578,10 +590,12 @@ void MainBtnContainerLayer::unInstallApkCallback(AppInfoData* app) {
         setAppRecord(static_cast<AppSlot>(slot), fallback);
         if (MainBtnLayer* tile = getBtn(button.index)) {
             tile->showLabel(fallback->getLabel());
-            tile->setIconVisible(false);
-            tile->setProgressLabel(localText("install"));
+            tile->setIconVisible(!packageSource_);
+            tile->setProgressLabel(packageSource_ ? localText("install") : "");
         }
-        if (button.storeKey) settings()->setStringForKey(button.storeKey, fallback->getPackageName());
+        if (button.storeKey) {
+            settings()->setStringForKey(button.storeKey, packageSource_ ? fallback->getPackageName() : "");
+        }
     }
 }
 

@@ -143,4 +143,8 @@ private:
     AppInfoData* marketApp_ = nullptr;
     MainBtnDelegate* delegate_ = nullptr;
     engine::Sprite* hubLogo_ = nullptr;
+    // The host can download the default apps (asked in checkTvAndMove).
+    // Without a package source a button with no installed app shows its own
+    // name and icon, and OK on it says that there is no such app.
+    bool packageSource_ = true;
 };

@@ -103,6 +103,8 @@ void DesktopBox::addHandlers() {
         apps_->remove(a.string("pkgName"));
         return none;
     });
+    // The box downloads the main buttons' default apps (its "downloads").
+    requests_.on("download", "hasPackageSource", [](const RequestArgs&) { return std::string("true"); });
     requests_.on("common", "installApk", [this, none](const RequestArgs& a) {
         install(a.string("apkPath"));
         return none;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "host/desktop/BoxJson.h"
+#include "host/linux/GridOrder.h"
 
 namespace fs = std::filesystem;
 
@@ -91,9 +92,7 @@ std::vector<desktop::BoxApp> DesktopEntries::read() const {
         apps.push_back(std::move(app));
     }
     g_list_free_full(all, g_object_unref);
-    std::sort(apps.begin(), apps.end(), [](const desktop::BoxApp& a, const desktop::BoxApp& b) {
-        return a.label != b.label ? a.label < b.label : a.className < b.className;
-    });
+    GridOrder::sort(apps);
     return apps;
 }
 

@@ -8,7 +8,8 @@
 // class name, its localised name as the label, its icon as a PNG file
 // (AppIcon), a category number from its Categories (kVideo for video and TV,
 // then kAudio, kGame, kNetwork, kOther; the launcher lists higher numbers
-// first). The list is sorted by label.
+// first). The list is in GridOrder: by category, then by name in the
+// viewer's collation.
 //
 // entriesChanged() reads the entries again and tells the launcher what
 // changed: "app"/"onAppDelete" for each entry gone, "app"/"onAppAdd" for each

@@ -10,12 +10,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
 #include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
+#include "host/linux/DesktopBaseArtwork.h"
+#include "host/linux/LocalWallpapers.h"
 #include "host/linux/LogindPower.h"
 #include "host/linux/SystemWifi.h"
 
@@ -42,24 +45,27 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
         config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
-    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), settings_.market);
+    buttons_ = ButtonApps::choose(ButtonApps::installed(), settings_);
+    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), buttons_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
     power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
     addHandlers();
+    drawArtworkIfNeeded();
 }
 
 SystemHost::~SystemHost() {
     // The worker's jobs report through the parts below: it goes first.
     worker_.reset();
+    wallpapers_.reset();
 }
 
 void SystemHost::writePreferredLists() {
-    if (settings_.liveTv.empty() && settings_.video.empty()) return;
+    if (buttons_.liveTv.empty() && buttons_.video.empty()) return;
     preferredListsDir_ = dataDir_ + "/system-host";
     std::error_code ec;
     fs::create_directories(preferredListsDir_, ec);
-    for (auto [name, id] : {std::pair{"tvList.txt", &settings_.liveTv}, std::pair{"moveList.txt", &settings_.video}}) {
+    for (auto [name, id] : {std::pair{"tvList.txt", &buttons_.liveTv}, std::pair{"moveList.txt", &buttons_.video}}) {
         const std::string path = preferredListsDir_ + "/" + name;
         if (id->empty()) {
             fs::remove(path, ec);   // the launcher's own list applies
@@ -109,7 +115,7 @@ void SystemHost::addHandlers() {
         return dir;
     });
     requests_.on("common", "getChannel", [this](const RequestArgs&) { return settings_.channel; });
-    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return settings_.wallpaperService; });
+    requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
     requests_.on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(autostart_.isOn()); });
     requests_.on("common", "setBootStart", [this, none](const RequestArgs& a) {
         autostart_.set(a.boolean("bootStart"));
@@ -140,8 +146,10 @@ void SystemHost::addHandlers() {
         });
     }
 
-    // No package or update source: the download desk of an empty box
-    // reports each download as failed.
+    // No package or update source: the launcher offers no default app to
+    // download, and the download desk of an empty box reports any download
+    // as failed.
+    requests_.on("download", "hasPackageSource", [](const RequestArgs&) { return std::string("false"); });
     requests_.on("download", "download", [this, none](const RequestArgs& a) {
         downloads_->downloadApk(a.string("url"), a.string("md5"));
         return none;
@@ -170,6 +178,52 @@ void SystemHost::addHandlers() {
 
 void SystemHost::addWifiHandlers() {
     desktop::addWifiRequests(requests_, *wifi_);
+}
+
+std::string SystemHost::hotWallpaperUrl() {
+    if (!settings_.wallpaperService.empty()) return settings_.wallpaperService;
+    if (!wallpapers_) {
+        // Looked for when the store first opens, not at every start; until
+        // a folder with pictures turns up, again at each opening.
+        const std::string folder = localWallpapers();
+        if (folder.empty()) {
+            LUMO_LOGW("system host: no pictures to serve as wallpapers");
+            return "";
+        }
+        try {
+            wallpapers_ = std::make_unique<desktop::WallpaperService>(folder, dataDir_ + "/cache/wallpapers");
+        } catch (const desktop::BoxFileError& e) {
+            LUMO_LOGW("system host: wallpapers: %s", e.what());
+            return "";
+        }
+    }
+    return wallpapers_->listUrl();
+}
+
+namespace {
+std::string artworkFolder(const std::string& dataDir) { return dataDir + "/cache/desktop-base"; }
+}  // namespace
+
+void SystemHost::drawArtworkIfNeeded() {
+    if (!settings_.wallpaperService.empty() || !settings_.wallpapers.empty()) return;
+    // A few seconds of drawing in all, off the UI thread, done by the time
+    // the store is opened; one job a picture, so that closing the host
+    // waits for one at most. The box's own pictures, when it has some, win.
+    const auto candidates = LocalWallpapers::candidates(settings_);
+    for (const auto& artwork : DesktopBaseArtwork::find(DesktopBaseArtwork::kRoot)) {
+        worker_->post([candidates, artwork, folder = artworkFolder(dataDir_)] {
+            if (LocalWallpapers::folder(candidates).empty()) DesktopBaseArtwork::draw(artwork, folder);
+        });
+    }
+}
+
+std::string SystemHost::localWallpapers() {
+    std::string folder = LocalWallpapers::folder(LocalWallpapers::candidates(settings_));
+    if (folder.empty() && settings_.wallpapers.empty()) {
+        waitForIdle();   // the artwork may still be drawing
+        folder = LocalWallpapers::folder({artworkFolder(dataDir_)});
+    }
+    return folder;
 }
 
 void SystemHost::checkUpdate(const std::string& tag) {

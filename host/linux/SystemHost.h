@@ -13,10 +13,20 @@
 //               in the XDG data directory)
 //   blur, wallpaper images
 //               as the simulated box does them, on a worker thread
+//   wallpapers  the settings' outside service, else the box's own pictures
+//               (LocalWallpapers) served as the simulated box serves its
+//               folder (WallpaperService), started when the store first
+//               asks; with no pictures but desktop-base's artwork, that is
+//               drawn on the worker thread from the start
+//   main buttons
+//               the installed apps the settings name, else the best fitting
+//               ones (ButtonApps): the live-TV and video entries in the
+//               preferred lists, the market entry listed as the market
 //   downloads, updates
-//               nothing to offer: a package download fails at once, an
-//               update check finds no newer version, an update download
-//               fails
+//               nothing to offer: "download"/"hasPackageSource" answers
+//               "false" (the launcher downloads no default app), a package
+//               download fails at once, an update check finds no newer
+//               version, an update download fails
 //   Wi-Fi       through NetworkManager when that part is built in; without
 //               it, off with no networks
 //   power       power off, restart, sleep through logind (LogindPower)
@@ -38,7 +48,9 @@
 #include "host/desktop/BoxContext.h"
 #include "host/desktop/DownloadDesk.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/WallpaperService.h"
 #include "host/linux/AutostartEntry.h"
+#include "host/linux/ButtonApps.h"
 #include "host/linux/DesktopEntries.h"
 #include "host/linux/SystemSettings.h"
 
@@ -71,12 +83,15 @@ public:
     void update();
     void waitForIdle();
 
-    // A folder with "tvList.txt" and "moveList.txt" naming the settings'
-    // live-TV and video entries (only those the settings name), to put in
-    // front of the launcher's resources; "" when the settings name neither.
+    // A folder with "tvList.txt" and "moveList.txt" naming the live-TV and
+    // video entries (the settings' or the chosen ones; only those there
+    // are), to put in front of the launcher's resources; "" when there is
+    // neither.
     const std::string& preferredListsDir() const { return preferredListsDir_; }
     DesktopEntries& apps() { return *apps_; }
     const AutostartEntry& autostart() const { return autostart_; }
+    // The entries the three app buttons take ("" for none).
+    const ButtonApps::Choice& buttonApps() const { return buttons_; }
     int64_t nowMs() const { return clock_.nowMs(); }
 
 private:
@@ -84,6 +99,9 @@ private:
     void addWifiHandlers();
     void writePreferredLists();
     void checkUpdate(const std::string& tag);
+    std::string hotWallpaperUrl();
+    void drawArtworkIfNeeded();
+    std::string localWallpapers();
     std::string timeText() const;
 
     std::string dataDir_;
@@ -98,8 +116,10 @@ private:
     std::unique_ptr<desktop::DownloadDesk> downloads_;
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
+    std::unique_ptr<desktop::WallpaperService> wallpapers_;
     std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;
+    ButtonApps::Choice buttons_;
     std::string preferredListsDir_;
     desktop::RequestTable requests_{"system host"};
 };

@@ -37,6 +37,7 @@ SystemSettings SystemSettings::read(const std::string& path) {
     take("video", settings.video);
     take("market", settings.market);
     take("channel", settings.channel);
+    take("wallpapers", settings.wallpapers);
     take("wallpaperService", settings.wallpaperService);
     if (auto it = doc.FindMember("screenSaverMinutes"); it != doc.MemberEnd()) {
         if (it->value.IsInt() && it->value.GetInt() >= 0 && it->value.GetInt() <= desktop::kMaxScreenSaverMinutes) {

@@ -89,16 +89,18 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     runScript("wait 4\n");
 
     std::vector<std::string> entries = run_.requestLogEntries();
-    ASSERT_GE(entries.size(), 7u);
+    ASSERT_GE(entries.size(), 8u);
     EXPECT_EQ(entries[0], "request common/getFilesDir");
     EXPECT_EQ(entries[1], "request app/getAppList");
+    // Whether the main buttons may offer their default apps for download.
+    EXPECT_EQ(entries[2], "request download/hasPackageSource");
     // The status bar asks for the time and the network state together.
-    std::vector<std::string> statusPair(entries.begin() + 2, entries.begin() + 4);
+    std::vector<std::string> statusPair(entries.begin() + 3, entries.begin() + 5);
     std::sort(statusPair.begin(), statusPair.end());
     EXPECT_EQ(statusPair, (std::vector<std::string>{"request time/getTime", "request wifi/getWifiTitle"}));
-    EXPECT_EQ(entries[4], "request update/checkUpdate");
-    EXPECT_EQ(entries[5], "request common/getScreenSaverMinutes");
-    EXPECT_EQ(entries[6], "message update/checkUpdate");
+    EXPECT_EQ(entries[5], "request update/checkUpdate");
+    EXPECT_EQ(entries[6], "request common/getScreenSaverMinutes");
+    EXPECT_EQ(entries[7], "message update/checkUpdate");
 
     const std::string log = run_.readFile("requests.jsonl");
     EXPECT_NE(log.find("\"reply\":\"" + run_.dataDir() + "\""), std::string::npos);

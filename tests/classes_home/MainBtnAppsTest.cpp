@@ -299,3 +299,37 @@ TEST_F(MainBtnAppsTest, AnInstallReportDuringTheDownloadStopsTheSpinner) {
 }
 
 }  // namespace
+
+TEST_F(MainBtnAppsTest, WithoutAPackageSourceAnEmptyButtonSaysSoAndKeepsNoChoice) {
+    host_.reply("download", "hasPackageSource", "false");
+    settings()->setStringForKey(kTvKey, "com.gone.tv");   // removed while the launcher was not running
+    installed({appJson("com.first.video", "Player")});
+    settings()->setStringForKey(kMoveKey, "com.first.video");
+    Strip* strip = openStrip();
+
+    // No default to download: the button keeps its own name and icon, and
+    // no made-up app is stored as the choice, so the next start looks again.
+    MainBtnLayer* tile = strip->getBtn(Strip::BTN_TV);
+    EXPECT_EQ(tile->getLabel()->getString(), text("tv_live"));
+    EXPECT_TRUE(tile->getIcon()->isVisible());
+    EXPECT_TRUE(!tile->getProgressLabel() || tile->getProgressLabel()->getString().empty());
+    EXPECT_EQ(strip->getTvAppInfoData()->getDownloadUrl(), "");
+    EXPECT_EQ(settings()->getStringForKey(kTvKey), "");
+    EXPECT_EQ(strip->getBtn(Strip::BTN_MARKET)->getLabel()->getString(), text("market"));
+
+    // OK says so in a toast, and asks for no download.
+    strip->tvBtnAction();
+    strip->marketBtnAction();
+    EXPECT_EQ(toasts(), 2u);
+    EXPECT_TRUE(host_.requestsFor("download", "download").empty());
+    EXPECT_EQ(tile->getSpinner(), nullptr);
+
+    // The video app removed: the same empty button, no choice kept.
+    AppInfoData player = installedApp("com.first.video", "Player");
+    strip->unInstallApkCallback(&player);
+    MainBtnLayer* video = strip->getBtn(Strip::BTN_MOVE);
+    EXPECT_EQ(video->getLabel()->getString(), text("move_order"));
+    EXPECT_TRUE(video->getIcon()->isVisible());
+    EXPECT_EQ(video->getProgressLabel()->getString(), "");
+    EXPECT_EQ(settings()->getStringForKey(kMoveKey), "");
+}

@@ -71,7 +71,8 @@ TEST_F(AppListTest, ListsTheEntriesThatShouldBeShownWithNamesIconsAndCategories)
     const auto list = appList();
     std::vector<std::string> labels;
     for (const auto& app : list) labels.push_back(app.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Chess", "Here", "Notes", "Telewizja", "Tunes", "Web"}));
+    // By category (video, audio, games, network, the rest), then by name.
+    EXPECT_EQ(labels, (std::vector<std::string>{"Telewizja", "Tunes", "Chess", "Web", "Here", "Notes"}));
 
     struct Want {
         const char* id;

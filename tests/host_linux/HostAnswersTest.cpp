@@ -98,7 +98,10 @@ TEST_F(HostAnswersTest, DownloadsAndUpdatesHaveNothingToOffer) {
 }
 
 TEST_F(HostAnswersTest, TimeFilesAndWifiAnswers) {
-    startHost();
+    // A wallpapers folder with no pictures: no service to name.
+    linux::SystemSettings settings;
+    settings.wallpapers = dataDir_ + "/no-pictures";
+    startHost(settings);
     using namespace std::chrono;
     const long long before = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     const std::string time = request(R"({"module":"time","method":"getTime"})");

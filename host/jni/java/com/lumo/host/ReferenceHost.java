@@ -52,6 +52,8 @@ public final class ReferenceHost implements Engine.RequestHandler {
                 return "false";
             case "app/getAppList":
                 return "{\"data\":{\"list\":" + appsJson + "}}";
+            case "download/hasPackageSource":
+                return "true";
             case "app/isPackageInstalled":
                 return appsJson.contains("\"pkgName\":\"" + find(PACKAGE, json) + "\"") ? "true" : "false";
             case "time/getTime":
