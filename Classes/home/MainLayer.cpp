@@ -209,7 +209,9 @@ void MainLayer::onKeyboardKeyUp(EventCustom* event) {
     } else if (isOk(key)) {
         if (keyGateOpen()) enterArrowOper(-1);
     } else if (key == KeyCode::KEY_HOME) {
-        if (keyGateOpen()) homeOper();
+        // From anywhere, a loading overlay included.
+        if (!keyGateOpen()) host()->removeLoadingLayer();
+        homeOper();
     }
 }
 

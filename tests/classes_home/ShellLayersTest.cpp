@@ -9,6 +9,7 @@
 
 #include "Data/HostMessageDispatcher.h"
 #include "HomeTestEnv.h"
+#include "apps/ApplicationLayer.h"
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/TextureCache.h"
 #include "home/MainLayer.h"
@@ -138,6 +139,23 @@ TEST_F(ShellLayersTest, TheScreenSaversMinutesFromTheHost) {
         host_.reply("common", "getScreenSaverMinutes", c.reply);
         EXPECT_EQ(PlatformInterface::getInstance()->getScreenSaverMinutes(), c.minutes);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellLayersTest, HomeLeavesALoadingOverlayAndTheGridForTheHomeScreen) {
+    MainLayer* home = MainLayer::create();
+    root()->addChild(home, 1);
+    ApplicationLayer* grid = ApplicationLayer::create();
+    home->addChild(grid);
+    home->setApplicationLayer(grid);
+    PlatformInterface::getInstance()->showLoadingLayer();
+    ASSERT_FALSE(PlatformInterface::getInstance()->getRemoteController()) << "the overlay closes the key gate";
+    press(KeyCode::KEY_HOME);
+    EXPECT_EQ(PlatformInterface::getInstance()->getLoadingLayer(), nullptr);
+    EXPECT_EQ(home->getApplicationLayer(), nullptr);
 }
 
 }  // namespace
