@@ -7,7 +7,8 @@
 //   screensaver_frames [SECONDS]     (default 60)
 //
 // It prints the frames drawn per second (on average and in the busiest
-// second), and the UI thread's CPU time per minute of show, against a
+// second), and the CPU time per minute of show (the UI thread's, and the
+// whole process's: llvmpipe draws on threads of its own), against a
 // minute of the same scene drawn at 60 frames a second (what an animation
 // running all the time would cost).
 #include <time.h>
@@ -31,16 +32,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-double threadCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Figures {
     int frames = 0;
     int busiestSecond = 0;
-    double cpuSeconds = 0;
+    double cpuSeconds = 0;       // the UI thread
+    double processSeconds = 0;   // every thread (llvmpipe draws on its own)
 };
 
 // `seconds` of simulated show; every frame drawn when `always`, else only
@@ -53,7 +55,8 @@ Figures runShow(engine::OffscreenRenderer& renderer, engine::Scene* scene, doubl
     const int steps = static_cast<int>(seconds * 60);
     std::vector<int> perSecond(static_cast<size_t>(seconds) + 1, 0);
     Figures f;
-    const double start = threadCpuSeconds();
+    const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < steps; ++i) {
         director->getTextureCache()->waitForPendingLoads();
         director->tick(1.0f / 60);
@@ -63,7 +66,8 @@ Figures runShow(engine::OffscreenRenderer& renderer, engine::Scene* scene, doubl
             ++perSecond[static_cast<size_t>(i / 60)];
         }
     }
-    f.cpuSeconds = threadCpuSeconds() - start;
+    f.cpuSeconds = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+    f.processSeconds = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
     f.busiestSecond = *std::max_element(perSecond.begin(), perSecond.end());
     saver->hide();
     saver->removeFromParentAndCleanup(true);
@@ -93,6 +97,8 @@ int main(int argc, char** argv) {
     std::printf("UI-thread CPU per minute of show: %.0f ms; the same scene at 60 frames/s: %.0f ms; ratio %.3f\n",
                 show.cpuSeconds * perMinute * 1000, always.cpuSeconds * perMinute * 1000,
                 always.cpuSeconds > 0 ? show.cpuSeconds / always.cpuSeconds : 0.0);
+    std::printf("process CPU (all threads) per minute of show: %.0f ms; at 60 frames/s: %.0f ms\n",
+                show.processSeconds * perMinute * 1000, always.processSeconds * perMinute * 1000);
     engine::Director::destroyInstance();
     PlatformInterface::destroyInstance();
     return 0;

@@ -32,8 +32,8 @@ class Sprite;
 class ScreenSaverLayer : public engine::Layer {
 public:
     static constexpr float kStepSeconds = 0.25f;
-    static constexpr int kFadeSteps = 8;
-    static constexpr float kHoldSeconds = 15;
+    static constexpr int kFadeSteps = 6;
+    static constexpr float kHoldSeconds = 30;
     // The pictures' opacity at full show: dimmed to about half.
     static constexpr int kDimOpacity = 130;
     // Stored wallpapers smaller than this (thumbnails) are left out.
