@@ -1,5 +1,8 @@
 #include "Data/LunarTwo.h"
 
+#include <cstdint>
+
+#include "engine/core/CivilDate.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -7,18 +10,20 @@ namespace {
 const char* const kWeekdayCharacters[7] = {"日", "一", "二", "三", "四", "五", "六"};
 }
 
-struct tm LunarTwo::fixedZone(long t, int zone) {
+struct tm LunarTwo::fixedZone(int64_t t, int64_t offsetSeconds) {
     // Shift the instant, then break it down as UTC: the date moves with the
     // hour, so day and month always belong to the same moment.
-    time_t shifted = 0;
+    const engine::CivilTime civil = engine::civilTimeAt(t, offsetSeconds);
     struct tm out {};
-    bool overflow = __builtin_mul_overflow(static_cast<time_t>(zone), time_t{3600}, &shifted) ||
-                    __builtin_add_overflow(shifted, static_cast<time_t>(t), &shifted);
-    if (overflow || !gmtime_r(&shifted, &out)) {
-        out = {};
-        out.tm_mday = 1;   // out of range: 1970-01-01 00:00 rather than garbage
-        out.tm_year = 70;
-    }
+    out.tm_sec = civil.second;
+    out.tm_min = civil.minute;
+    out.tm_hour = civil.hour;
+    out.tm_mday = civil.day;
+    out.tm_mon = civil.month - 1;
+    out.tm_wday = civil.weekday;
+    // Years a tm cannot hold are clamped; the clock shows no year.
+    const int64_t year = civil.year - 1900;
+    out.tm_year = year > INT32_MAX ? INT32_MAX : year < INT32_MIN ? INT32_MIN : static_cast<int>(year);
     return out;
 }
 
@@ -40,7 +45,11 @@ std::string LunarTwo::hourAndMinute(const struct tm& time) {
 }
 
 struct tm* LunarTwo::getTimeByDefaultDst(long t, int zone) {
-    struct tm broken = fixedZone(t, zone);
+    return getTimeByUtcOffset(t, static_cast<int64_t>(zone) * 3600);
+}
+
+struct tm* LunarTwo::getTimeByUtcOffset(int64_t t, int64_t offsetSeconds) {
+    struct tm broken = fixedZone(t, offsetSeconds);
     auto* record = new std::tm();
     record->tm_min = broken.tm_min;
     record->tm_hour = broken.tm_hour;
@@ -50,7 +59,7 @@ struct tm* LunarTwo::getTimeByDefaultDst(long t, int zone) {
 }
 
 std::string LunarTwo::getTimeByDstWithHourAndMinute(long t, int zone) {
-    return hourAndMinute(fixedZone(t, zone));
+    return hourAndMinute(fixedZone(t, static_cast<int64_t>(zone) * 3600));
 }
 
 std::string LunarTwo::getTimeWithHourAndMinute(long t) { return hourAndMinute(boxLocal(t)); }

@@ -3,12 +3,14 @@
 // of the home screen.
 //
 // Two ways of breaking a time down:
-//   - fixed zone (the names with "Dst"): UTC shifted by whole hours, the same
-//     on every box whatever its own time zone; the status bar's clock uses it;
+//   - fixed zone (the names with "Dst" and "UtcOffset"): UTC shifted by a
+//     fixed offset, the same on every box whatever its own time zone, on
+//     64-bit seconds (right past 2038); the status bar's clock uses it;
 //   - box local time (the others): the box's own time zone.
 // The "Default" functions take the box's clock as the time. Texts are
 // returned by value; HH:MM always has two digits a part (07:05, 00:00).
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@ public:
     // Only minute, hour, day of month and month are set, and the month is
     // 1 to 12 (not the platform's 0 to 11); every other field is zero.
     static struct tm* getTimeByDefaultDst(long t, int zone);
+    // The same for a zone `offsetSeconds` east of UTC (any whole second).
+    static struct tm* getTimeByUtcOffset(int64_t t, int64_t offsetSeconds);
     // HH:MM of t + zone hours.
     static std::string getTimeByDstWithHourAndMinute(long t, int zone);
 
@@ -39,7 +43,7 @@ public:
 
 private:
     // Copies of the platform's breakdown, so no caller shares its storage.
-    static struct tm fixedZone(long t, int zone);
+    static struct tm fixedZone(int64_t t, int64_t offsetSeconds);
     static struct tm boxLocal(long t);
     static std::string hourAndMinute(const struct tm& time);
     static long now();

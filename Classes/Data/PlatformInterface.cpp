@@ -206,6 +206,21 @@ std::string PlatformInterface::getHotWallpaperUrl() {
     return send(r);
 }
 
+std::string PlatformInterface::getLocale() {
+    HostRequest r("common", "getLocale");
+    return send(r);
+}
+
+std::string PlatformInterface::getUtcOffset() {
+    HostRequest r("time", "getUtcOffset");
+    return send(r);
+}
+
+std::string PlatformInterface::getBoxInfo() {
+    HostRequest r("common", "getBoxInfo");
+    return send(r);
+}
+
 // ---- shared helpers ----
 
 std::vector<std::string> PlatformInterface::stringSplit(std::string text, std::string separator) {

@@ -89,6 +89,15 @@ public:
                    const std::string& label);
     std::string getChannel();
     std::string getHotWallpaperUrl();
+    // The viewer's language as a BCP 47 tag ("en-US"); "" from a host that
+    // does not know the request.
+    std::string getLocale();
+    // Seconds east of UTC for the current instant, as decimal text
+    // ("-18000"); "" from a host that does not know the request.
+    std::string getUtcOffset();
+    // The box's model, system version and support lines as a JSON reply
+    // (Data/BoxInfo.h); "" from a host that does not know the request.
+    std::string getBoxInfo();
     // Minutes without a key before the screen saver starts, from
     // "common/getScreenSaverMinutes"; 0 means never. A host that does not
     // know the request, or answers anything but a whole number from 0 to

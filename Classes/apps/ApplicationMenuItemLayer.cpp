@@ -5,6 +5,7 @@
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "common/FittedText.h"
 
 namespace {
 constexpr float kAnimationSeconds = 0.1f;
@@ -66,7 +67,8 @@ void ApplicationMenuItemLayer::showItemView(const std::string& icon, const std::
         caption_->setScale(0);
         addChild(caption_, 0);
     }
-    caption_->setString(LanguageManager::getInstance()->getLocalStringByKey(captionKey.c_str()));
+    fittedtext::show(caption_, LanguageManager::getInstance()->getLocalStringByKey(captionKey.c_str()),
+                     kCaptionFontSize, kCaptionMaxWidth);
 }
 
 void ApplicationMenuItemLayer::labelShowAnimation() {

@@ -22,6 +22,12 @@ public:
     static constexpr float kFocusScale = 1.25f;
     static constexpr float kShownCaptionY = -24;
     static constexpr float kShownCaptionScale = 0.8f;
+    // The widest a caption gets, in its own units: the room under the
+    // focused entry between its neighbours (the menu's 180 pitch, entries at
+    // rest kSize wide, 16 units clear of each), at the focused entry's scale
+    // and the caption's own. A longer one is drawn smaller.
+    static constexpr float kCaptionMaxWidth =
+        (2 * (180 - kSize / 2) - 2 * 16) / (kFocusScale * kShownCaptionScale);
 
     ApplicationMenuItemLayer();
     ~ApplicationMenuItemLayer() override;

@@ -1,6 +1,7 @@
 #include "home/LumoApplication.h"
 
 #include "Data/PlatformInterface.h"
+#include "Data/ViewerLocale.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
@@ -33,6 +34,11 @@ bool LumoApplication::onLaunched() {
         files->addSearchPath(filesDir);
         files->addSearchPath(filesDir + kWallpaperDirectory);
     }
+
+    // The viewer's language and zone, before the first text is looked up.
+    ViewerLocale& locale = ViewerLocale::instance();
+    locale.refreshLanguage();
+    locale.refreshUtcOffset();
 
     director->runWithScene(LumoScene::createScene());
     return true;

@@ -6,11 +6,13 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/IntervalActions.h"
+#include "common/FittedText.h"
 #include "common/ScreenSprite.h"
 
 using namespace engine;
 
 namespace {
+constexpr float kProgressFontSize = 36;
 constexpr int kZShadow = 1;
 constexpr int kZLabel = 2;
 constexpr int kZDisc = 3;
@@ -133,13 +135,14 @@ void MainBtnLayer::setProgressLabel(const std::string& text) {
     }
     if (!progressLabel_) {
         // "Arail" is the package's own font name for this text.
-        progressLabel_ = Label::createWithSystemFont(text, "Arail", 36, {},
+        progressLabel_ = Label::createWithSystemFont(text, "Arail", kProgressFontSize, {},
                                                      TextHAlignment::CENTER, TextVAlignment::TOP);
         progressLabel_->setScale(kLabelScale);
         progressLabel_->setPosition(kCentre);
         addChild(progressLabel_, kZProgress);
     }
-    progressLabel_->setString(text);
+    // Inside the disc, whose diameter is the tile's side.
+    fittedtext::show(progressLabel_, text, kProgressFontSize, kTileSize / kLabelScale * fittedtext::kRoundShare);
 }
 
 void MainBtnLayer::showProgressAnimation() {

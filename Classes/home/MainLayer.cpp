@@ -10,6 +10,7 @@
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "Data/VersionUpdateInfo.h"
+#include "Data/ViewerLocale.h"
 #include "Data/WifiInfoVec.h"
 #include "apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
@@ -19,6 +20,8 @@
 #include "engine/core/ScrollView.h"
 #include "engine/core/StoredSettings.h"
 #include "common/ScreenSprite.h"
+#include "common/ToastLayer.h"
+#include "home/LogoLayer.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainBtnLayer.h"
 #include "home/MainStatusBarLayer.h"
@@ -440,6 +443,9 @@ void MainLayer::menuArrowOper() {
 
 void MainLayer::updateMainStatusTime(EventCustom* event) {
     const long time = static_cast<long>(reinterpret_cast<intptr_t>(event->getUserData()));
+    // Each minute the zone's offset is asked again, so a change to or from
+    // daylight saving time shows at once.
+    ViewerLocale::instance().refreshUtcOffset();
     if (statusBar_) statusBar_->showTimeAnimation(time);
     if (screenSaver_) screenSaver_->setHostTime(time);
 }
@@ -455,7 +461,43 @@ void MainLayer::updateAppList(EventCustom* event) {
 
 void MainLayer::enterForeground(EventCustom*) {
     if (screenSaver_) screenSaver_->noteActivity();
+    // The viewer may have changed the language or the zone while another
+    // app had the screen.
+    ViewerLocale& locale = ViewerLocale::instance();
+    locale.refreshUtcOffset();
+    if (locale.refreshLanguage()) {
+        rebuildHome();
+        return;
+    }
     scheduleOnce(&MainLayer::delayToTime, 0.1f);
+}
+
+void MainLayer::rebuildHome() {
+    Node* root = getParent();
+    if (!root) return;
+    // Every screen is built from the table in use, so a new language means
+    // new screens: the home screen is made again (the viewer starts from it),
+    // with the overlays of the old texts gone; an update offer on screen is
+    // shown again in the new language. It happens on the root layer's
+    // timer, after this layer's event delivery is over.
+    root->scheduleOnce(
+        [root](float) {
+            PlatformInterface* platform = PlatformInterface::getInstance();
+            VersionUpdateInfo* offer = nullptr;
+            if (UpdateVersionDialog* dialog = platform->getUpdateVersionDialog()) {
+                if (dialog->getVersionUpdateInfo()) offer = new VersionUpdateInfo(dialog->getVersionUpdateInfo());
+            }
+            platform->removeUpdateDialog();
+            platform->removeLoadingLayer();
+            std::vector<Node*> old;
+            for (Node* child : root->getChildren()) {
+                if (dynamic_cast<MainLayer*>(child) || dynamic_cast<ToastLayer*>(child)) old.push_back(child);
+            }
+            for (Node* child : old) child->removeFromParentAndCleanup(true);
+            if (MainLayer* home = MainLayer::create()) root->addChild(home, LogoLayer::kMainLayerZOrder);
+            if (offer) platform->showUpdateDialog(offer);
+        },
+        0, "lumo.language.rebuild");
 }
 
 void MainLayer::delayToTime(float) {

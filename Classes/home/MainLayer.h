@@ -101,6 +101,8 @@ private:
     void updateMainStatusTime(engine::EventCustom* event);
     void updateAppList(engine::EventCustom* event);
     void enterForeground(engine::EventCustom* event);
+    // Makes the home screen again after the language changed.
+    void rebuildHome();
     void addItemCallback(engine::EventCustom* event);
     void deleItemCallback(engine::EventCustom* event);
     void wifiChangeCallback(engine::EventCustom* event);

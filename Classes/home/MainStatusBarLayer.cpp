@@ -1,7 +1,10 @@
 #include "home/MainStatusBarLayer.h"
 
+#include <algorithm>
+
 #include "Data/LanguageManager.h"
 #include "Data/LunarTwo.h"
+#include "Data/ViewerLocale.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -17,7 +20,14 @@ constexpr float kDigitSize = 90;
 constexpr float kDateSize = 28;
 constexpr float kDigitGap = 10;
 
-std::string digitText(int digit) { return engine::format("%d", digit); }
+constexpr float kRowLeft = 60;
+constexpr float kDateGap = 36;
+// The 12-hour mark: smaller than the digits, on the date's baseline.
+constexpr float kMarkSize = 34;
+constexpr float kMarkTop = 55;
+constexpr float kMarkGap = 12;
+
+std::string digitText(int digit) { return digit < 0 ? std::string() : engine::format("%d", digit); }
 }  // namespace
 
 MainStatusBarLayer::~MainStatusBarLayer() { delete curTime_; }
@@ -51,51 +61,158 @@ Label* MainStatusBarLayer::addLabel(const std::string& text, bool digit, float x
     return label;
 }
 
-void MainStatusBarLayer::showView(long time, std::string status) {
-    setCurTime(LunarTwo::getTimeByDefaultDst(time, kClockZone));
-    const tm& t = *getCurTime();
-    const int digits[4] = {t.tm_hour / 10, t.tm_hour % 10, t.tm_min / 10, t.tm_min % 10};
+void MainStatusBarLayer::digitsOf(const tm& time, int digits[4]) const {
+    int hour = time.tm_hour;
+    if (twelveHour_) hour = hour % 12 == 0 ? 12 : hour % 12;
+    digits[0] = twelveHour_ && hour < 10 ? -1 : hour / 10;
+    digits[1] = hour % 10;
+    digits[2] = time.tm_min / 10;
+    digits[3] = time.tm_min % 10;
+}
 
-    // Shown digits left to right, the colon between hours and minutes.
-    Label* shown[4];
-    float x = 60;
+const char* MainStatusBarLayer::markText(const tm& time) const {
+    return localText(time.tm_hour < 12 ? "clock_am" : "clock_pm");
+}
+
+std::vector<std::string> MainStatusBarLayer::datePieces(const std::string& format, int month, int day) {
+    std::vector<std::string> pieces;
+    std::string literal;
+    auto flush = [&] {
+        if (!literal.empty()) pieces.push_back(std::move(literal));
+        literal.clear();
+    };
+    for (size_t i = 0; i < format.size();) {
+        std::string field;
+        if (format.compare(i, 7, "{month}") == 0) {
+            field = engine::format("%d", month);
+            i += 7;
+        } else if (format.compare(i, 5, "{day}") == 0) {
+            field = engine::format("%d", day);
+            i += 5;
+        } else if (format.compare(i, 5, "{mon}") == 0) {
+            field = localText(engine::format("month_short_%d", month).c_str());
+            i += 5;
+        } else {
+            literal += format[i++];
+            continue;
+        }
+        flush();
+        pieces.push_back(std::move(field));
+    }
+    flush();
+    return pieces;
+}
+
+void MainStatusBarLayer::showView(long time, std::string status) {
+    const ViewerLocale& locale = ViewerLocale::instance();
+    utcOffset_ = locale.utcOffsetSeconds();
+    twelveHour_ = locale.twelveHourClock();
+    markBefore_ = locale.markBeforeTime();
+    setCurTime(LunarTwo::getTimeByUtcOffset(time, utcOffset_));
+    const tm& t = *getCurTime();
+    int digits[4];
+    digitsOf(t, digits);
+
+    // Shown digits, each with its waiting twin one label height above; the
+    // row is placed once every label exists.
     for (int i = 0; i < 4; ++i) {
-        shown[i] = addLabel(digitText(digits[i]), true, x, kDigitTop, 2, TAG_HOUR_TENS + i);
-        x = rightOf(shown[i], kDigitGap);
-        if (i == 1) x = rightOf(addLabel(":", true, x, kDigitTop, 2, INVALID_TAG), kDigitGap);
+        addLabel(digitText(digits[i]), true, 0, kDigitTop, 2, TAG_HOUR_TENS + i);
+        if (i == 1) colon_ = addLabel(":", true, 0, kDigitTop, 2, INVALID_TAG);
     }
     for (int i = 0; i < 4; ++i) {
-        Label* waiting = addLabel(digitText(digits[i]), true, shown[i]->getPositionX(), kDigitTop,
-                                  2, TAG_HOUR_TENS + TAG_WAITING_OFFSET + i);
+        Label* waiting = addLabel(digitText(digits[i]), true, 0, kDigitTop, 2, TAG_HOUR_TENS + TAG_WAITING_OFFSET + i);
         waiting->setPositionY(kDigitTop + waiting->getContentSize().height);
     }
-
-    LanguageManager* strings = LanguageManager::getInstance();
-    Label* month = addLabel(engine::format("%d", t.tm_mon), false, rightOf(shown[3], 36), kDateTop,
-                            0, INVALID_TAG);
-    Label* monthWord = addLabel(strings->getLocalStringByKey("month"), false, rightOf(month, 0),
-                                kDateTop, 0, INVALID_TAG);
-    Label* day = addLabel(engine::format("%d", t.tm_mday), false, rightOf(monthWord, 0), kDateTop,
-                          0, INVALID_TAG);
-    addLabel(strings->getLocalStringByKey("day"), false, rightOf(day, 0), kDateTop, 0, INVALID_TAG);
+    if (twelveHour_) {
+        mark_ = Label::createWithSystemFont(markText(t), "Arial", kMarkSize, {}, TextHAlignment::CENTER,
+                                            TextVAlignment::TOP);
+        mark_->setAnchorPoint({0, 1});
+        mark_->setTextColor(Color4B(255, 255, 255, 255));
+        mark_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
+        mark_->setPosition(0, kMarkTop);
+        addChild(mark_, 2);
+    }
+    for (const std::string& piece : datePieces(localText("date_format"), t.tm_mon, t.tm_mday)) {
+        dateLabels_.push_back(addLabel(piece, false, 0, kDateTop, 0, INVALID_TAG));
+    }
 
     wifiIcon_ = Sprite::create();
-    wifiIcon_->setPosition(month->getPositionX() + 25, kDateTop + 25);
     addChild(wifiIcon_, 0);
+    layoutRow(digits);
     updateWifiStatus(std::move(status));
 }
 
-void MainStatusBarLayer::showTimeAnimation(long time) {
-    tm* next = LunarTwo::getTimeByDefaultDst(time, kClockZone);
-    if (!next) return;
-    const int oldHour = curTime_ ? curTime_->tm_hour : -1;
-    const int oldMinute = curTime_ ? curTime_->tm_min : -1;
-    setCurTime(next);
+void MainStatusBarLayer::layoutRow(const int digits[4]) {
+    float x = kRowLeft;
+    if (mark_ && markBefore_) {
+        mark_->setPositionX(x);
+        x = rightOf(mark_, kMarkGap);
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* shown = getChildByTag<Label>(TAG_HOUR_TENS + i);
+        auto* waiting = getChildByTag<Label>(TAG_HOUR_TENS + TAG_WAITING_OFFSET + i);
+        if (shown) shown->setPositionX(x);
+        if (waiting) waiting->setPositionX(x);
+        // A blank digit takes no room; a digit takes the wider of its two
+        // labels, whichever is about to be shown.
+        if (digits[i] >= 0) {
+            float width = 0;
+            for (Label* label : {shown, waiting}) {
+                if (label) width = std::max(width, label->getContentSize().width);
+            }
+            x += width + kDigitGap;
+        }
+        if (i == 1 && colon_) {
+            colon_->setPositionX(x);
+            x = rightOf(colon_, kDigitGap);
+        }
+    }
+    x -= kDigitGap;   // the right edge of the minute ones
+    if (mark_ && !markBefore_) {
+        mark_->setPositionX(x + kMarkGap);
+        x = rightOf(mark_, 0);
+    }
+    x += kDateGap;
+    const float dateLeft = x;
+    for (Label* piece : dateLabels_) {
+        piece->setPositionX(x);
+        x = rightOf(piece, 0);
+    }
+    if (wifiIcon_) wifiIcon_->setPosition(dateLeft + 25, kDateTop + 25);
+}
 
-    const int oldDigits[4] = {oldHour < 0 ? -1 : oldHour / 10, oldHour < 0 ? -1 : oldHour % 10,
-                              oldMinute < 0 ? -1 : oldMinute / 10, oldMinute < 0 ? -1 : oldMinute % 10};
-    const int newDigits[4] = {next->tm_hour / 10, next->tm_hour % 10, next->tm_min / 10,
-                              next->tm_min % 10};
+void MainStatusBarLayer::showTimeAnimation(long time) {
+    utcOffset_ = ViewerLocale::instance().utcOffsetSeconds();
+    tm* next = LunarTwo::getTimeByUtcOffset(time, utcOffset_);
+    if (!next) return;
+    int oldDigits[4] = {-2, -2, -2, -2};   // none shown yet: every digit rolls
+    if (curTime_) digitsOf(*curTime_, oldDigits);
+    setCurTime(next);
+    int newDigits[4];
+    digitsOf(*next, newDigits);
+
+    // The mark changing, or a 12-hour clock's hour tens coming or going,
+    // moves the row: it is set at once, every digit at rest, before the
+    // changed digits roll in their new places.
+    bool rowChanged = (newDigits[0] < 0) != (oldDigits[0] < 0);
+    if (mark_ && mark_->getString() != markText(*next)) {
+        mark_->setString(markText(*next));
+        rowChanged = true;
+    }
+    if (rowChanged) {
+        for (int i = 0; i < 4; ++i) {
+            auto* shown = getChildByTag<Label>(TAG_HOUR_TENS + i);
+            auto* waiting = getChildByTag<Label>(TAG_HOUR_TENS + TAG_WAITING_OFFSET + i);
+            if (!shown || !waiting) continue;
+            shown->stopAllActions();
+            waiting->stopAllActions();
+            shown->setPositionY(kDigitTop);
+            waiting->setPositionY(kDigitTop + waiting->getContentSize().height);
+            // The label that rolls in must be measured with its new text.
+            if (newDigits[i] != oldDigits[i]) waiting->setString(digitText(newDigits[i]));
+        }
+        layoutRow(newDigits);
+    }
     for (int i = 0; i < 4; ++i) {
         if (newDigits[i] == oldDigits[i]) continue;
         const int shownTag = TAG_HOUR_TENS + i;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "Data/LanguageManager.h"
 #include "Data/LunarTwo.h"
 #include "Data/PlatformInterface.h"
+#include "Data/ViewerLocale.h"
 #include "common/ScreenSprite.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -15,11 +17,11 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Label.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
 #include "home/MainLayer.h"
-#include "home/MainStatusBarLayer.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
@@ -291,10 +293,18 @@ void ScreenSaverLayer::setHostTime(long seconds) {
     if (showing_) updateClock();
 }
 
+// In the viewer's zone and clock style, as the status bar shows it.
 std::string ScreenSaverLayer::clockText() const {
     const double elapsed = engine::Director::getInstance()->getTotalTime() - hostTimeAt_;
-    return LunarTwo::getTimeByDstWithHourAndMinute(hostSeconds_ + static_cast<long>(elapsed),
-                                                   MainStatusBarLayer::kClockZone);
+    const ViewerLocale& locale = ViewerLocale::instance();
+    std::unique_ptr<tm> t(LunarTwo::getTimeByUtcOffset(hostSeconds_ + static_cast<int64_t>(elapsed),
+                                                       locale.utcOffsetSeconds()));
+    if (!t) return "";
+    if (!locale.twelveHourClock()) return engine::format("%02d:%02d", t->tm_hour, t->tm_min);
+    const int hour = t->tm_hour % 12 == 0 ? 12 : t->tm_hour % 12;
+    const std::string time = engine::format("%d:%02d", hour, t->tm_min);
+    const std::string mark = localText(t->tm_hour < 12 ? "clock_am" : "clock_pm");
+    return locale.markBeforeTime() ? mark + " " + time : time + " " + mark;
 }
 
 void ScreenSaverLayer::updateClock() {

@@ -1,5 +1,6 @@
 #include "settings/AboutLayer.h"
 
+#include "Data/BoxInfo.h"
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/Director.h"
@@ -17,8 +18,8 @@ constexpr float kTopParagraphGap = 312;
 constexpr float kParagraphGap = 30;
 constexpr float kContactGap = 164;
 constexpr float kLineGap = 30;
-constexpr float kQrRightGap = 530;
-constexpr float kQrAboveContact = 75;
+constexpr float kTightContactGap = 80;
+constexpr float kTightLineGap = 18;
 const Vec2 kCentreAnchor(0.5f, 0.5f);
 const Vec2 kLeftAnchor(0, 0.5f);
 }  // namespace
@@ -33,14 +34,16 @@ bool AboutLayer::init() {
     setContentSize(Director::getInstance()->getWinSize());
     addChild(SettingBackground::create());
     addTexts();
-    addContactLines();
-    addQrCode();
+    addInfoLines();
     return true;
 }
 
 Label* AboutLayer::addLabel(const char* key, float fontSize, Vec2 anchor) {
-    Label* label = Label::createWithSystemFont(LanguageManager::getInstance()->getLocalStringByKey(key), "Arial",
-                                               fontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
+    return addText(LanguageManager::getInstance()->getLocalStringByKey(key), fontSize, anchor);
+}
+
+Label* AboutLayer::addText(const std::string& text, float fontSize, Vec2 anchor) {
+    Label* label = Label::createWithSystemFont(text, "Arial", fontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     label->setColor(Color3B::WHITE);
     label->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
     label->setAnchorPoint(anchor);
@@ -75,20 +78,35 @@ void AboutLayer::addTexts() {
     placeBelow(bottom_, top_, kParagraphGap);
 }
 
-void AboutLayer::addContactLines() {
-    forum_ = addLabel("official_forum", 34, kLeftAnchor);
-    placeBelow(forum_, bottom_, kContactGap);
-    qq_ = addLabel("official_qq", 34, kLeftAnchor);
-    placeBelow(qq_, forum_, kLineGap);
-    contact_ = addLabel("call_way", 34, kLeftAnchor);
-    placeBelow(contact_, qq_, kLineGap);
-}
-
-void AboutLayer::addQrCode() {
-    qr_ = Sprite::create("setting_about_us_qr.jpg");
-    if (!qr_) return;
-    const float imageWidth = qr_->getContentSize().width;
-    if (imageWidth > 0) qr_->setScale(kQrWidth / imageWidth);
-    qr_->setPosition(getContentSize().width - kQrRightGap, contact_->getPositionY() + kQrAboveContact);
-    addChild(qr_);
+// The launcher's version, then what the host tells of the box and its
+// support, each line only when there is something to say.
+void AboutLayer::addInfoLines() {
+    const BoxInfo box = BoxInfo::fromHost();
+    const struct {
+        const char* key;
+        std::string value;
+        Label** slot;
+    } lines[] = {
+        {"about_launcher_version", BoxInfo::launcherVersion(), &version_},
+        {"about_box_model", box.model, &model_},
+        {"about_box_version", box.version, &system_},
+        {"official_forum", box.forum, &forum_},
+        {"official_qq", box.group, &qq_},
+        {"call_way", box.phone, &contact_},
+    };
+    size_t count = 0;
+    for (const auto& line : lines) count += line.value.empty() ? 0 : 1;
+    // Up to three lines keep the page's airy spacing; more close up so the
+    // block stays on the screen.
+    const bool roomy = count <= 3;
+    Label* above = bottom_;
+    for (const auto& line : lines) {
+        if (line.value.empty()) continue;
+        Label* label = addText(BoxInfo::textWithValue(line.key, line.value), 34, kLeftAnchor);
+        placeBelow(label, above, above == bottom_ ? (roomy ? kContactGap : kTightContactGap)
+                                                  : (roomy ? kLineGap : kTightLineGap));
+        *line.slot = label;
+        infoLines_.push_back(label);
+        above = label;
+    }
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The about page, opened from the settings screen: a title, a thin
-// separator, two paragraphs about the product, three contact lines and a
-// QR code. Each block is placed below the one above it by that block's
-// measured height, so a paragraph that wraps to more lines pushes the rest
-// down.
+// separator, two paragraphs about the product, then the launcher's version
+// and what the host tells (common/getBoxInfo, Data/BoxInfo.h): the box's
+// model and system version and up to three support lines (forum, chat
+// group, phone), each shown only when the host gives it. Each block is
+// placed below the one above it by that block's measured height, so a
+// paragraph that wraps to more lines pushes the rest down.
+
+#include <string>
+#include <vector>
 
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
@@ -13,7 +18,6 @@
 class AboutLayer : public engine::Layer {
 public:
     static constexpr float kSeparatorWidth = 1200;
-    static constexpr float kQrWidth = 210;
 
     static AboutLayer* create() { return engine::create<AboutLayer>(); }
     AboutLayer() = default;
@@ -25,15 +29,20 @@ public:
     engine::Label* getTitle() const { return title_; }
     engine::Label* getTopParagraph() const { return top_; }
     engine::Label* getBottomParagraph() const { return bottom_; }
+    // The lines below the paragraphs; null when not shown.
+    engine::Label* getVersionLine() const { return version_; }
+    engine::Label* getModelLine() const { return model_; }
+    engine::Label* getSystemLine() const { return system_; }
     engine::Label* getForumLine() const { return forum_; }
     engine::Label* getQqLine() const { return qq_; }
     engine::Label* getContactLine() const { return contact_; }
-    engine::Sprite* getQrCode() const { return qr_; }
+    // Those shown, top to bottom.
+    const std::vector<engine::Label*>& getInfoLines() const { return infoLines_; }
 
 private:
     void addTexts();
-    void addContactLines();
-    void addQrCode();
+    void addInfoLines();
+    engine::Label* addText(const std::string& text, float fontSize, engine::Vec2 anchor);
     // A label of the page's style with the localised text of `key`.
     engine::Label* addLabel(const char* key, float fontSize, engine::Vec2 anchor);
     // Places a left-anchored label `gap` below the lower edge of `above`.
@@ -46,5 +55,8 @@ private:
     engine::Label* forum_ = nullptr;
     engine::Label* qq_ = nullptr;
     engine::Label* contact_ = nullptr;
-    engine::Sprite* qr_ = nullptr;
+    engine::Label* version_ = nullptr;
+    engine::Label* model_ = nullptr;
+    engine::Label* system_ = nullptr;
+    std::vector<engine::Label*> infoLines_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Data/LanguageManager.h"
+#include "Data/BoxInfo.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -81,7 +82,14 @@ Color3B CheckUpdateLayer::getColorByIndex(int index) {
 
 void CheckUpdateLayer::showUnUpdateText() {
     showTitle();
-    if (info_ && !info_->getUpdateInfo().empty()) addNoteLines();
+    if (info_ && !info_->getUpdateInfo().empty()) {
+        addNoteLines();
+    } else {
+        // Nothing newer and nothing to read: say so, with the version the
+        // viewer has.
+        addNoteLines({localText("update_latest"),
+                      BoxInfo::textWithValue("update_current_version", BoxInfo::launcherVersion())});
+    }
 }
 
 void CheckUpdateLayer::showUpdateText() {
@@ -105,6 +113,10 @@ void CheckUpdateLayer::addNoteLines() {
     if (info_ && !info_->getUpdateInfo().empty()) {
         lines = PlatformInterface::stringSplit(info_->getUpdateInfo(), "\r\n");
     }
+    addNoteLines(lines);
+}
+
+void CheckUpdateLayer::addNoteLines(const std::vector<std::string>& lines) {
     setLableCount(static_cast<int>(lines.size()));
     const Size win = winSize();
     ReleaseNotes::Layout layout;

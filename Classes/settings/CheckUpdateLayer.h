@@ -93,6 +93,7 @@ public:
 private:
     void showTitle();
     void addNoteLines();
+    void addNoteLines(const std::vector<std::string>& lines);
     void removeNoteLines();
     void removeOfferButtons();
     UpdateBtnLayer* addButton(int tag, int colour, const char* captionKey, bool focused, float left);

@@ -3,6 +3,7 @@
 #include "Data/LanguageManager.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
+#include "common/FittedText.h"
 #include "common/ScreenSprite.h"
 
 using namespace engine;
@@ -46,11 +47,12 @@ void SettingItemLayer::showIcon(const std::string& image) {
 void SettingItemLayer::showLabel(const std::string& key) {
     const std::string text = LanguageManager::getInstance()->getLocalStringByKey(key.c_str());
     if (label_) {
-        label_->setString(text);
+        fittedtext::show(label_, text, kLabelFontSize, kLabelMaxWidth);
         return;
     }
-    label_ = Label::createWithSystemFont(text, "Arial", 42, {}, TextHAlignment::CENTER,
+    label_ = Label::createWithSystemFont("", "Arial", kLabelFontSize, {}, TextHAlignment::CENTER,
                                          TextVAlignment::TOP);
+    fittedtext::show(label_, text, kLabelFontSize, kLabelMaxWidth);
     label_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
     label_->setPosition(labelHiddenPosition());
     label_->setScale(0);

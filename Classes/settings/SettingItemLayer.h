@@ -18,6 +18,13 @@ public:
     // The caption's scale when shown: the inverse of the focused tile's 1.2,
     // so it reads at its natural size.
     static constexpr float kLabelShownScale = 0.8333333f;
+    static constexpr float kLabelFontSize = 42;
+    // The widest a caption gets, in its own units: the room under a focused
+    // tile between its neighbours (the settings row's 204 step, tiles at
+    // rest kTileSize wide, 16 units clear of each), at the focused tile's
+    // 1.2 and the caption's own scale. A longer one is drawn smaller.
+    static constexpr float kLabelMaxWidth =
+        (2 * (204 - kTileSize / 2) - 2 * 16) / (1.2f * kLabelShownScale);
     static constexpr float kLabelSeconds = 0.1f;
 
     static SettingItemLayer* create() { return engine::create<SettingItemLayer>(); }

@@ -2,12 +2,16 @@
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
+#include "common/FittedText.h"
 #include "settings/WifiScreenParts.h"
 
 namespace {
 constexpr const char* kTintedImage = "icon_bg_color.png";
 constexpr const char* kNeutralImage = "main_icon_logo_bg.png";
 constexpr float kCentre = UpdateBtnLayer::kSide / 2;
+constexpr float kCaptionSize = 40;
+// The caption keeps inside the round face.
+constexpr float kCaptionWidth = UpdateBtnLayer::kSide * fittedtext::kRoundShare;
 // Shadow, then background, then caption, whichever is made first.
 constexpr int kShadowZ = 0;
 constexpr int kBackgroundZ = 1;
@@ -39,11 +43,12 @@ void UpdateBtnLayer::showIconAndLabel(const engine::Color3B& colour, const std::
     }
 
     if (!caption_) {
-        caption_ = wifiscreen::shadowedLabel(caption, 40, "Arail");
+        caption_ = wifiscreen::shadowedLabel("", kCaptionSize, "Arail");
+        fittedtext::show(caption_, caption, kCaptionSize, kCaptionWidth);
         caption_->setPosition(kCentre, kCentre);
         addChild(caption_, kCaptionZ);
     } else if (!caption.empty()) {
-        caption_->setString(caption);
+        fittedtext::show(caption_, caption, kCaptionSize, kCaptionWidth);
     }
 }
 

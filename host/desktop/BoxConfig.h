@@ -76,6 +76,13 @@ struct BoxConfig {
     std::string path;                       // the box file itself
     std::optional<int64_t> clockMs;         // start time; none = system clock
     std::string channel = "desktop";
+    std::string locale = "zh-CN";           // the viewer's language, a BCP 47 tag
+    std::string timeZone = "Asia/Shanghai"; // an IANA zone name of the system's database
+    std::string model;                      // the box's model name; "" = not told
+    std::string systemVersion;              // the box's system version; "" = not told
+    std::string supportForum;               // support lines of the about page; "" = none
+    std::string supportGroup;
+    std::string supportPhone;
     std::string wallpaperService;           // an outside service; wins over wallpapersDir
     std::string wallpapersDir;              // pictures the box serves itself (absolute once read)
     bool bootStart = false;

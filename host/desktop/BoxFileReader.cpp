@@ -168,6 +168,16 @@ BoxConfig BoxFileReader::readText(const std::string& text, const std::string& pa
     config.path = path;
     readClock(root, config);
     root.read("channel", config.channel);
+    root.read("locale", config.locale);
+    root.read("timeZone", config.timeZone);
+    root.read("model", config.model);
+    root.read("systemVersion", config.systemVersion);
+    if (root.has("support")) {
+        JsonFieldReader support = root.object("support");
+        support.read("forum", config.supportForum);
+        support.read("group", config.supportGroup);
+        support.read("phone", config.supportPhone);
+    }
     root.read("wallpaperService", config.wallpaperService);
     root.read("wallpapers", config.wallpapersDir);
     config.wallpapersDir = anchored(config.wallpapersDir, folder);

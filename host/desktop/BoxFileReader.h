@@ -4,6 +4,10 @@
 //   {
 //     "clock": "2024-05-01T08:30:00Z",        (or milliseconds since 1970)
 //     "channel": "desktop", "bootStart": false, "ethernet": false,
+//     "locale": "zh-CN",                      (the viewer's language, BCP 47)
+//     "timeZone": "Asia/Shanghai",            (IANA name; unknown: BoxFileError)
+//     "model": "Lumo Box S1", "systemVersion": "9.0",
+//     "support": {"forum", "group", "phone"}, (about page lines; none: hidden)
 //     "launcherVersionCode": 1,
 //     "wallpaperService": "http://127.0.0.1:8090/hot.json",
 //     "wallpapers": "wallpapers",             (a folder of pictures the box serves)

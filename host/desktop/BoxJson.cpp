@@ -1,5 +1,7 @@
 #include "host/desktop/BoxJson.h"
 
+#include <utility>
+
 namespace desktop {
 
 std::string BoxJson::message(const char* module, const char* action, const Fill& fill) {
@@ -67,6 +69,18 @@ void BoxJson::number(Writer& w, const char* key, int value) {
 void BoxJson::boolean(Writer& w, const char* key, bool value) {
     w.Key(key);
     w.Bool(value);
+}
+
+std::string BoxJson::boxInfoReply(const BoxInfo& info) {
+    return dataReply([&info](Writer& w) {
+        const std::pair<const char*, const std::string*> members[] = {
+            {"model", &info.model}, {"version", &info.version}, {"forum", &info.forum},
+            {"group", &info.group}, {"phone", &info.phone},
+        };
+        for (const auto& [key, value] : members) {
+            if (!value->empty()) string(w, key, *value);
+        }
+    });
 }
 
 }  // namespace desktop

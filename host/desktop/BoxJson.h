@@ -32,6 +32,13 @@ public:
     // The same members without the enclosing object (a message's "data").
     static void writeAppMembers(Writer& w, const BoxApp& app);
     static void string(Writer& w, const char* key, const std::string& value);
+
+    // What common/getBoxInfo answers: {"data":{"model":…,"version":…,
+    // "forum":…,"group":…,"phone":…}}, empty members left out.
+    struct BoxInfo {
+        std::string model, version, forum, group, phone;
+    };
+    static std::string boxInfoReply(const BoxInfo& info);
     static void number(Writer& w, const char* key, int value);
     static void boolean(Writer& w, const char* key, bool value);
 };

@@ -30,6 +30,15 @@ DesktopBox::DesktopBox(BoxConfig config, const std::string& dataDir, TimeSource 
     if (dataDir_.empty() || !files->createDirectory(dataDir_)) {
         throw BoxFileError(dataDir_ + ": cannot create the data directory");
     }
+    zone_ = TimeZoneRules::loadZone(config_.timeZone);
+    if (!zone_ && config_.timeZone == BoxConfig().timeZone) {
+        // A system without the time-zone database still shows the default zone.
+        zone_ = TimeZoneRules::fromPosixRule("CST-8");
+    }
+    if (!zone_) {
+        throw BoxFileError(config_.path + ": timeZone: \"" + config_.timeZone + "\" is not a zone of the system's " +
+                           "time-zone database (" + TimeZoneRules::kZoneInfoDir + ")");
+    }
     state_ = BoxState::load(stateFilePath(), config_);
     // Made here, on the UI thread, before the worker can post to it.
     engine::Director::getInstance();
@@ -79,6 +88,9 @@ void DesktopBox::addHandlers() {
     requests_.on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
     requests_.on("common", "getCacheDir", [this](const RequestArgs&) { return cacheDir(); });
     requests_.on("common", "getChannel", [this](const RequestArgs&) { return config_.channel; });
+    requests_.on("common", "getLocale", [this](const RequestArgs&) { return config_.locale; });
+    requests_.on("time", "getUtcOffset", [this](const RequestArgs&) { return utcOffsetText(); });
+    requests_.on("common", "getBoxInfo", [this](const RequestArgs&) { return boxInfoReply(); });
     requests_.on("common", "getHotWallpaperUrl", [this](const RequestArgs&) { return hotWallpaperUrl(); });
     requests_.on("common", "getBootStart", [this, flag](const RequestArgs&) { return flag(state_.bootStart); });
     requests_.on("common", "setBootStart", [this, none](const RequestArgs& a) {
@@ -139,6 +151,19 @@ void DesktopBox::addHandlers() {
     addWifiRequests(requests_, *wifi_);
     addPowerRequests(requests_, power_);
     addScreenSaverRequest(requests_, config_.screenSaverMinutes);
+}
+
+// The zone's offset at the box's own clock, so a box file's clock can run
+// across a change to or from daylight saving time.
+std::string DesktopBox::utcOffsetText() const {
+    const int64_t ms = clock_.nowMs();
+    const int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    return std::to_string(zone_ ? zone_->offsetAt(seconds) : 8 * 3600);
+}
+
+std::string DesktopBox::boxInfoReply() const {
+    return BoxJson::boxInfoReply({config_.model, config_.systemVersion, config_.supportForum, config_.supportGroup,
+                                  config_.supportPhone});
 }
 
 std::string DesktopBox::timeText() const {

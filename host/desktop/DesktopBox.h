@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Classes/Data/HostChannel.h"
@@ -34,6 +35,7 @@
 #include "host/desktop/BoxPower.h"
 #include "host/desktop/DownloadDesk.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/TimeZoneRules.h"
 #include "host/desktop/WallpaperService.h"
 #include "host/desktop/WifiRadio.h"
 
@@ -85,6 +87,8 @@ private:
     std::string timeText() const;
     std::string cacheDir() const;
     std::string hotWallpaperUrl() const;
+    std::string utcOffsetText() const;
+    std::string boxInfoReply() const;
 
     BoxConfig config_;
     std::string dataDir_;
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<WallpaperService> wallpapers_;
     BoxPower power_{config_.power};
     RequestTable requests_{"box"};
+    std::optional<TimeZoneRules> zone_;   // the box file's timeZone
 };
 
 }  // namespace desktop

@@ -20,6 +20,7 @@
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
 #include "host/linux/LogindPower.h"
+#include "host/linux/SystemLocale.h"
 #include "host/linux/SystemWifi.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,16 @@ void SystemHost::addHandlers() {
     auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
 
     requests_.on("time", "getTime", [this](const RequestArgs&) { return timeText(); });
+    requests_.on("common", "getLocale", [](const RequestArgs&) { return SystemLocale::languageTag(); });
+    requests_.on("common", "getBoxInfo", [this](const RequestArgs&) {
+        const std::string model = settings_.model.empty() ? SystemLocale::machineModel() : settings_.model;
+        return BoxJson::boxInfoReply({model, SystemLocale::systemName(), settings_.supportForum,
+                                      settings_.supportGroup, settings_.supportPhone});
+    });
+    requests_.on("time", "getUtcOffset", [this](const RequestArgs&) {
+        const int64_t ms = clock_.nowMs();
+        return std::to_string(SystemLocale::utcOffsetAt(ms / 1000 - (ms % 1000 < 0 ? 1 : 0)));
+    });
     requests_.on("common", "getFilesDir", [this](const RequestArgs&) { return dataDir_; });
     requests_.on("common", "getCacheDir", [this](const RequestArgs&) {
         std::string dir = dataDir_ + "/cache";

@@ -39,6 +39,15 @@ SystemSettings SystemSettings::read(const std::string& path) {
     take("channel", settings.channel);
     take("wallpapers", settings.wallpapers);
     take("wallpaperService", settings.wallpaperService);
+    take("model", settings.model);
+    auto support = doc.FindMember("support");
+    if (support != doc.MemberEnd() && support->value.IsObject()) {
+        for (auto [name, field] : {std::pair{"forum", &settings.supportForum}, std::pair{"group", &settings.supportGroup},
+                                   std::pair{"phone", &settings.supportPhone}}) {
+            auto it = support->value.FindMember(name);
+            if (it != support->value.MemberEnd() && it->value.IsString()) *field = it->value.GetString();
+        }
+    }
     if (auto it = doc.FindMember("screenSaverMinutes"); it != doc.MemberEnd()) {
         if (it->value.IsInt() && it->value.GetInt() >= 0 && it->value.GetInt() <= desktop::kMaxScreenSaverMinutes) {
             settings.screenSaverMinutes = it->value.GetInt();

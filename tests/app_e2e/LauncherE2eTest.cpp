@@ -89,18 +89,21 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     runScript("wait 4\n");
 
     std::vector<std::string> entries = run_.requestLogEntries();
-    ASSERT_GE(entries.size(), 8u);
+    ASSERT_GE(entries.size(), 10u);
     EXPECT_EQ(entries[0], "request common/getFilesDir");
-    EXPECT_EQ(entries[1], "request app/getAppList");
+    // The viewer's language and zone, before the logo's first text.
+    EXPECT_EQ(entries[1], "request common/getLocale");
+    EXPECT_EQ(entries[2], "request time/getUtcOffset");
+    EXPECT_EQ(entries[3], "request app/getAppList");
     // Whether the main buttons may offer their default apps for download.
-    EXPECT_EQ(entries[2], "request download/hasPackageSource");
+    EXPECT_EQ(entries[4], "request download/hasPackageSource");
     // The status bar asks for the time and the network state together.
-    std::vector<std::string> statusPair(entries.begin() + 3, entries.begin() + 5);
+    std::vector<std::string> statusPair(entries.begin() + 5, entries.begin() + 7);
     std::sort(statusPair.begin(), statusPair.end());
     EXPECT_EQ(statusPair, (std::vector<std::string>{"request time/getTime", "request wifi/getWifiTitle"}));
-    EXPECT_EQ(entries[5], "request update/checkUpdate");
-    EXPECT_EQ(entries[6], "request common/getScreenSaverMinutes");
-    EXPECT_EQ(entries[7], "message update/checkUpdate");
+    EXPECT_EQ(entries[7], "request update/checkUpdate");
+    EXPECT_EQ(entries[8], "request common/getScreenSaverMinutes");
+    EXPECT_EQ(entries[9], "message update/checkUpdate");
 
     const std::string log = run_.readFile("requests.jsonl");
     EXPECT_NE(log.find("\"reply\":\"" + run_.dataDir() + "\""), std::string::npos);

@@ -29,7 +29,8 @@ class SystemHostE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string xdg = run_.path("xdg");
-        for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LANGUAGE", "DBUS_SYSTEM_BUS_ADDRESS"}) {
+        for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LANGUAGE", "DBUS_SYSTEM_BUS_ADDRESS",
+                                 "LC_ALL", "LC_MESSAGES", "LANG", "TZ"}) {
             const char* value = std::getenv(name);
             saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -110,6 +111,51 @@ TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
     ASSERT_TRUE(fs::exists(run_.path("started.txt")));
     EXPECT_EQ(run_.readFile("started.txt"), "--channel\n1\n");
     EXPECT_NE(log.find(R"("method":"openApp","data":{"pkgName":"org.example.Tv.desktop")"), std::string::npos);
+}
+
+TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
+    // LC_ALL wins over LANG when set; set empty it counts as unset.
+    const struct {
+        const char* lcAll;
+        const char* lang;
+        const char* tz;
+        const char* tag;
+        const char* offsets[2];   // winter, summer
+        bool twelveHour;
+        const char* dateSign;     // a piece of the date in that language
+    } kCases[] = {
+        {"", "de_DE.UTF-8", "Europe/Berlin", "de-DE", {"3600", "7200"}, false, ". "},
+        {"en_US.UTF-8", "de_DE.UTF-8", ":America/New_York", "en-US", {"-18000", "-14400"}, true, " "},
+        {nullptr, "C", "JST-9", "en", {"32400", "32400"}, true, " "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.tag);
+        if (c.lcAll) setenv("LC_ALL", c.lcAll, 1);
+        else unsetenv("LC_ALL");
+        unsetenv("LC_MESSAGES");
+        setenv("LANG", c.lang, 1);
+        setenv("TZ", c.tz, 1);
+        std::filesystem::remove(run_.path("requests.jsonl"));
+        runScript("wait 4\ndump " + run_.path("home.json") + "\n");
+        const std::string log = run_.readFile("requests.jsonl");
+        EXPECT_NE(log.find(std::string(R"("method":"getLocale"},"reply":")") + c.tag + "\""), std::string::npos) << log;
+        // Today's offset is the zone's winter or summer one.
+        const bool winter = log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[0] + "\"") !=
+                            std::string::npos;
+        const bool summer = log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[1] + "\"") !=
+                            std::string::npos;
+        EXPECT_TRUE(winter || summer) << log;
+        // The status bar reads in the language: no Chinese date, a mark
+        // only on the 12-hour clock.
+        rapidjson::Document home = run_.readJson("home.json");
+        const Node* bar = findFirst(home, "MainStatusBarLayer");
+        ASSERT_NE(bar, nullptr);
+        const std::string text = joinedText(*bar);
+        EXPECT_EQ(text.find("月"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.dateSign), std::string::npos) << text;
+        const bool marked = text.find("AM") != std::string::npos || text.find("PM") != std::string::npos;
+        EXPECT_EQ(marked, c.twelveHour) << text;
+    }
 }
 
 }  // namespace

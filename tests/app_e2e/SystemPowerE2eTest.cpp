@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LauncherRun.h"
 #include "MockLogind.h"
@@ -20,21 +22,37 @@
 namespace e2e {
 namespace {
 
-// Runs the launcher on the system host, on the run's own XDG tree and this bus.
+// Environment variables set for a while, then put back as they were.
+class EnvironmentFor {
+public:
+    explicit EnvironmentFor(const std::vector<std::pair<std::string, std::string>>& values) {
+        for (const auto& [name, value] : values) {
+            const char* was = std::getenv(name.c_str());
+            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~EnvironmentFor() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Runs the launcher on the system host, on the run's own XDG tree and this
+// bus, in Simplified Chinese (the texts the checks read).
 RunResult runSystemHost(LauncherRun& run, const std::string& bus, const std::string& script) {
-    const char* saved = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", bus.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", run.path("config").c_str(), 1);
-    setenv("XDG_DATA_HOME", run.path("share").c_str(), 1);
+    EnvironmentFor environment({{"DBUS_SYSTEM_BUS_ADDRESS", bus},
+                                {"XDG_CONFIG_HOME", run.path("config")},
+                                {"XDG_DATA_HOME", run.path("share")},
+                                {"LC_ALL", "zh_CN.UTF-8"}});
     run.writeFile("script.txt", script);
-    RunResult result = run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
-                                   run.path("script.txt"), "--requests-log", run.path("requests.jsonl")});
-    if (before) setenv("DBUS_SYSTEM_BUS_ADDRESS", before->c_str(), 1);
-    else unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
-    return result;
+    return run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
+                       run.path("script.txt"), "--requests-log", run.path("requests.jsonl")});
 }
 
 std::vector<std::string> powerEntries(const Node& tree) {

@@ -15,6 +15,7 @@
 #include "../classes_shell/TempDir.h"
 #include "Data/CustKeyEventData.h"
 #include "Data/LanguageManager.h"
+#include "Data/ViewerLocale.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -32,6 +33,7 @@ protected:
             {std::string(LUMO_SOURCE_DIR) + "/Resources", files_.path()});
         LanguageManager::destroyInstance();
         PlatformInterface::destroyInstance();
+        ViewerLocale::instance().reset();
         settings()->open(files_.path() + "/settings.db");
 
         engine::Scene* scene = engine::Scene::create();
@@ -45,6 +47,7 @@ protected:
         engine::Director::destroyInstance();
         PlatformInterface::destroyInstance();
         LanguageManager::destroyInstance();
+        ViewerLocale::instance().reset();
         settings()->close();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
     }

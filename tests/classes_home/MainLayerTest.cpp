@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -496,6 +498,41 @@ TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
     EXPECT_EQ(rebuilt->getCurTime()->tm_hour, 11);
     EXPECT_EQ(rebuilt->getPosition(), Vec2(0, 0));
     EXPECT_EQ(home_->getStatusView()->getContainer()->getChildrenCount(), 1u);
+}
+
+TEST_F(MainLayerTest, ANewLanguageOnComingBackBuildsTheHomeScreenAgainInIt) {
+    host_.reply("time", "getTime", "1427767140000");   // 01:59 UTC
+    ViewerLocale::instance().refreshLanguage();         // the host says nothing: zh-CN
+    makeHome();
+    EXPECT_EQ(LanguageManager::getInstance()->currentLanguage(), "zh-CN");
+    EXPECT_EQ(home_->getMainStatusBarLayer()->getChildByTag<Label>(1)->getString(), "0");   // 09:59
+
+    // While another app ran, the viewer chose English in New York.
+    host_.reply("common", "getLocale", "en-US");
+    host_.reply("time", "getUtcOffset", "-14400");
+    PlatformInterface::getInstance()->enterForeground();
+    advance(0.2);
+    EXPECT_EQ(LanguageManager::getInstance()->currentLanguage(), "en");
+    std::vector<MainLayer*> homes;
+    for (Node* child : root()->getChildren()) {
+        if (auto* home = dynamic_cast<MainLayer*>(child)) homes.push_back(home);
+    }
+    ASSERT_EQ(homes.size(), 1u);
+    MainStatusBarLayer* bar = homes[0]->getMainStatusBarLayer();
+    ASSERT_NE(bar, nullptr);
+    // 01:59 UTC is 9:59 PM the day before in New York, on a 12-hour clock.
+    EXPECT_EQ(bar->getChildByTag<Label>(1)->getString(), "");
+    EXPECT_EQ(bar->getChildByTag<Label>(2)->getString(), "9");
+    ASSERT_NE(bar->getClockMark(), nullptr);
+    EXPECT_EQ(bar->getClockMark()->getString(), text("clock_pm"));
+    EXPECT_EQ(bar->getClockMark()->getString(), "PM");
+
+    // The same language again changes nothing: only the bar is rebuilt.
+    MainLayer* kept = homes[0];
+    PlatformInterface::getInstance()->enterForeground();
+    advance(0.2);
+    const auto& children = root()->getChildren();
+    EXPECT_NE(std::find(children.begin(), children.end(), kept), children.end());
 }
 
 TEST_F(MainLayerTest, EventsForClosedScreensStillReleaseTheirPayloads) {

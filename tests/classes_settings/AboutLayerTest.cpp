@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../classes_home/HomeTestEnv.h"
+#include "Data/BoxInfo.h"
 
 using namespace engine;
 
@@ -31,10 +33,25 @@ protected:
                                   "</resources>\n");
         ASSERT_TRUE(LanguageManager::getInstance()->parseXml("about.xml"));
     }
+    // The host tells the box's model, system version and all three support lines.
+    void hostTellsEverything() {
+        host_.reply("common", "getBoxInfo",
+                    R"({"data":{"model":"Box S1","version":"9.0","forum":"bbs.example.com",)"
+                    R"("group":"123456","phone":"400-123-4567"}})");
+    }
+    void hostTellsSupport() {
+        host_.reply("common", "getBoxInfo",
+                    R"({"data":{"forum":"bbs.example.com","group":"123456","phone":"400-123-4567"}})");
+    }
+    static std::string withValue(const char* key, const std::string& value) {
+        std::string t = text(key);
+        return t.replace(t.find("{value}"), 7, value);
+    }
     AboutLayer* page_ = nullptr;
 };
 
 TEST_F(AboutLayerTest, TextsStackDownThePageAtTheirGaps) {
+    hostTellsSupport();
     open();
     struct Text {
         Label* label;
@@ -45,15 +62,26 @@ TEST_F(AboutLayerTest, TextsStackDownThePageAtTheirGaps) {
         {page_->getTitle(), "about_us", 42},
         {page_->getTopParagraph(), "about_us_content_top", 38},
         {page_->getBottomParagraph(), "about_us_content_bottom", 38},
-        {page_->getForumLine(), "official_forum", 34},
-        {page_->getQqLine(), "official_qq", 34},
-        {page_->getContactLine(), "call_way", 34},
     };
     for (const Text& t : texts) {
         SCOPED_TRACE(t.key);
         ASSERT_NE(t.label, nullptr);
         EXPECT_EQ(t.label->getString(), text(t.key));
         EXPECT_FLOAT_EQ(t.label->getFontSize(), t.size);
+    }
+    const struct {
+        Label* label;
+        std::string text;
+    } lines[] = {
+        {page_->getVersionLine(), withValue("about_launcher_version", BoxInfo::launcherVersion())},
+        {page_->getForumLine(), withValue("official_forum", "bbs.example.com")},
+        {page_->getQqLine(), withValue("official_qq", "123456")},
+        {page_->getContactLine(), withValue("call_way", "400-123-4567")},
+    };
+    for (const auto& l : lines) {
+        ASSERT_NE(l.label, nullptr) << l.text;
+        EXPECT_EQ(l.label->getString(), l.text);
+        EXPECT_FLOAT_EQ(l.label->getFontSize(), 34);
     }
     Label* title = page_->getTitle();
     const float titleHeight = title->getContentSize().height;
@@ -76,9 +104,10 @@ TEST_F(AboutLayerTest, TextsStackDownThePageAtTheirGaps) {
         float gap;
     } stack[] = {
         {upper, page_->getBottomParagraph(), 30},
-        {page_->getBottomParagraph(), page_->getForumLine(), 164},
-        {page_->getForumLine(), page_->getQqLine(), 30},
-        {page_->getQqLine(), page_->getContactLine(), 30},
+        {page_->getBottomParagraph(), page_->getVersionLine(), 80},
+        {page_->getVersionLine(), page_->getForumLine(), 18},
+        {page_->getForumLine(), page_->getQqLine(), 18},
+        {page_->getQqLine(), page_->getContactLine(), 18},
     };
     for (const auto& s : stack) {
         SCOPED_TRACE(s.label->getString());
@@ -86,20 +115,45 @@ TEST_F(AboutLayerTest, TextsStackDownThePageAtTheirGaps) {
         EXPECT_FLOAT_EQ(left(s.label), left(upper));
         EXPECT_EQ(s.label->getAnchorPoint(), Vec2(0, 0.5f));
     }
+    // The packaged QR code named an address nobody gave: no longer shown.
+    for (Node* child : page_->getChildren()) {
+        auto* sprite = dynamic_cast<Sprite*>(child);
+        EXPECT_FALSE(sprite && sprite->getFileName() == "setting_about_us_qr.jpg");
+    }
+}
 
-    Sprite* qr = page_->getQrCode();
-    ASSERT_NE(qr, nullptr);
-    EXPECT_EQ(qr->getFileName(), "setting_about_us_qr.jpg");
-    EXPECT_FLOAT_EQ(qr->getContentSize().width * qr->getScale(), 210);
-    EXPECT_EQ(qr->getPosition(), Vec2(kW - 530, page_->getContactLine()->getPositionY() + 75));
+TEST_F(AboutLayerTest, AHostThatTellsNothingGetsOnlyTheLaunchersVersion) {
+    open();
+    ASSERT_EQ(page_->getInfoLines().size(), 1u);
+    EXPECT_EQ(page_->getVersionLine()->getString(), withValue("about_launcher_version", BoxInfo::launcherVersion()));
+    EXPECT_EQ(page_->getForumLine(), nullptr);
+    EXPECT_EQ(page_->getQqLine(), nullptr);
+    EXPECT_EQ(page_->getContactLine(), nullptr);
+    EXPECT_EQ(page_->getModelLine(), nullptr);
+    // One line keeps the page's spacing.
+    EXPECT_FLOAT_EQ(bottom(page_->getBottomParagraph()) - top(page_->getVersionLine()), 164);
+}
+
+TEST_F(AboutLayerTest, EverythingTheHostTellsIsShownInOrder) {
+    hostTellsEverything();
+    open();
+    std::vector<std::string> shown;
+    for (Label* line : page_->getInfoLines()) shown.push_back(line->getString());
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         withValue("about_launcher_version", BoxInfo::launcherVersion()),
+                         withValue("about_box_model", "Box S1"), withValue("about_box_version", "9.0"),
+                         withValue("official_forum", "bbs.example.com"), withValue("official_qq", "123456"),
+                         withValue("call_way", "400-123-4567")}));
+    // Six lines close up and stay on the screen.
+    EXPECT_GT(page_->getContactLine()->getPositionY() - page_->getContactLine()->getContentSize().height / 2, 0);
 }
 
 TEST_F(AboutLayerTest, ASecondLineInTheUpperParagraphPushesEverythingBelowDown) {
+    hostTellsSupport();
     setTopParagraph("one line");
     open();
     const float bottomY = page_->getBottomParagraph()->getPositionY();
     const float contactY = page_->getContactLine()->getPositionY();
-    const float qrY = page_->getQrCode()->getPositionY();
     const float oneLine = page_->getTopParagraph()->getContentSize().height;
     root()->removeChild(page_);
 
@@ -109,15 +163,16 @@ TEST_F(AboutLayerTest, ASecondLineInTheUpperParagraphPushesEverythingBelowDown) 
     EXPECT_GT(extra, 0);
     EXPECT_FLOAT_EQ(page_->getBottomParagraph()->getPositionY(), bottomY - extra);
     EXPECT_FLOAT_EQ(page_->getContactLine()->getPositionY(), contactY - extra);
-    EXPECT_FLOAT_EQ(page_->getQrCode()->getPositionY(), qrY - extra);
 }
 
-TEST_F(AboutLayerTest, MissingQrImageLeavesItOutAndBuildsTheRest) {
-    engine::FileUtils::getInstance()->setSearchPaths({files_.path()});
-    open();
-    EXPECT_EQ(page_->getQrCode(), nullptr);
-    ASSERT_NE(page_->getContactLine(), nullptr);
-    EXPECT_EQ(page_->getContactLine()->getString(), text("call_way"));
+TEST_F(AboutLayerTest, AReplyThatIsNoObjectShowsNoSupportLines) {
+    for (const char* reply : {"", "null", "[1,2]", R"({"data":"x"})", R"({"data":{"forum":7,"phone":null}})"}) {
+        SCOPED_TRACE(reply);
+        host_.reply("common", "getBoxInfo", reply);
+        open();
+        EXPECT_EQ(page_->getInfoLines().size(), 1u);
+        root()->removeChild(page_);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Data/BoxInfo.h"
+
 #include <string>
 #include <vector>
 
@@ -126,13 +128,21 @@ TEST_F(CheckUpdateLayerTest, NoUpdateShowsTheAnswerWithoutButtons) {
     const Case cases[] = {
         {kTwoLines, "2.1", text("update_tip") + std::string("(2.1)"), 2},
         {"Already up to date", "", text("update_tip"), 1},
-        {"", "2.0", text("update_tip") + std::string("(2.0)"), 0},
+        // No notes: the screen says the launcher is up to date, and its version.
+        {"", "2.0", text("update_tip") + std::string("(2.0)"), 2},
+        {"", "", text("update_tip"), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("notes '") + c.notes + "' version '" + c.version + "'");
         CheckUpdateLayer* screen = open(1, c.notes, c.version);
         EXPECT_EQ(screen->getTitle()->getString(), c.title);
         EXPECT_EQ(noteLines(screen).size(), static_cast<size_t>(c.lines));
+        if (!*c.notes && noteLines(screen).size() == 2) {
+            EXPECT_EQ(noteLines(screen)[0]->getString(), text("update_latest"));
+            std::string current = text("update_current_version");
+            current.replace(current.find("{value}"), 7, BoxInfo::launcherVersion());
+            EXPECT_EQ(noteLines(screen)[1]->getString(), current);
+        }
         EXPECT_EQ(keys(screen, "LRO"), -1);
         EXPECT_EQ(keys(screen, "RO"), -1);
         EXPECT_EQ(screen->getTotalBtnCount(), -1);

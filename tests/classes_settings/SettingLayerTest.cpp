@@ -203,7 +203,8 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
         {1, {"sendEvent", "getHotWallpaperUrl"}},
         {2, {"sendEvent", "getBootStart"}},
         {3, {"sendEvent", "checkUpdate"}},
-        {4, {"sendEvent"}},
+        // The about page asks what the host tells of the box.
+        {4, {"sendEvent", "getBoxInfo"}},
     };
     size_t seen = 0;
     for (const Case& c : cases) {

@@ -173,6 +173,33 @@ TEST_F(PackageLocalisation, EveryFileInTheFolderIsAListedTable) {
     }
 }
 
+// The "{name}" placeholders of a text.
+std::set<std::string> placeholders(const std::string& text) {
+    std::set<std::string> names;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) break;
+        names.insert(text.substr(open, close - open + 1));
+    }
+    return names;
+}
+
+// A translated text keeps the zh-CN text's placeholders, or the value the
+// launcher puts in would be lost (the date picks its own, checked below).
+TEST_F(PackageLocalisation, TextsKeepTheZhCnPlaceholders) {
+    const FileKeys zh = readKeys(tablePath(LanguageManager::kDefaultLanguage));
+    ASSERT_TRUE(zh.parsed) << zh.error;
+    for (const std::string& code : LanguageManager::tableCodes()) {
+        SCOPED_TRACE(code);
+        const FileKeys file = readKeys(tablePath(code));
+        ASSERT_TRUE(file.parsed) << file.error;
+        for (const auto& [key, value] : file.values) {
+            if (key == "date_format" || !zh.values.count(key)) continue;
+            EXPECT_EQ(placeholders(value), placeholders(zh.values.at(key))) << key << ": " << value;
+        }
+    }
+}
+
 TEST_F(PackageLocalisation, FormatKeysHaveTheirPlaceholders) {
     for (const std::string& code : LanguageManager::tableCodes()) {
         SCOPED_TRACE(code);

@@ -66,3 +66,26 @@ TEST_F(RequestTest, AnUnusableDataDirectoryIsAnError) {
     writeFile(boxFile(), "{}");
     EXPECT_THROW(desktop::DesktopBox::open(boxFile(), dir_ + "/plain-file/data"), desktop::BoxFileError);
 }
+
+namespace {
+
+class BoxLocaleTest : public BoxFixture {};
+
+TEST_F(BoxLocaleTest, TheBoxFileSaysTheLanguageZoneModelAndSupport) {
+    // 2025-07-01 12:00Z: summer time in New York.
+    openBox(R"({"clock":"2025-07-01T12:00:00Z","locale":"en-US","timeZone":"America/New_York",)"
+            R"("model":"Box S1","systemVersion":"9.0","support":{"forum":"bbs.example.com","phone":"400-1"}})");
+    EXPECT_EQ(request(R"({"module":"common","method":"getLocale"})"), "en-US");
+    EXPECT_EQ(request(R"({"module":"time","method":"getUtcOffset"})"), "-14400");
+    EXPECT_EQ(request(R"({"module":"common","method":"getBoxInfo"})"),
+              R"({"data":{"model":"Box S1","version":"9.0","forum":"bbs.example.com","phone":"400-1"}})");
+}
+
+TEST_F(BoxLocaleTest, WithoutThemTheBoxIsAShanghaiBoxInChineseThatTellsNothingMore) {
+    openBox(R"({"clock":"2025-07-01T12:00:00Z"})");
+    EXPECT_EQ(request(R"({"module":"common","method":"getLocale"})"), "zh-CN");
+    EXPECT_EQ(request(R"({"module":"time","method":"getUtcOffset"})"), "28800");
+    EXPECT_EQ(request(R"({"module":"common","method":"getBoxInfo"})"), R"({"data":{}})");
+}
+
+}  // namespace

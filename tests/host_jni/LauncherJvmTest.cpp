@@ -24,6 +24,8 @@
 #include "TestJvm.h"
 #include "Utf16.h"
 #include "engine/core/Director.h"
+#include "engine/core/Label.h"
+#include "engine/core/Scene.h"
 
 namespace fs = std::filesystem;
 
@@ -148,10 +150,12 @@ protected:
         fs::remove_all(folder_, ignored);
     }
 
-    // The headless launcher's screenshots of the states the test visits.
-    void makeReferenceShots() {
+    // The headless launcher's screenshots of the states the test visits, on
+    // a box with the language and zone the JVM is given (setLocale).
+    void makeReferenceShots(const std::string& locale = "zh-CN", const std::string& zone = "Asia/Shanghai") {
         const fs::path box = folder_ / "box.json";
-        std::ofstream(box) << R"({"clock":"2025-03-01T01:59:00Z","channel":"reference","apps":)" << appsJson()
+        std::ofstream(box) << R"({"clock":"2025-03-01T01:59:00Z","channel":"reference","locale":")" << locale
+                           << R"(","timeZone":")" << zone << R"(","apps":)" << appsJson()
                            << R"(,"wifi":{"enabled":true,"networks":[{"ssid":"Home","level":2,"security":2,)"
                            << R"("password":"home-password","connected":true}]}})";
         const fs::path shots = folder_ / "reference";
@@ -197,6 +201,16 @@ protected:
         jlong value = env_->CallStaticLongMethod(driver_, method(name, "()J"));
         checkException(name);
         return value;
+    }
+
+    void setLocale(const std::string& tag, const std::string& zone) {
+        jstring javaTag = javaString(env_, tag);
+        jstring javaZone = javaString(env_, zone);
+        env_->CallStaticVoidMethod(driver_, method("setLocale", "(Ljava/lang/String;Ljava/lang/String;)V"), javaTag,
+                                   javaZone);
+        checkException("setLocale");
+        env_->DeleteLocalRef(javaTag);
+        env_->DeleteLocalRef(javaZone);
     }
 
     void start() {
@@ -282,6 +296,7 @@ protected:
 
 TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
     ASSERT_NO_FATAL_FAILURE(makeReferenceShots());
+    setLocale("zh-CN", "Asia/Shanghai");
     start();
 
     // The first frame is the logo; the host was asked for its files and apps.
@@ -360,4 +375,45 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
         EXPECT_TRUE(ran) << "the render thread was not asked to render";
         EXPECT_GT(callLong("renderCalls"), renders);
     }
+}
+
+// The status bar's clock digits and date, read from the launcher's tree
+// (it runs in this process; the render thread is at rest when asked).
+std::string statusBarText(const engine::Node* node) {
+    if (std::string(node->getTypeName()) == "MainStatusBarLayer") {
+        std::string text;
+        for (int tag = 1; tag <= 4; ++tag) {
+            if (auto* digit = dynamic_cast<const engine::Label*>(node->getChildByTag(tag))) text += digit->getString();
+        }
+        for (const engine::Node* child : node->getChildren()) {
+            auto* label = dynamic_cast<const engine::Label*>(child);
+            if (label && child->getTag() == engine::Node::INVALID_TAG && label->getString() != ":") {
+                text += " " + label->getString();
+            }
+        }
+        return text;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        std::string text = statusBarText(child);
+        if (!text.empty()) return text;
+    }
+    return "";
+}
+
+TEST_F(LauncherJvmTest, TheJavaHostsLocaleAndZoneGiveTheLanguageAndTheClock) {
+    // The JVM says Japanese in Tokyo (+9 h): the home screen is the headless
+    // launcher's on a box saying the same, and the clock shows Tokyo's time.
+    ASSERT_NO_FATAL_FAILURE(makeReferenceShots("ja-JP", "Asia/Tokyo"));
+    setLocale("ja-JP", "Asia/Tokyo");
+    start();
+    ASSERT_TRUE(waitUntilIdle()) << "the home screen did not come to rest";
+    EXPECT_TRUE(contains(requests(), "common/getLocale"));
+    EXPECT_TRUE(contains(requests(), "time/getUtcOffset"));
+    expectMatchesReference(frame("home-ja"), "home");
+    // 2025-03-01 01:59 UTC is 10:59 on 1 March in Tokyo (09:59 in Shanghai).
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    const std::string bar = statusBarText(scene);
+    EXPECT_EQ(bar.substr(0, 4), "1059") << bar;
+    EXPECT_NE(bar.find("3"), std::string::npos) << bar;
 }

@@ -4,12 +4,14 @@ import com.lumo.platform.Engine;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Locale;
+import java.util.TimeZone;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
 // The system side of the reference host: answers the launcher's requests
-// like a small box (a files directory, installed apps, a clock, Wi-Fi
-// connected) and keeps the list of what was asked ("module/method").
+// like a small box (a files directory, installed apps, a clock, the JVM's
+// default locale and time zone, Wi-Fi connected) and keeps the list of what was asked ("module/method").
 public final class ReferenceHost implements Engine.RequestHandler {
     private static final Pattern MODULE = Pattern.compile("\"module\":\"([^\"]*)\"");
     private static final Pattern METHOD = Pattern.compile("\"method\":\"([^\"]*)\"");
@@ -58,6 +60,12 @@ public final class ReferenceHost implements Engine.RequestHandler {
                 return appsJson.contains("\"pkgName\":\"" + find(PACKAGE, json) + "\"") ? "true" : "false";
             case "time/getTime":
                 return Long.toString(timeMillis);
+            case "common/getLocale":
+                // The viewer's language as the system has it, e.g. "ja-JP".
+                return Locale.getDefault().toLanguageTag();
+            case "time/getUtcOffset":
+                // Seconds east of UTC at the host's clock, daylight saving included.
+                return Integer.toString(TimeZone.getDefault().getOffset(timeMillis) / 1000);
             case "wifi/getWifiStatus":
                 return "3";
             case "wifi/getWifiTitle":

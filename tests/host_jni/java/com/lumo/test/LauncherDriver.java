@@ -21,6 +21,13 @@ public final class LauncherDriver {
         thread.startAndWait();
     }
 
+    // The JVM's default language and zone, which the reference host answers
+    // the launcher's getLocale and getUtcOffset with.
+    public static void setLocale(String languageTag, String zoneId) {
+        java.util.Locale.setDefault(java.util.Locale.forLanguageTag(languageTag));
+        java.util.TimeZone.setDefault(java.util.TimeZone.getTimeZone(zoneId));
+    }
+
     public static void stop() throws Exception {
         if (thread != null) {
             thread.shutdown();
