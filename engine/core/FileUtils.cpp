@@ -1,4 +1,5 @@
 #include "engine/core/FileUtils.h"
+#include "engine/core/TemporaryFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,13 +119,6 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Syncs a directory so that a rename inside it survives a power cut.
-void syncDirectory(const fs::path& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 }  // namespace
 
 namespace {
@@ -176,38 +170,10 @@ bool FileUtils::writeTargetFor(const std::string& path, std::string& target) {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
-    std::string resolved;
-    if (!writeTargetFor(path, resolved)) return false;
-    const fs::path target(resolved);
-    std::error_code ec;
-
-    // A temporary name beside the target, unique to this process and call,
-    // so that concurrent writers of the same file never share one.
-    // A name left by an earlier process with the same id is passed over.
-    static std::atomic<unsigned> counter{0};
-    const std::string finalPath = target.string();
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = finalPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
     // The data reaches the disk before the rename makes it visible, so the
     // name always holds either the old contents or the whole new ones.
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, finalPath, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    syncDirectory(target.parent_path());
-    return true;
+    TemporaryFile out(path);
+    return out.isOpen() && writeAll(out.fd(), data) && out.commit();
 }
 
 int FileUtils::removeStaleTemporaries(const std::string& path) const {
@@ -220,6 +186,25 @@ int FileUtils::removeStaleTemporaries(const std::string& path) const {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         long pid = 0;
         if (!temporaryWriter(it->path().filename().string(), name, pid)) continue;
+        if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int FileUtils::removeStaleTemporariesIn(const std::string& folder) const {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        const size_t tmp = candidate.rfind(".tmp");
+        long pid = 0;
+        if (tmp == std::string::npos || tmp == 0 || !temporaryWriter(candidate, candidate.substr(0, tmp), pid)) continue;
         if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
         std::error_code ignored;
         if (fs::remove(it->path(), ignored)) ++removed;

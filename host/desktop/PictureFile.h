@@ -41,8 +41,12 @@ public:
     // Lays the picture over black and makes it opaque, as a JPEG (and a
     // wallpaper) is: what transparent pixels happen to hold does not show.
     static void flatten(engine::Image& image);
-    // Writes a JPEG beside `path` and renames it into place, so a reader
-    // never sees half a file. False with a reason in `error`.
+    // Writes a picture beside `path` (an exclusive temporary, engine::
+    // TemporaryFile) and renames it into place once its close succeeded, so a
+    // reader never sees half a file. False with a reason in `error`.
+    enum class Format { Jpeg, Png };
+    static bool save(const engine::Image& image, const std::string& path, Format format, int quality,
+                     std::string& error);
     static bool saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error);
 };
 
