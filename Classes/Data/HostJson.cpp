@@ -46,6 +46,54 @@ bool HostJson::parseInPlace(std::string& text, rapidjson::Document& document) {
     return !document.HasParseError();
 }
 
+namespace {
+// The value of the four hex digits at text[at], or -1.
+int hexQuad(const std::string& text, size_t at) {
+    if (at + 4 > text.size()) return -1;
+    int value = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+        const int c = static_cast<unsigned char>(text[i]);
+        if (!std::isxdigit(c)) return -1;
+        value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return value;
+}
+// The code unit of a \u escape at text[at], or -1.
+int escapedUnit(const std::string& text, size_t at) {
+    if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+    return hexQuad(text, at + 2);
+}
+bool isHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+}  // namespace
+
+void HostJson::replaceLoneSurrogates(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i++];
+            continue;
+        }
+        const int unit = escapedUnit(text, i);
+        if (unit < 0) {   // another escape, \\ included: copied whole
+            out.append(text, i, 2);
+            i += 2;
+        } else if (isHigh(unit) && isLow(escapedUnit(text, i + 6))) {
+            out.append(text, i, 12);
+            i += 12;
+        } else if (isHigh(unit) || isLow(unit)) {
+            out += "\\ufffd";
+            i += 6;
+        } else {
+            out.append(text, i, 6);
+            i += 6;
+        }
+    }
+    text.swap(out);
+}
+
 const rapidjson::Value* HostJson::member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;

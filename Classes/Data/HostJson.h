@@ -21,6 +21,12 @@ public:
     // string out of the text.
     static bool parseInPlace(std::string& text, rapidjson::Document& document);
 
+    // Turns every \u escape of half a surrogate pair that has not its other
+    // half beside it into \ufffd (the replacement character), so the text
+    // parses with that character in place of the broken one. Other text
+    // stays as it is.
+    static void replaceLoneSurrogates(std::string& text);
+
     // The member `name` of `object` when `object` is an object that has it.
     static const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
     // The member when it is itself an object.

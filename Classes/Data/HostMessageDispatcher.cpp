@@ -183,7 +183,9 @@ void onDownloadImageCallback(const Value& msg) {
     if (image->getStatus() == 1) {
         platform->addTextureAsyncByFile(image);   // owns it from here on
     } else {
-        platform->deleServiceImage(image);
+        // Announced at once without a picture, so a screen waiting for it
+        // (the preview behind the loading overlay) can give up.
+        platform->loadingTextureCallback(nullptr, image);
     }
 }
 

@@ -21,7 +21,8 @@
 //       and "android.power.actions" a PowerActions, both valid only during
 //       delivery.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
-// PlatformInterface::addTextureAsyncByFile; any other status frees it.
+// PlatformInterface::addTextureAsyncByFile; any other status announces it at
+// once, without a texture, as the loader would (loadingTextureCallback).
 
 #include <string>
 

@@ -192,11 +192,18 @@ void DownloadDesk::downloadImage(const std::string& url, int tag, const std::str
         engine::Image image;
         return PictureFile::decode(partial, image, error);
     };
-    box_.worker.post([url, path, options, send] {
+    auto fetch = [url, path, options, send] {
         FetchResult r = UrlFetcher::fetchToFile(url, path, options);
         if (!r.ok) LUMO_LOGW("box: image %s: %s", url.c_str(), r.error.c_str());
         send(r.ok);
-    });
+    };
+    // The full-size picture the viewer waits for (behind the loading
+    // overlay) goes ahead of the thumbnails still queued.
+    if (service == kFullSizeImageService) {
+        box_.worker.postFirst(std::move(fetch));
+    } else {
+        box_.worker.post(std::move(fetch));
+    }
 }
 
 bool DownloadDesk::isPlainFileName(const std::string& name) {

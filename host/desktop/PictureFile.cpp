@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/ImageHeaderDecoder.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -163,6 +165,14 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
     const int w = header.width, h = header.height;
     if (static_cast<long long>(w) * h > kMaxPixels) {
         error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+        return false;
+    }
+    // The engine's structure check: a file cut short, or a JPEG of too many
+    // scans (minutes of decoding), is refused before SDL_image sees it.
+    engine::Image whole;
+    std::string reason;
+    if (!engine::ImageHeaderDecoder::readHeader(path, whole, &reason)) {
+        error = path + " " + reason;
         return false;
     }
     Surface loaded(IMG_Load(path.c_str()));

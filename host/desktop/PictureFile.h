@@ -36,7 +36,9 @@ public:
     // them as they are.
     static void orient(engine::Image& image, int orientation);
     // RGBA pixels, rows top to bottom. False with a reason in `error` for a
-    // file that is not a JPEG or PNG, is too large, or does not decode.
+    // file that is not a JPEG or PNG, is too large, fails the engine's
+    // structure check (ImageHeaderDecoder: cut short, too many scans) or
+    // does not decode.
     static bool decode(const std::string& path, engine::Image& image, std::string& error);
     // Lays the picture over black and makes it opaque, as a JPEG (and a
     // wallpaper) is: what transparent pixels happen to hold does not show.

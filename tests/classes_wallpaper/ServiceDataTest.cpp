@@ -83,6 +83,11 @@ TEST_F(ServiceDataTest, RepliesGiveTheBuiltInWallpaperFirstThenTheListInOrder) {
         {"no data", R"({"success":true})", {}},
         {"data not an object", R"({"success":true,"data":[]})", {}},
         {"list not an array", R"({"success":true,"data":{"list":{}}})", {}},
+        {"half a surrogate pair in a title: U+FFFD in its place, the rest stands",
+         R"({"success":true,"data":{"list":[{"title":"a\ud800b","hits":1},{"title":"\udc00"},
+             {"title":"\ud83d\ude00 \\ud800 \ud800\u0041","hits":3}]}})",
+         {kBuiltIn, {"a\xEF\xBF\xBD" "b", "", "", "", "", 1, -1}, {"\xEF\xBF\xBD", "", "", "", "", 0, -1},
+          {"\xF0\x9F\x98\x80 \\ud800 \xEF\xBF\xBD" "A", "", "", "", "", 3, -1}}},
         {"not JSON", "<html>busy</html>", {}},
         {"a JSON array", "[1,2]", {}},
     };

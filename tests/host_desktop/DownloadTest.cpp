@@ -13,6 +13,7 @@
 
 #include "BoxFixture.h"
 #include "engine_core/LogCapture.h"
+#include "host/desktop/DownloadDesk.h"
 #include "host/desktop/PasswordDigest.h"
 #include "host/desktop/PictureFile.h"
 
@@ -312,10 +313,11 @@ protected:
         box_->downloads().setImageLimits({64 * 1024, 300});
         save_ = dataDir_ + "/wallpaper";
     }
-    void downloadImage(const std::string& url, const std::string& fileName, int tag = 1) {
+    void downloadImage(const std::string& url, const std::string& fileName, int tag = 1,
+                       const std::string& service = "thumbs") {
         request(R"({"module":"download","method":"downloadImage","data":{"url":")" + url + R"(","tag":)" +
-                std::to_string(tag) + R"(,"service":"thumbs","fileName":")" + fileName + R"(","savePath":")" + save_ +
-                R"("}})");
+                std::to_string(tag) + R"(,"service":")" + service + R"(","fileName":")" + fileName +
+                R"(","savePath":")" + save_ + R"("}})");
     }
     // Every file left in the save folder (temporary ones included).
     std::vector<std::string> savedFiles() const {
@@ -422,4 +424,21 @@ TEST_F(ImageDownloadTest, AnAddressWithLineBreaksIsLoggedOnOneLine) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
     }
     EXPECT_NE(lines.back().find("a.jpg\\r\\n[E] box: forged line"), std::string::npos) << lines.back();
+}
+
+TEST_F(ImageDownloadTest, AFullSizePictureGoesAheadOfTheThumbnailsWaiting) {
+    LocalServer server;
+    downloadImage(server.url("/slow.jpg"), "slow.jpg", 1);   // under way while the rest queue
+    for (int tag = 2; tag <= 4; ++tag) downloadImage(server.url("/wall.jpg"), "t" + std::to_string(tag) + ".jpg", tag);
+    downloadImage(server.url("/wall.jpg"), "big.jpg", 9, desktop::DownloadDesk::kFullSizeImageService);
+    settle();
+    std::vector<int> order;
+    for (const auto& report : messages("download", "downloadImageCallback")) {
+        order.push_back((*report)["data"]["tag"].GetInt());
+    }
+    // (The first may or may not have left the queue when the others came.)
+    ASSERT_EQ(order.size(), 5u);
+    std::vector<int> afterFirst(order.begin(), order.end());
+    std::erase(afterFirst, 1);
+    EXPECT_EQ(afterFirst, (std::vector<int>{9, 2, 3, 4}));
 }
