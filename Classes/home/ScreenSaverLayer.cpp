@@ -287,7 +287,7 @@ void ScreenSaverLayer::step(float) {
 
 // ---- the clock ----
 
-void ScreenSaverLayer::setHostTime(long seconds) {
+void ScreenSaverLayer::setHostTime(int64_t seconds) {
     hostSeconds_ = seconds;
     hostTimeAt_ = engine::Director::getInstance()->getTotalTime();
     if (showing_) updateClock();

@@ -61,7 +61,7 @@ public:
     bool wakingKeyHeld() const { return wakingKey_ != engine::KeyCode::KEY_NONE; }
 
     // The host's clock moved (seconds since 1970).
-    void setHostTime(long seconds);
+    void setHostTime(int64_t seconds);
     // Shows or ends the show now.
     void show();
     void hide();
@@ -91,7 +91,7 @@ private:
     size_t pictureIndex_ = 0;
     Phase phase_ = Phase::Loading;
     int stepInPhase_ = 0;
-    long hostSeconds_ = 0;        // the host time at hostTimeAt_
+    int64_t hostSeconds_ = 0;       // the host time at hostTimeAt_
     double hostTimeAt_ = 0;       // the Director's total time then
     int clockPlace_ = 0;
     engine::LayerColor* dark_ = nullptr;
