@@ -16,6 +16,7 @@
 // the launcher is in the background (a launched app in front) it neither
 // counts nor shows. It never holds the system's own blanking off.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
