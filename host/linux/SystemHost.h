@@ -33,6 +33,7 @@
 //               on a worker, requests answered from its last state); a
 //               wired link shows as Ethernet; "wifi"/"getWifiAvailability"
 //               says when there is no Wi-Fi device or no NetworkManager
+//   power       power off, restart, sleep through logind (LogindPower)
 //
 // Nothing here waits on the system on the UI thread, except the start,
 // which waits (at most DesktopEntries::kFirstListWaitMs) for the first read
@@ -68,6 +69,7 @@ class RequestArgs;
 
 namespace linux {
 
+class LogindPower;
 class SystemWifi;
 
 class SystemHost : public HostChannel {
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
     std::unique_ptr<desktop::WallpaperService> wallpapers_;
+    std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;
     ButtonApps::Choice buttons_;
     std::string preferredListsDir_;
