@@ -78,10 +78,19 @@ protected:
 };
 
 TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
-    // A first start draws the SVG icon into the cache, off the UI thread
-    // (a headless run's time runs ahead of the drawing's); the run under
+    // A first start draws the SVG icon into the cache, off the UI thread;
+    // a headless run's time runs ahead of the drawing's and may end before
+    // it, so first starts are made until the cache holds it. The run under
     // test then lists it at once.
-    runScript("wait 1\n");
+    auto drawn = [&] {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(run_.dataDir() + "/cache/icons", ec)) {
+            if (f.path().filename().string().rfind("e2e-tv-", 0) == 0 && f.path().extension() == ".png") return true;
+        }
+        return false;
+    };
+    for (int start = 0; start < 20 && !drawn(); ++start) runScript("wait 1\n");
+    ASSERT_TRUE(drawn()) << "no start drew the SVG icon";
     // After the logo the wheel opens on live TV; two turns reach all
     // applications; OK opens the grid, OK again the focused app.
     runScript("wait 4\nkey down\nwait 0.8\ndump " + run_.path("home.json") +
