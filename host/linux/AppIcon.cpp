@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,7 +94,13 @@ void readTheme(const fs::path& theme, std::map<std::string, std::string>& into) 
 
 // Written by the drawing child: the SVG drawn into `partial`, its exit status
 // saying whether that worked. Only what the drawing needs runs here.
-[[noreturn]] void drawInChild(const std::string& svg, const std::string& partial, int size) {
+// The budget is processor time: on a loaded machine a plain icon may take
+// long on the clock yet little of the processor, while an SVG bomb uses the
+// processor all along. The kernel stops the child when it has used its share.
+[[noreturn]] void drawInChild(const std::string& svg, const std::string& partial, int size, int budgetMs) {
+    const rlim_t seconds = static_cast<rlim_t>((budgetMs + 999) / 1000);
+    const rlimit cpu{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
     _exit(AppIcon::rasterise(svg, partial, size) ? 0 : 1);
 }
 
@@ -184,12 +191,15 @@ std::string AppIcon::draw(const std::string& source) {
     // librsvg cannot be interrupted, and a small SVG can take minutes: the
     // drawing runs in a child that is killed when it overruns.
     const pid_t child = fork();
-    if (child == 0) drawInChild(source, partial, kSvgSize);
+    if (child == 0) drawInChild(source, partial, kSvgSize, drawBudgetMs_);
     bool ok = false;
     if (child < 0) {
         LUMO_LOGW("system host: icon %s: cannot start its drawing", source.c_str());
     } else {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(drawBudgetMs_);
+        // On the clock a child may take longer than its processor budget (the
+        // machine is busy), but not for ever: one that waits on something
+        // (a lock, a file) is stopped too.
+        const auto deadline = std::chrono::steady_clock::now() + kWallClockFactor * std::chrono::milliseconds(drawBudgetMs_);
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -199,10 +209,13 @@ std::string AppIcon::draw(const std::string& source) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             LUMO_LOGW("system host: icon %s: drawing it took over %d ms; the app keeps the default icon",
-                      source.c_str(), drawBudgetMs_);
+                      source.c_str(), kWallClockFactor * drawBudgetMs_);
         } else {
             ok = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (!ok && done == child && WIFSIGNALED(status)) {
+            if (!ok && done == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+                LUMO_LOGW("system host: icon %s: drawing it took over %d ms of processor time; the app keeps "
+                          "the default icon", source.c_str(), drawBudgetMs_);
+            } else if (!ok && done == child && WIFSIGNALED(status)) {
                 LUMO_LOGW("system host: icon %s: its drawing ended by signal %d", source.c_str(), WTERMSIG(status));
             }
         }
