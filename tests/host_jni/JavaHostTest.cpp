@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/RealTime.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -74,7 +76,8 @@ TEST(JavaHostTest, KeysAndMessagesFromHostThreadsAndMainReturns) {
                             std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY,
                             std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY, "com.lumo.test.ThreadedHost",
                             (folder / "files").string(), std::string(LUMO_SOURCE_DIR) + "/Resources", "3"},
-                           folder / "java.log", std::chrono::seconds(60));
+                           folder / "java.log",
+                           std::chrono::seconds(static_cast<int>(60 * realTimeScale())));
     EXPECT_TRUE(run.ended) << "the VM did not end after main returned\n" << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << (WIFSIGNALED(run.status) ? "killed by signal " + std::to_string(WTERMSIG(run.status)) : "exit status")
