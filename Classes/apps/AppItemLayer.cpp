@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Data/AppInfoData.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/FileUtils.h"
@@ -92,24 +93,24 @@ void AppItemLayer::useDefaultIcon() {
     if (resident_) requestIconPixels();
 }
 
-void AppItemLayer::setContentLater(const std::string& iconPath, const std::string& label) {
-    if (icon_ || nameLabel_) return;
-    contentPending_ = true;
-    pendingIconPath_ = iconPath;
-    pendingLabel_ = label;
-}
-
-void AppItemLayer::prepare() {
-    if (!contentPending_) return;
-    contentPending_ = false;
-    updateIcon(pendingIconPath_);
-    updateLabel(pendingLabel_);
-    pendingIconPath_.clear();
-    pendingLabel_.clear();
+void AppItemLayer::showApp(AppInfoData* app) {
+    stopAllActions();
+    setScale(1.0f);
+    if (icon_) {
+        icon_->removeFromParent();
+        icon_ = nullptr;
+    }
+    updateIcon(app ? app->getIconPath() : std::string());
+    updateLabel(app ? app->getLabel() : std::string());
+    if (nameLabel_) {
+        nameLabel_->stopAllActions();
+        nameLabel_->setPosition(kSize / 2, kSize / 2);
+        nameLabel_->setScale(0);
+    }
+    setAppInfoData(app);
 }
 
 void AppItemLayer::setResident(bool resident) {
-    if (resident) prepare();
     if (resident == resident_) return;
     resident_ = resident;
     if (resident) {
