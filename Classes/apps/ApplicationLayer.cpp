@@ -306,6 +306,21 @@ void ApplicationLayer::updateNearbyTiles() {
     tiles.erase(std::remove(tiles.begin(), tiles.end(), nullptr), tiles.end());
     appItems_ = std::move(tiles);
     firstTileIndex_ = first;
+    keepChildrenInGridOrder();
+}
+
+// The container lists the tiles in grid order (the tree dump too): tiles
+// that took a page ahead come back behind the others.
+void ApplicationLayer::keepChildrenInGridOrder() {
+    engine::Node* container = scrollView_->getContainer();
+    const auto& children = container->getChildren();
+    if (std::equal(children.begin(), children.end(), appItems_.begin(), appItems_.end())) return;
+    for (AppItemLayer* tile : appItems_) {
+        tile->retain();
+        container->removeChild(tile, false);
+        container->addChild(tile, 0, tile->getTag());
+        tile->release();
+    }
 }
 
 // ---- page dots ----

@@ -154,6 +154,7 @@ private:
     // animation, unless its place moved); the others show the applications
     // that came near, and the rest are removed.
     void updateNearbyTiles();
+    void keepChildrenInGridOrder();
     // Redraws the dots unless the action menu hides them.
     void refreshPageDots();
 

@@ -99,6 +99,12 @@ TEST_F(ApplicationLayerPagingTest, PagesThatComeNearGetTheTilesOfThePagesThatWen
         for (int p : near) {
             for (int i = 12 * p; i < 12 * p + 12; ++i) expectWhole(grid, i);
         }
+        // The container (and the tree dump) lists them in grid order.
+        std::vector<int> tags;
+        for (engine::Node* child : grid->getScrollView()->getContainer()->getChildren()) {
+            tags.push_back(child->getTag());
+        }
+        EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
         made.insert(grid->getAppItemList().begin(), grid->getAppItemList().end());
     }
     EXPECT_LE(made.size(), 36u) << "the tiles of the pages left behind show the pages ahead";
