@@ -75,10 +75,12 @@ void AppItemLayer::requestIconPixels() {
     // until it has run, or until it is dropped unrun at shutdown.
     retain();
     std::shared_ptr<AppItemLayer> hold(this, [](AppItemLayer* tile) { tile->release(); });
-    icon_->requestPixels([hold, icon = icon_](bool ok) {
+    // The generation, not the sprite's address: a tile given to another
+    // application may get a new sprite where the old one was.
+    icon_->requestPixels([hold, generation = iconGeneration_](bool ok) {
         // A header that read as an image over a body that does not decode:
         // the default icon, as for a file that is no image at all.
-        if (!ok && hold->icon_ == icon) hold->useDefaultIcon();
+        if (!ok && hold->icon_ && hold->iconGeneration_ == generation) hold->useDefaultIcon();
     });
 }
 
@@ -88,6 +90,7 @@ void AppItemLayer::useDefaultIcon() {
     if (!fallback) return;
     icon_->removeFromParent();
     icon_ = fallback;
+    ++iconGeneration_;
     iconPath_ = kDefaultIcon;
     addChild(fallback, 1);
     if (resident_) requestIconPixels();
@@ -99,6 +102,7 @@ void AppItemLayer::showApp(AppInfoData* app) {
     if (icon_) {
         icon_->removeFromParent();
         icon_ = nullptr;
+        ++iconGeneration_;
     }
     updateIcon(app ? app->getIconPath() : std::string());
     updateLabel(app ? app->getLabel() : std::string());

@@ -90,4 +90,5 @@ private:
     engine::Label* nameLabel_ = nullptr;
     AppInfoData* appInfoData_ = nullptr;   // not owned
     bool resident_ = false;
+    unsigned iconGeneration_ = 0;   // counts icon sprites replaced
 };

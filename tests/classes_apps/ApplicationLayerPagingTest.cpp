@@ -241,6 +241,28 @@ TEST_F(ApplicationLayerPagingTest, AnIconThatDoesNotDecodeBecomesTheLauncherIcon
     engine::TextureCache::setImageDecoder(nullptr);
 }
 
+TEST_F(ApplicationLayerPagingTest, AnIconThatFailsAfterItsTileWasGivenAwayLeavesTheNewIcon) {
+    engine::TextureCache::setImageDecoder(std::make_shared<FailingBodyDecoder>());
+    writeScratch("corrupt.png", fixtures::png(100, 100));
+    AppItemLayer* tile = AppItemLayer::create();
+    tile->setResident(true);
+    AppInfoData* broken = app("broken");
+    broken->setIconPath("corrupt.png");
+    AppInfoData* fine = app("fine");
+    tile->showApp(broken);
+    tile->showApp(fine);   // before the first icon's decode has answered
+    engine::Director::getInstance()->getTextureCache()->waitForPendingLoads();
+    engine::Director::getInstance()->drainUiTasks();
+    EXPECT_EQ(tile->getIconPath(), "icon.png");
+    ASSERT_NE(tile->getIcon(), nullptr);
+    EXPECT_EQ(tile->getIcon()->getFileName(), "icon.png");
+    EXPECT_EQ(tile->getAppInfoData(), fine);
+    EXPECT_EQ(tile->getNameLabel()->getString(), "App fine");
+    delete broken;
+    delete fine;
+    engine::TextureCache::setImageDecoder(nullptr);
+}
+
 struct DotsCase {
     int apps;
     int page;
