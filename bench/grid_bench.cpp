@@ -153,7 +153,7 @@ void pageScrollBench(benchmark::State& state, int n) {
 
 // The longest UI-thread frame while opening a grid of n applications: the
 // frame of showView, the frame that uploads the decoded icons, and more with
-// the focus animation running and the far tiles being filled in. In CPU time
+// the focus animation running. In CPU time
 // of this thread (what the UI thread spends); the GPU's share, which here is
 // llvmpipe's threads, is not in it.
 double threadMs() {

@@ -14,9 +14,9 @@
 //   - the release notes, 5 / 200 / 2 000 lines (the update check screen's
 //     column and font): the opening frame and a scroll key's frame;
 //   - the app grid, 24 / 240 / 1 000 / 10 000 apps: the opening (list shown,
-//     first frame, icons decoded, the frame that shows them) and a Right
-//     key's frames until its animation ends (while the grid still makes its
-//     far tiles, a page's worth a frame, and once it has made them);
+//     first frame, icons decoded, the frame that shows them), a Right
+//     key's frames within the first page until its animation ends, and a
+//     Right key's frames from the page's last column to the next page;
 //   - the grid's list order alone (the exchange procedure's order), the
 //     same sizes;
 //   - whole-process CPU of a child that opens the grid and shows its first
@@ -274,10 +274,12 @@ ApplicationLayer* openGrid(engine::Scene* scene, AppInfoDataVec* list) {
 
 // Enough frames for a page scroll or a focus pop (0.2 s) to end.
 constexpr int kFramesPerKey = 16;
+// A page scroll (0.2 s) and the focus pop after it (0.2 s).
+constexpr int kPageFrames = 30;
 
 void gridRows() {
     const std::vector<int> sizes{24, 240, 1000, 10000};
-    std::vector<Figure> open, right, rightSettled, order;
+    std::vector<Figure> open, right, rightPage, order;
     for (int n : sizes) {
         engine::Scene* scene = nullptr;
         AppInfoDataVec* list = nullptr;
@@ -299,22 +301,20 @@ void gridRows() {
                     waitForDecodes();
                 }
             }));
-        // The same once the grid has made its far tiles (a page's worth a
-        // frame after opening): the key's own cost.
-        rightSettled.push_back(measure(
+        // Right from the top row's last column: the next page scrolls in,
+        // and the tiles of the page left behind show the one after it.
+        rightPage.push_back(measure(
             [&] {
                 scene = freshScene();
                 grid = openGrid(scene, apps(n));
-                const auto& tiles = grid->getAppItemList();
-                while (!std::all_of(tiles.begin(), tiles.end(), [](AppItemLayer* t) { return t->isPrepared(); })) {
-                    engine::Director::getInstance()->tick(1 / 60.f);
-                }
-                waitForDecodes();
                 frames(30);
+                waitForDecodes();
+                grid->setCurrentFocusIndex(ApplicationLayer::kColumns - 1);
+                frames(2);
             },
             [&] {
                 grid->rightArrowOper();
-                for (int i = 0; i < kFramesPerKey; ++i) {
+                for (int i = 0; i < kPageFrames; ++i) {
                     frame();
                     waitForDecodes();
                 }
@@ -325,7 +325,7 @@ void gridRows() {
     }
     printRow("app grid, opening:", sizes, open);
     printRow("app grid, Right key frames:", sizes, right);
-    printRow("  the same, far tiles made:", sizes, rightSettled);
+    printRow("app grid, Right key to the next page:", sizes, rightPage);
     printRow("app grid, list order alone:", sizes, order);
 }
 

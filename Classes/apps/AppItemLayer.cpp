@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Data/AppInfoData.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/FileUtils.h"
@@ -74,10 +75,12 @@ void AppItemLayer::requestIconPixels() {
     // until it has run, or until it is dropped unrun at shutdown.
     retain();
     std::shared_ptr<AppItemLayer> hold(this, [](AppItemLayer* tile) { tile->release(); });
-    icon_->requestPixels([hold, icon = icon_](bool ok) {
+    // The generation, not the sprite's address: a tile given to another
+    // application may get a new sprite where the old one was.
+    icon_->requestPixels([hold, generation = iconGeneration_](bool ok) {
         // A header that read as an image over a body that does not decode:
         // the default icon, as for a file that is no image at all.
-        if (!ok && hold->icon_ == icon) hold->useDefaultIcon();
+        if (!ok && hold->icon_ && hold->iconGeneration_ == generation) hold->useDefaultIcon();
     });
 }
 
@@ -87,29 +90,31 @@ void AppItemLayer::useDefaultIcon() {
     if (!fallback) return;
     icon_->removeFromParent();
     icon_ = fallback;
+    ++iconGeneration_;
     iconPath_ = kDefaultIcon;
     addChild(fallback, 1);
     if (resident_) requestIconPixels();
 }
 
-void AppItemLayer::setContentLater(const std::string& iconPath, const std::string& label) {
-    if (icon_ || nameLabel_) return;
-    contentPending_ = true;
-    pendingIconPath_ = iconPath;
-    pendingLabel_ = label;
-}
-
-void AppItemLayer::prepare() {
-    if (!contentPending_) return;
-    contentPending_ = false;
-    updateIcon(pendingIconPath_);
-    updateLabel(pendingLabel_);
-    pendingIconPath_.clear();
-    pendingLabel_.clear();
+void AppItemLayer::showApp(AppInfoData* app) {
+    stopAllActions();
+    setScale(1.0f);
+    if (icon_) {
+        icon_->removeFromParent();
+        icon_ = nullptr;
+        ++iconGeneration_;
+    }
+    updateIcon(app ? app->getIconPath() : std::string());
+    updateLabel(app ? app->getLabel() : std::string());
+    if (nameLabel_) {
+        nameLabel_->stopAllActions();
+        nameLabel_->setPosition(kSize / 2, kSize / 2);
+        nameLabel_->setScale(0);
+    }
+    setAppInfoData(app);
 }
 
 void AppItemLayer::setResident(bool resident) {
-    if (resident) prepare();
     if (resident == resident_) return;
     resident_ = resident;
     if (resident) {

@@ -9,11 +9,9 @@
 // A tile is cheap until it is made resident: its icon knows its size from
 // the image file's header at once, but its pixels are decoded (on the texture
 // cache's worker) only while the tile is resident, and its name is rendered
-// only when drawn. The grid makes the tiles of the pages near the one shown
-// resident and gives the others back. The grid may also give a tile its icon
-// and name to make later (setContentLater): a tile far from the page shown is
-// then filled in a few frames after the grid opened, or at once when it
-// becomes resident.
+// only when drawn. The grid builds tiles only for the pages near the one
+// shown, makes them resident, and gives a tile whose page went away to an
+// application whose page came near (showApp).
 
 #include <string>
 
@@ -59,12 +57,11 @@ public:
     // (or it is no image), scaled so that its larger side is 150. Only the
     // first call has effect.
     void updateIcon(const std::string& path);
-    // Keeps the icon path and name for prepare(), which makes them with
-    // updateIcon and updateLabel; for a tile that already has them, nothing.
-    void setContentLater(const std::string& iconPath, const std::string& label);
-    void prepare();
-    bool isPrepared() const { return !contentPending_; }
-    // Resident: the tile is prepared and the icon's pixels are asked for (a file that turns out not to
+    // Shows `app` (its icon, name and record) as a fresh tile would: a tile
+    // that showed another application drops that one's icon, stops its
+    // actions, and is back at scale 1 with its name hidden.
+    void showApp(AppInfoData* app);
+    // Resident: the icon's pixels are asked for (a file that turns out not to
     // decode is replaced by "ic_launcher.png"). Not resident: the icon's
     // pixels and the rendered name are given back. Tiles start not resident.
     void setResident(bool resident);
@@ -93,7 +90,5 @@ private:
     engine::Label* nameLabel_ = nullptr;
     AppInfoData* appInfoData_ = nullptr;   // not owned
     bool resident_ = false;
-    bool contentPending_ = false;
-    std::string pendingIconPath_;
-    std::string pendingLabel_;
+    unsigned iconGeneration_ = 0;   // counts icon sprites replaced
 };

@@ -41,11 +41,6 @@ constexpr float kDotY = 229;
 // The end dot of a window of dots that does not show every page.
 constexpr float kEdgeDotRadius = 5;
 
-// Far tiles made a frame after the grid opened: a page's worth, about a
-// millisecond, sixty pages a second (and pages that come near are made at
-// once anyway).
-constexpr int kTilesPreparedPerFrame = ApplicationLayer::kPerPage;
-
 constexpr const char* kBlurredWallpaperKey = "main_bg_image_tag";
 constexpr const char* kBlurredWallpaperDefault = "blur_bg.jpg";
 
@@ -118,11 +113,11 @@ engine::Vec2 ApplicationLayer::tilePosition(int index) const {
 
 AppItemLayer* ApplicationLayer::getAppItemByIndex(int index) const {
     if (!scrollView_ || index < 0) return nullptr;
-    // Tile k is tagged k once laid out: no walk through thousands of tiles.
-    if (index < static_cast<int>(appItems_.size()) && appItems_[static_cast<size_t>(index)]->getTag() == index) {
-        return appItems_[static_cast<size_t>(index)];
+    const int k = index - firstTileIndex_;
+    if (k >= 0 && k < static_cast<int>(appItems_.size()) && appItems_[static_cast<size_t>(k)]->getTag() == index) {
+        return appItems_[static_cast<size_t>(k)];
     }
-    return scrollView_->getContainer()->getChildByTag<AppItemLayer>(index);
+    return nullptr;
 }
 
 void ApplicationLayer::resetApptemRowAndCol() {
@@ -182,22 +177,6 @@ void ApplicationLayer::createScrollView() {
     addChild(scrollView_, 1);
 }
 
-AppItemLayer* ApplicationLayer::addTile(AppInfoData* app, int index) {
-    AppItemLayer* tile = AppItemLayer::create();
-    if (!tile) return nullptr;
-    tile->setTag(index);
-    // Made at once if the tile is near the page shown, else over the next
-    // frames (updateTileVisibility and prepareFarTiles).
-    tile->setContentLater(app->getIconPath(), app->getLabel());
-    tile->setAppInfoData(app);
-    const engine::Vec2 home = tilePosition(index);
-    tile->setPosition(home);
-    tile->setPos(home);
-    scrollView_->getContainer()->addChild(tile, 0, index);
-    appItems_.push_back(tile);
-    return tile;
-}
-
 void ApplicationLayer::takeList(AppInfoDataVec* list) {
     PlatformInterface::getInstance()->sortAppListByType(list);
     // Tile k must be the tile of list position k: empty slots would shift them.
@@ -217,8 +196,7 @@ void ApplicationLayer::showView(AppInfoDataVec* list) {
     resetApptemRowAndCol();
     updateContainerSize();
     curScrollViewOffset_ = scrollView_->getContentOffset();
-    for (int i = 0; i < appTotalNum_; ++i) addTile(appInfoDataVec_->items[i], i);
-    updateTileVisibility();
+    updateNearbyTiles();
     focusTile(currentFocusIndex_);
     resetDrawNode();
 }
@@ -247,7 +225,6 @@ void ApplicationLayer::replaceList(AppInfoDataVec* list) {
     takeList(list);
     resetApptemRowAndCol();
     updateContainerSize();
-    for (int i = 0; i < appTotalNum_; ++i) addTile(appInfoDataVec_->items[i], i);
 
     int focus = std::min(currentFocusIndex_, appTotalNum_ - 1);
     if (hadFocus) {
@@ -268,46 +245,82 @@ void ApplicationLayer::setFocusAndJump(int focus) {
     container->stopAllActions();
     container->setPosition(offset);
     curScrollViewOffset_ = offset;
-    updateTileVisibility();
+    updateNearbyTiles();
 }
 
 // Only the current page and its neighbours can be on screen, the
-// neighbours only while a page scroll runs. Their tiles are shown and
-// resident (icons decoded, names rendered when drawn); tiles further away are
-// hidden, and from three pages away they give their pixels back, so that a
-// frame, and the memory, cost the same however many applications there are.
-void ApplicationLayer::updateTileVisibility() {
-    bool unprepared = false;
-    for (size_t i = 0; i < appItems_.size(); ++i) {
-        const int distance = std::abs(static_cast<int>(i) / kPerPage - currentLayerIndex_);
-        const bool nearby = distance <= 1;
-        AppItemLayer* tile = appItems_[i];
-        if (tile->isVisible() != nearby) tile->setVisible(nearby);
-        // A page just left stays resident until it is two pages away, so
-        // that going back and forth decodes and uploads nothing again.
-        if (nearby || distance > 2) tile->setResident(nearby);
-        unprepared = unprepared || !tile->isPrepared();
+// neighbours only while a page scroll runs, so only they have tiles: a frame,
+// a key and the memory cost the same however many applications there are.
+// The tiles of a page that went away show the page that came near.
+void ApplicationLayer::updateNearbyTiles() {
+    if (!scrollView_ || !appInfoDataVec_) return;
+    const auto& items = appInfoDataVec_->items;
+    const int first = std::max(0, (currentLayerIndex_ - 1) * kPerPage);
+    const int end = std::max(first, std::min(appTotalNum_, (currentLayerIndex_ + 2) * kPerPage));
+
+    // A tile keeps its application while that is near; the others are spare.
+    std::vector<AppItemLayer*> tiles(static_cast<size_t>(end - first), nullptr);
+    std::vector<AppItemLayer*> spare;
+    for (AppItemLayer* tile : appItems_) {
+        int index = -1;
+        for (int i = first; i < end && index < 0; ++i) {
+            if (items[i] == tile->getAppInfoData() && !tiles[i - first]) index = i;
+        }
+        if (index >= 0) tiles[index - first] = tile;
+        else spare.push_back(tile);
     }
-    if (unprepared) {
-        prepareCursor_ = 0;   // tiles may have come or gone before it
-        if (!isScheduled(&ApplicationLayer::prepareFarTiles)) schedule(&ApplicationLayer::prepareFarTiles, 0);
+
+    for (int i = first; i < end; ++i) {
+        AppItemLayer*& tile = tiles[i - first];
+        const engine::Vec2 home = tilePosition(i);
+        if (!tile) {
+            if (!spare.empty()) {
+                tile = spare.back();
+                spare.pop_back();
+            } else {
+                tile = AppItemLayer::create();
+                if (!tile) continue;
+                scrollView_->getContainer()->addChild(tile, 0, i);
+                tile->setResident(true);
+            }
+            tile->showApp(items[i]);
+            tile->setPos(home);
+            tile->setPosition(home);
+        } else if (!(tile->getPos() == home)) {
+            tile->setPos(home);
+            // A nudge or pop still running would end on the old place.
+            if (tile->getNumberOfRunningActions() > 0) {
+                tile->stopAllActions();
+                if (i == currentFocusIndex_) {
+                    tile->setScale(AppItemLayer::kFocusScale);
+                    tile->labelShowAnimation();
+                } else {
+                    tile->setScale(1.0f);
+                }
+            }
+            tile->setPosition(home);
+        }
+        tile->setTag(i);
     }
+    for (AppItemLayer* tile : spare) tile->removeFromParentAndCleanup(true);
+    tiles.erase(std::remove(tiles.begin(), tiles.end(), nullptr), tiles.end());
+    appItems_ = std::move(tiles);
+    firstTileIndex_ = first;
+    keepChildrenInGridOrder();
 }
 
-// The icons and names of tiles far from the page shown are made a page's
-// worth a frame, so that opening a grid of a thousand applications is one
-// short frame and the rest follows before anyone can page there.
-void ApplicationLayer::prepareFarTiles(float) {
-    // Each frame goes on from where the last one stopped, so the whole list
-    // is walked once, not once a frame.
-    int budget = kTilesPreparedPerFrame;
-    for (; prepareCursor_ < appItems_.size(); ++prepareCursor_) {
-        AppItemLayer* tile = appItems_[prepareCursor_];
-        if (tile->isPrepared()) continue;
-        if (budget-- == 0) return;
-        tile->prepare();
+// The container lists the tiles in grid order (the tree dump too): tiles
+// that took a page ahead come back behind the others.
+void ApplicationLayer::keepChildrenInGridOrder() {
+    engine::Node* container = scrollView_->getContainer();
+    const auto& children = container->getChildren();
+    if (std::equal(children.begin(), children.end(), appItems_.begin(), appItems_.end())) return;
+    for (AppItemLayer* tile : appItems_) {
+        tile->retain();
+        container->removeChild(tile, false);
+        container->addChild(tile, 0, tile->getTag());
+        tile->release();
     }
-    unschedule(&ApplicationLayer::prepareFarTiles);
 }
 
 // ---- page dots ----
@@ -378,7 +391,7 @@ void ApplicationLayer::leftArrowOper() {
         if (page == 0) return;
         currentLayerIndex_ = page - 1;
         currentFocusIndex_ = f - (kColumns + 1);
-        updateTileVisibility();
+        updateNearbyTiles();
         scrollTo(curScrollViewOffset_ + engine::Vec2(getContentSize().width, 0), true);
         return;
     }
@@ -403,7 +416,7 @@ void ApplicationLayer::rightArrowOper() {
         releaseTile(f);
         currentLayerIndex_ = page + 1;
         currentFocusIndex_ = f + kColumns + 1 >= n ? f + 1 : f + kColumns + 1;
-        updateTileVisibility();
+        updateNearbyTiles();
         scrollTo(curScrollViewOffset_ - engine::Vec2(getContentSize().width, 0), false);
         return;
     }
@@ -452,7 +465,7 @@ void ApplicationLayer::pageOper(bool forward) {
     releaseTile(f);
     currentLayerIndex_ = target;
     currentFocusIndex_ = std::min(f + (target - page) * kPerPage, appTotalNum_ - 1);
-    updateTileVisibility();
+    updateNearbyTiles();
     const float width = getContentSize().width;
     scrollTo(curScrollViewOffset_ + engine::Vec2(forward ? -width : width, 0), !forward);
 }
@@ -549,10 +562,8 @@ bool ApplicationLayer::addAppItem(AppInfoData* app) {
 
     const bool wasEmpty = items.empty();
     items.push_back(app);
-    addTile(app, static_cast<int>(items.size()) - 1);
     resetApptemRowAndCol();
-    relayoutTiles(nullptr);
-    updateTileVisibility();
+    updateNearbyTiles();
     refreshPageDots();
     updateContainerSize();
     // The first application of an empty grid takes the focus, which sat on
@@ -564,76 +575,43 @@ bool ApplicationLayer::addAppItem(AppInfoData* app) {
 void ApplicationLayer::deleAppItem(AppInfoData* app) {
     if (!app || !appInfoDataVec_) return;
     AppItemLayer* focusedTile = getAppItemByIndex(currentFocusIndex_);
+    AppInfoData* focusedRecord = focusedTile ? focusedTile->getAppInfoData() : nullptr;
     // A page scroll still running ends in the jump below, without its callback.
     const bool scrolling =
         scrollView_ && scrollView_->getContainer()->getNumberOfRunningActions() > 0;
 
-    // Remove the tile and exactly the record it shows, so no tile is left
-    // pointing at a deleted record even when the list holds duplicates.
-    AppInfoData* record = nullptr;
-    auto tileIt = std::find_if(appItems_.begin(), appItems_.end(), findAppItem(app));
-    if (tileIt != appItems_.end()) {
-        AppItemLayer* tile = *tileIt;
-        record = tile->getAppInfoData();
-        engine::Director::getInstance()->getTextureCache()->removeTextureForKey(tile->getIconPath());
-        if (tile == focusedTile) focusedTile = nullptr;
-        appItems_.erase(tileIt);
-        tile->removeFromParentAndCleanup(true);
-    } else {
-        auto& items = appInfoDataVec_->items;
-        auto it = std::find_if(items.begin(), items.end(), findAppInfoData(app));
-        if (it != items.end()) record = *it;
-    }
+    // Remove exactly the first matching record and its tile, if it has one
+    // (the tiles are in list order, so that is the first matching tile).
+    auto& items = appInfoDataVec_->items;
+    auto it = std::find_if(items.begin(), items.end(), findAppInfoData(app));
+    AppInfoData* record = it != items.end() ? *it : nullptr;
+    const int removed = record ? static_cast<int>(it - items.begin()) : -1;
     if (record) {
-        auto& items = appInfoDataVec_->items;
-        items.erase(std::remove(items.begin(), items.end(), record), items.end());
+        AppItemLayer* tile = getAppItemByIndex(removed);
+        if (tile && tile->getAppInfoData() == record) {
+            engine::Director::getInstance()->getTextureCache()->removeTextureForKey(tile->getIconPath());
+            appItems_.erase(appItems_.begin() + (removed - firstTileIndex_));
+            tile->removeFromParentAndCleanup(true);
+        }
+        items.erase(it);
         // The open menu must not act on a record that is gone.
         if (menuLayer_ && menuLayer_->getAppInfoData() == record) removeMenuLayer();
         delete record;
     }
 
     resetApptemRowAndCol();
-    const bool focusKept = relayoutTiles(focusedTile);
-    if (!focusKept) {
-        int c = currentFocusIndex_ < appTotalNum_ ? currentFocusIndex_ : appTotalNum_ - 1;
-        c = std::max(c, 0);
-        focusTile(c);
+    // The focused application moves back a place when one before it went.
+    const bool focusKept = focusedRecord && focusedRecord != record;
+    if (focusKept) {
+        if (removed >= 0 && removed < currentFocusIndex_) --currentFocusIndex_;
+    } else {
+        const int c = std::max(currentFocusIndex_ < appTotalNum_ ? currentFocusIndex_ : appTotalNum_ - 1, 0);
         currentFocusIndex_ = c;
-        currentLayerIndex_ = c / kPerPage;
     }
+    currentLayerIndex_ = currentFocusIndex_ / kPerPage;
     refreshPageDots();
     updateContainerSize();
     if (!scrollView_) return;
     setFocusAndJump(currentFocusIndex_);
-    if (focusKept && scrolling) focusTile(currentFocusIndex_);
-}
-
-bool ApplicationLayer::relayoutTiles(AppItemLayer* focusedTile) {
-    bool focusKept = false;
-    const int count = std::min<int>(appTotalNum_, static_cast<int>(appItems_.size()));
-    for (int i = 0; i < count; ++i) {
-        AppItemLayer* tile = appItems_[i];
-        tile->setTag(i);
-        const engine::Vec2 home = tilePosition(i);
-        const bool moved = !(tile->getPos() == home);
-        tile->setPos(home);
-        if (tile == focusedTile) {
-            focusKept = true;
-            currentFocusIndex_ = i;
-            currentLayerIndex_ = i / kPerPage;
-        }
-        if (!moved) continue;
-        // A nudge or pop still running would end on the old place.
-        if (tile->getNumberOfRunningActions() > 0) {
-            tile->stopAllActions();
-            if (tile == focusedTile) {
-                tile->setScale(AppItemLayer::kFocusScale);
-                tile->labelShowAnimation();
-            } else {
-                tile->setScale(1.0f);
-            }
-        }
-        tile->setPosition(home);
-    }
-    return focusKept;
+    if (!focusKept || scrolling) focusTile(currentFocusIndex_);
 }

@@ -1,8 +1,11 @@
 #pragma once
 // ApplicationLayer: the screen of all installed applications.
 //
-// A full-window layer showing one tile per application in a horizontally
-// paged grid of 2 rows by 6 columns, with a row of page dots below it. The
+// A full-window layer showing the applications as icon tiles in a
+// horizontally paged grid of 2 rows by 6 columns, with a row of page dots
+// below it. Tiles exist only for the page that holds the focus and its
+// neighbours (the pages a page scroll shows); when the page changes, the
+// tiles of the page that went away show the page that came near. The
 // focused tile is enlarged and shows its name; moving past the left or right
 // edge of a page scrolls to the neighbouring page. OK launches the focused
 // application; Menu (showApplicationMenuLayer) opens the action menu over the
@@ -118,11 +121,15 @@ public:
     void scrollviewMoveRightCallback(engine::Node* node, int unused);
 
     // ---- inspection ----
-    // Tiles in display order: position k holds the tile of application k.
+    // The tiles that exist, in display order: those of the current page and
+    // its neighbours; position k holds the tile of application
+    // getFirstTileIndex() + k.
     const std::vector<AppItemLayer*>& getAppItemList() const { return appItems_; }
+    int getFirstTileIndex() const { return firstTileIndex_; }
     engine::ScrollView* getScrollView() const { return scrollView_; }
     engine::ShapeNode* getDrawNode() const { return drawNode_; }
-    // The tile of application index i (the container child tagged i), or null.
+    // The tile of application index i (the container child tagged i), or
+    // null (always for an application whose page is not near the current one).
     AppItemLayer* getAppItemByIndex(int index) const;
     // Lower-left corner of the tile of application index i in the container.
     engine::Vec2 tilePosition(int index) const;
@@ -134,23 +141,20 @@ private:
     void nudgeTile(int index, float d);    // push d sideways and back
 
     void createScrollView();
-    // Makes the tile of `app` at application index `index` and appends it.
-    AppItemLayer* addTile(AppInfoData* app, int index);
     // Orders the list, drops empty slots and makes it the grid's list.
     void takeList(AppInfoDataVec* list);
     void replaceList(AppInfoDataVec* list);
     void updateContainerSize();
-    // Gives every tile the tag and home of its position in the tile list.
-    // Answers whether `focusedTile` is still there; the focus follows it.
-    bool relayoutTiles(AppItemLayer* focusedTile);
     // Puts the focus on `focus` and the view on its page, without animation.
     void setFocusAndJump(int focus);
     void scrollTo(engine::Vec2 target, bool towardsLeft);
-    // Shows the tiles of the current page and its neighbours and makes them
-    // resident; hides the others and gives their pixels back.
-    void updateTileVisibility();
-    // Makes the icons and names of a few tiles that were left for later.
-    void prepareFarTiles(float dt);
+    // Makes the tiles match the current page: one for each application of
+    // that page and its neighbours, tagged with its index and at home on its
+    // place. A tile whose application is still near keeps it (and its
+    // animation, unless its place moved); the others show the applications
+    // that came near, and the rest are removed.
+    void updateNearbyTiles();
+    void keepChildrenInGridOrder();
     // Redraws the dots unless the action menu hides them.
     void refreshPageDots();
 
@@ -161,7 +165,7 @@ private:
     int appTotalNum_ = 0;
     AppInfoDataVec* appInfoDataVec_ = nullptr;   // owned
     std::vector<AppItemLayer*> appItems_;        // not owned: children of the container
-    size_t prepareCursor_ = 0;                   // prepareFarTiles: tiles before it are made
+    int firstTileIndex_ = 0;                     // application index of appItems_[0]
     engine::Sprite* background_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::ShapeNode* drawNode_ = nullptr;

@@ -232,5 +232,6 @@ TEST_F(ApplicationLayerKeysTest, OnlyTilesOfTheCurrentPageAndItsNeighboursAreDra
     delete report;
     EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(grid->addAppItem(app("late")));   // lands on page 3
-    EXPECT_FALSE(grid->getAppItemList().back()->isVisible());
+    EXPECT_EQ(grid->getAppItemByIndex(47), nullptr) << "no tile so far away";
+    EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
 }

@@ -8,17 +8,25 @@
 namespace {
 class ApplicationLayerListTest : public GridFixture {
 protected:
-    // Every tile carries its index as tag and sits on that index's place.
+    // Every application of the current page and its neighbours has a tile,
+    // and only those: it carries its index as tag and sits on that index's
+    // place.
     static void expectLaidOut(ApplicationLayer* grid) {
         const auto& tiles = grid->getAppItemList();
-        ASSERT_EQ(static_cast<int>(tiles.size()), grid->getAppTotalNum());
+        const int page = grid->getCurrentLayerIndex();
+        const int first = std::max(0, (page - 1) * ApplicationLayer::kPerPage);
+        const int end = std::min(grid->getAppTotalNum(), (page + 2) * ApplicationLayer::kPerPage);
+        ASSERT_EQ(static_cast<int>(tiles.size()), std::max(0, end - first));
+        EXPECT_EQ(grid->getFirstTileIndex(), first);
         EXPECT_EQ(grid->getScrollView()->getContainer()->getChildrenCount(), tiles.size());
-        for (int i = 0; i < static_cast<int>(tiles.size()); ++i) {
+        for (int k = 0; k < static_cast<int>(tiles.size()); ++k) {
+            const int i = first + k;
             SCOPED_TRACE(testing::Message() << "tile " << i);
-            EXPECT_EQ(tiles[i]->getTag(), i);
-            EXPECT_EQ(tiles[i]->getPos(), grid->tilePosition(i));
-            EXPECT_EQ(tiles[i]->getPosition(), grid->tilePosition(i));
-            EXPECT_EQ(tiles[i]->getAppInfoData(), grid->getAppInfoDataVec()->items[i]);
+            EXPECT_EQ(tiles[k], grid->getAppItemByIndex(i));
+            EXPECT_EQ(tiles[k]->getTag(), i);
+            EXPECT_EQ(tiles[k]->getPos(), grid->tilePosition(i));
+            EXPECT_EQ(tiles[k]->getPosition(), grid->tilePosition(i));
+            EXPECT_EQ(tiles[k]->getAppInfoData(), grid->getAppInfoDataVec()->items[i]);
         }
     }
 };

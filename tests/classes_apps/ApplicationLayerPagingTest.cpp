@@ -1,10 +1,11 @@
-// What a page costs: only the tiles of the current page and its neighbours
-// are shown and hold their icons' pixels, tiles far away are filled in over
-// the frames after opening, and the page dots stay on screen however many
+// What a page costs: only the current page and its neighbours have tiles,
+// which hold their icons' pixels; a page that comes near gets the tiles of the
+// page that went away, whole; and the page dots stay on screen however many
 // pages there are.
 #include "GridFixture.h"
 
 #include <memory>
+#include <set>
 
 #include "engine/core/Label.h"
 #include "engine/core/ShapeNode.h"
@@ -17,47 +18,105 @@ class ApplicationLayerPagingTest : public GridFixture {
 protected:
     // Right from the top row's last column: the next page, settled.
     static void nextPage(ApplicationLayer* grid) {
-        grid->setCurrentFocusIndex(grid->getCurrentLayerIndex() * ApplicationLayer::kPerPage + 5);
+        placeFocus(grid, grid->getCurrentLayerIndex() * ApplicationLayer::kPerPage + 5);
         grid->rightArrowOper();
         settle();
     }
-    // Pages whose tiles are shown / hold their icons' pixels.
+    // Pages whose every application has a tile that passes `test` (shown,
+    // holding its icon's pixels, ...).
     static std::vector<int> pagesWhere(ApplicationLayer* grid, bool (*test)(AppItemLayer*)) {
         std::vector<int> pages;
-        const auto& tiles = grid->getAppItemList();
-        for (size_t i = 0; i < tiles.size(); i += ApplicationLayer::kPerPage) {
+        const int n = grid->getAppTotalNum();
+        for (int first = 0; first < n; first += ApplicationLayer::kPerPage) {
             bool all = true;
-            for (size_t k = i; k < std::min(tiles.size(), i + ApplicationLayer::kPerPage); ++k) {
-                all = all && test(tiles[k]);
+            for (int i = first; i < std::min(n, first + ApplicationLayer::kPerPage); ++i) {
+                AppItemLayer* tile = grid->getAppItemByIndex(i);
+                all = all && tile && test(tile);
             }
-            if (all) pages.push_back(static_cast<int>(i) / ApplicationLayer::kPerPage);
+            if (all) pages.push_back(first / ApplicationLayer::kPerPage);
         }
         return pages;
+    }
+    // Pages that have any tile at all.
+    static std::vector<int> pagesWithTiles(ApplicationLayer* grid) {
+        std::vector<int> pages;
+        for (engine::Node* child : grid->getScrollView()->getContainer()->getChildren()) {
+            const int page = child->getTag() / ApplicationLayer::kPerPage;
+            if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+        }
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+    // The tile of `index` is whole: its application's record, icon and name,
+    // at rest on its place.
+    static void expectWhole(ApplicationLayer* grid, int index) {
+        SCOPED_TRACE(testing::Message() << "tile " << index);
+        AppItemLayer* tile = grid->getAppItemByIndex(index);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->getTag(), index);
+        ASSERT_EQ(tile->getAppInfoData(), grid->getAppInfoDataVec()->items[static_cast<size_t>(index)]);
+        EXPECT_EQ(tile->getPos(), grid->tilePosition(index));
+        EXPECT_EQ(tile->getIconPath(), "icon.png");
+        ASSERT_NE(tile->getIcon(), nullptr);
+        EXPECT_EQ(tile->getIcon()->getFileName(), "icon.png");
+        EXPECT_FLOAT_EQ(tile->getIcon()->getScale(), 1.25f);   // 150 / 120
+        ASSERT_NE(tile->getNameLabel(), nullptr);
+        EXPECT_EQ(tile->getNameLabel()->getString(), tile->getAppInfoData()->getLabel());
+        EXPECT_TRUE(resident(tile));
+        if (index != grid->getCurrentFocusIndex()) {
+            EXPECT_EQ(tile->getScale(), 1.0f);
+            EXPECT_EQ(tile->getNameLabel()->getScale(), 0.0f);
+            EXPECT_EQ(tile->getPosition(), tile->getPos());
+        }
     }
     static bool shown(AppItemLayer* tile) { return tile->isVisible(); }
     static bool resident(AppItemLayer* tile) {
         return tile->isResident() && tile->getIcon() && tile->getIcon()->hasPixelRequest();
     }
-    static bool prepared(AppItemLayer* tile) { return tile->isPrepared() && tile->getIcon(); }
 };
 
 using Pages = std::vector<int>;
 
-TEST_F(ApplicationLayerPagingTest, FarTilesAreMadeWhole) {
+TEST_F(ApplicationLayerPagingTest, PagesThatComeNearGetTheTilesOfThePagesThatWentAway) {
     ApplicationLayer* grid = ApplicationLayer::create();
     grid->showView(appList(120));   // ten pages
     scene_->addChild(grid);
-    EXPECT_EQ(grid->getAppItemList().size(), 120u) << "every tile exists at once";
-    EXPECT_EQ(pagesWhere(grid, prepared), (Pages{0, 1}));
-
+    EXPECT_EQ(pagesWithTiles(grid), (Pages{0, 1})) << "the first page and the one a scroll shows";
+    EXPECT_EQ(grid->getAppItemList().size(), 24u);
+    EXPECT_EQ(grid->getAppItemByIndex(24), nullptr);
+    EXPECT_EQ(grid->getAppItemByIndex(119), nullptr);
     settle();
-    ASSERT_EQ(pagesWhere(grid, prepared).size(), 10u) << "filled in within a few frames";
-    AppItemLayer* far = grid->getAppItemByIndex(119);
-    EXPECT_EQ(far->getIconPath(), "icon.png");
-    EXPECT_EQ(far->getIcon()->getFileName(), "icon.png");
-    EXPECT_FLOAT_EQ(far->getIcon()->getScale(), 1.25f);   // 150 / 120
-    EXPECT_EQ(far->getNameLabel()->getString(), "App p119");
-    EXPECT_EQ(far->getNameLabel()->getScale(), 0.0f);
+    for (int i = 0; i < 24; ++i) expectWhole(grid, i);
+
+    std::set<AppItemLayer*> made(grid->getAppItemList().begin(), grid->getAppItemList().end());
+    for (int page = 1; page <= 9; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        nextPage(grid);
+        ASSERT_EQ(grid->getCurrentLayerIndex(), page);
+        const Pages near = page == 9 ? Pages{8, 9} : Pages{page - 1, page, page + 1};
+        EXPECT_EQ(pagesWithTiles(grid), near);
+        EXPECT_EQ(grid->getScrollView()->getContainer()->getChildrenCount(), 12 * near.size());
+        for (int p : near) {
+            for (int i = 12 * p; i < 12 * p + 12; ++i) expectWhole(grid, i);
+        }
+        // The container (and the tree dump) lists them in grid order.
+        std::vector<int> tags;
+        for (engine::Node* child : grid->getScrollView()->getContainer()->getChildren()) {
+            tags.push_back(child->getTag());
+        }
+        EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
+        made.insert(grid->getAppItemList().begin(), grid->getAppItemList().end());
+    }
+    EXPECT_LE(made.size(), 36u) << "the tiles of the pages left behind show the pages ahead";
+    // The focus sits on the last page's first column, enlarged with its name.
+    AppItemLayer* focused = grid->getAppItemByIndex(grid->getCurrentFocusIndex());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(grid->getCurrentFocusIndex(), 108);
+    EXPECT_FLOAT_EQ(focused->getScale(), AppItemLayer::kFocusScale);
+    EXPECT_FLOAT_EQ(focused->getNameLabel()->getScale(), AppItemLayer::kShownLabelScale);
+    int enlarged = 0;
+    for (AppItemLayer* tile : grid->getAppItemList()) enlarged += tile->getScale() > 1.0f;
+    EXPECT_EQ(enlarged, 1) << "a reused tile does not keep the focus it had";
 }
 
 TEST_F(ApplicationLayerPagingTest, OnlyTheCurrentPageAndItsNeighboursShowAndHoldPixels) {
@@ -74,9 +133,8 @@ TEST_F(ApplicationLayerPagingTest, OnlyTheCurrentPageAndItsNeighboursShowAndHold
     nextPage(grid);
     EXPECT_EQ(grid->getCurrentLayerIndex(), 3);
     EXPECT_EQ(pagesWhere(grid, shown), (Pages{2, 3, 4}));
-    // A page two away keeps its pixels (back and forth costs nothing);
-    // three away gives them back.
-    EXPECT_EQ(pagesWhere(grid, resident), (Pages{1, 2, 3, 4}));
+    EXPECT_EQ(pagesWhere(grid, resident), (Pages{2, 3, 4}));
+    EXPECT_EQ(pagesWithTiles(grid), (Pages{2, 3, 4})) << "pages further away have no tiles";
 
     // A removal jumps the view without animation: the same rule holds.
     AppInfoData gone;
@@ -86,16 +144,75 @@ TEST_F(ApplicationLayerPagingTest, OnlyTheCurrentPageAndItsNeighboursShowAndHold
     const int page = grid->getCurrentLayerIndex();
     EXPECT_EQ(page, 2) << "the focused application moved back a place, onto page 2";
     EXPECT_EQ(pagesWhere(grid, shown), (Pages{1, 2, 3}));
+    EXPECT_EQ(pagesWithTiles(grid), (Pages{1, 2, 3}));
+    for (int i = 12; i < 48; ++i) expectWhole(grid, i);
 }
 
-TEST_F(ApplicationLayerPagingTest, TilesThreePagesBehindGiveTheirPixelsBack) {
+TEST_F(ApplicationLayerPagingTest, GoingBackToAPageMakesItsTilesAgain) {
     ApplicationLayer* grid = makeGrid(40);
     for (int i = 0; i < 3; ++i) nextPage(grid);
     EXPECT_EQ(grid->getCurrentLayerIndex(), 3);
-    AppItemLayer* first = grid->getAppItemByIndex(0);
-    EXPECT_FALSE(first->isResident());
-    EXPECT_FALSE(first->getIcon()->hasPixelRequest());
+    EXPECT_EQ(grid->getAppItemByIndex(0), nullptr);
     EXPECT_TRUE(resident(grid->getAppItemByIndex(39)));
+    for (int i = 0; i < 3; ++i) {
+        grid->pageOper(false);
+        settle();
+    }
+    EXPECT_EQ(grid->getCurrentLayerIndex(), 0);
+    EXPECT_EQ(pagesWithTiles(grid), (Pages{0, 1}));
+    EXPECT_EQ(grid->getCurrentFocusIndex(), 0);
+    for (int i = 1; i < 24; ++i) expectWhole(grid, i);
+}
+
+struct ChangeCase {
+    const char* what;
+    const char* removed;   // nullptr: "late" is added instead
+    const char* focusAfter;
+    int pageAfter;
+};
+
+// Five pages, the focus on p28 (page 2); one application comes or goes.
+TEST_F(ApplicationLayerPagingTest, TheNearPagesStayWholeWhenAnApplicationComesOrGoes) {
+    const ChangeCase cases[] = {
+        {"removed far before", "p2", "p28", 2},
+        {"removed on the page before", "p14", "p28", 2},
+        {"removed before the focus on its page", "p26", "p28", 2},
+        {"removed after the focus on its page", "p30", "p28", 2},
+        {"the focused one removed", "p28", "p29", 2},
+        {"removed far after", "p50", "p28", 2},
+        {"the first of the page removed", "p24", "p28", 2},
+        {"added, lands on the last page", nullptr, "p28", 2},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ApplicationLayer* grid = makeGrid(60);
+        placeFocus(grid, 28);
+        if (c.removed) {
+            AppInfoData report;
+            report.setPackageName(c.removed);
+            grid->deleAppItem(&report);
+        } else {
+            ASSERT_TRUE(grid->addAppItem(app("late")));
+        }
+        settle();
+        EXPECT_EQ(grid->getAppTotalNum(), c.removed ? 59 : 61);
+        EXPECT_EQ(grid->getCurrentLayerIndex(), c.pageAfter);
+        const int f = grid->getCurrentFocusIndex();
+        EXPECT_EQ(grid->getAppInfoDataVec()->items[static_cast<size_t>(f)]->getPackageName(), c.focusAfter);
+        EXPECT_EQ(pagesWithTiles(grid), (Pages{1, 2, 3}));
+        for (int i = 12; i < 48; ++i) expectWhole(grid, i);
+        AppItemLayer* focused = grid->getAppItemByIndex(f);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_FLOAT_EQ(focused->getScale(), AppItemLayer::kFocusScale);
+        EXPECT_FLOAT_EQ(focused->getNameLabel()->getScale(), AppItemLayer::kShownLabelScale);
+        // The keys go on from there: Right focuses the next application.
+        grid->rightArrowOper();
+        settle();
+        EXPECT_EQ(grid->getCurrentFocusIndex(), f + 1);
+        EXPECT_FLOAT_EQ(grid->getAppItemByIndex(f + 1)->getScale(), AppItemLayer::kFocusScale);
+        EXPECT_FLOAT_EQ(focused->getScale(), 1.0f);
+        grid->removeFromParent();
+    }
 }
 
 // The header reads as an image, the body does not decode.
@@ -121,6 +238,28 @@ TEST_F(ApplicationLayerPagingTest, AnIconThatDoesNotDecodeBecomesTheLauncherIcon
     EXPECT_EQ(tile->getIcon()->getFileName(), "ic_launcher.png");
     EXPECT_EQ(tile->getIcon()->getParent(), tile);
     EXPECT_TRUE(tile->getIcon()->hasPixelRequest());
+    engine::TextureCache::setImageDecoder(nullptr);
+}
+
+TEST_F(ApplicationLayerPagingTest, AnIconThatFailsAfterItsTileWasGivenAwayLeavesTheNewIcon) {
+    engine::TextureCache::setImageDecoder(std::make_shared<FailingBodyDecoder>());
+    writeScratch("corrupt.png", fixtures::png(100, 100));
+    AppItemLayer* tile = AppItemLayer::create();
+    tile->setResident(true);
+    AppInfoData* broken = app("broken");
+    broken->setIconPath("corrupt.png");
+    AppInfoData* fine = app("fine");
+    tile->showApp(broken);
+    tile->showApp(fine);   // before the first icon's decode has answered
+    engine::Director::getInstance()->getTextureCache()->waitForPendingLoads();
+    engine::Director::getInstance()->drainUiTasks();
+    EXPECT_EQ(tile->getIconPath(), "icon.png");
+    ASSERT_NE(tile->getIcon(), nullptr);
+    EXPECT_EQ(tile->getIcon()->getFileName(), "icon.png");
+    EXPECT_EQ(tile->getAppInfoData(), fine);
+    EXPECT_EQ(tile->getNameLabel()->getString(), "App fine");
+    delete broken;
+    delete fine;
     engine::TextureCache::setImageDecoder(nullptr);
 }
 

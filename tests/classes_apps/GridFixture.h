@@ -86,8 +86,16 @@ protected:
 
     // Puts the focus on `index` and the view on its page, and the tiles in
     // the picture the keys would leave (only the focused one enlarged).
+    // The view gets there page by page, as the page keys take it, so the
+    // pages near it have their tiles.
     static void placeFocus(ApplicationLayer* grid, int index) {
         const int page = index / ApplicationLayer::kPerPage;
+        while (grid->getCurrentLayerIndex() != page) {
+            const int before = grid->getCurrentLayerIndex();
+            grid->pageOper(page > before);
+            settle();
+            if (grid->getCurrentLayerIndex() == before) break;   // no such page
+        }
         grid->setCurrentFocusIndex(index);
         grid->setCurrentLayerIndex(page);
         grid->setCurScrollViewOffset({-width() * page, 0});
