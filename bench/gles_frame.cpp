@@ -17,20 +17,20 @@
 #include <string>
 
 #include "BenchRatio.h"
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/gles/GlesCanvas.h"
-#include "engine/render/RenderServices.h"
+#include "engine/portable/PortableServices.h"
 
 using namespace engine;
 
 namespace {
 
-std::unique_ptr<EglPbuffer> g_context;
+std::unique_ptr<engine::EglPbuffer> g_context;
 std::unique_ptr<GlesCanvas> g_canvas;
 
 Texture2D* patternTexture(int w, int h) {
@@ -110,13 +110,13 @@ BENCHMARK(BM_BusyScene)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     std::string error;
-    g_context = EglPbuffer::create(1920, 1080, &error);
+    g_context = engine::EglPbuffer::create(1920, 1080, &error);
     if (!g_context) {
         std::fprintf(stderr, "gles_frame: %s\n", error.c_str());
         return 1;
     }
     std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    RenderServices::install();
+    PortableServices::install();
     g_canvas = std::make_unique<GlesCanvas>();
     g_canvas->setFramebufferSize(1920, 1080);
     g_canvas->setViewport({0, 0, 1920, 1080}, {1920, 1080});

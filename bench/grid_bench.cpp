@@ -44,7 +44,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderServices.h"
+#include "engine/portable/PortableServices.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ bool Window::open(const Options& options, std::string* error) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_);
-    RenderServices::install();
+    PortableServices::install();
     return true;
 }
 

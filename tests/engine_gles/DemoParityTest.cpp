@@ -15,7 +15,7 @@
 #include <string>
 
 #include "DemoScript.h"
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
 #include "HeadlessSession.h"
 #include "Launcher.h"
 #include "Script.h"
@@ -23,7 +23,7 @@
 #include "ScriptStage.h"
 #include "engine/core/Director.h"
 #include "engine/gles/GlesCanvas.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "host/desktop/DesktopBox.h"
 
@@ -40,7 +40,7 @@ constexpr int kStatusBarRows = 200;
 // launcher's background work finished before each), drawn by the GLES canvas.
 class GlesStage : public lumo::ScriptStage {
 public:
-    GlesStage(EglPbuffer& gl, engine::GlesCanvas& canvas, lumo::HeadlessSession& frames)
+    GlesStage(engine::EglPbuffer& gl, engine::GlesCanvas& canvas, lumo::HeadlessSession& frames)
         : gl_(gl), canvas_(canvas), frames_(frames) {}
 
     void frame() override { frames_.frame(); }
@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    EglPbuffer& gl_;
+    engine::EglPbuffer& gl_;
     engine::GlesCanvas& canvas_;
     lumo::HeadlessSession& frames_;
 };
@@ -107,7 +107,7 @@ TEST_F(DemoParityTest, EveryDemoShotDrawsTheSameThroughTheGlesCanvas) {
     // The headless session steps the frames; its SDL renderer draws nothing.
     auto frames = lumo::HeadlessSession::create(&error);
     ASSERT_TRUE(frames) << error;
-    auto gl = EglPbuffer::create(kWidth, kHeight, &error);
+    auto gl = engine::EglPbuffer::create(kWidth, kHeight, &error);
     ASSERT_TRUE(gl) << error;
     const fs::path glesShots = folder_ / "gles";
     {

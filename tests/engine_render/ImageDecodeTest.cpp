@@ -15,7 +15,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 #include "engine/render/SdlImageDecoder.h"
 
 using namespace engine;

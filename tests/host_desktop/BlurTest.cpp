@@ -2,7 +2,7 @@
 
 #include "BoxFixture.h"
 #include "engine/core/Texture2D.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 #include "engine/render/SdlImageDecoder.h"
 #include "host/desktop/GaussianBlur.h"
 

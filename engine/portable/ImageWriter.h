@@ -1,6 +1,6 @@
 #pragma once
 // ImageWriter: writes RGBA8 pixels (straight alpha, top row first) to a PNG
-// file through SDL2_image. The file is encoded in memory and written whole
+// file through libpng. The file is encoded in memory and written whole
 // through FileUtils::writeStringToFile, so a full disk is an error and never
 // leaves a truncated PNG under the name.
 
