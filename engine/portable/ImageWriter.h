@@ -1,6 +1,6 @@
 #pragma once
 // ImageWriter: writes RGBA8 pixels (straight alpha, top row first) to a PNG
-// file through libpng. The file is encoded in memory and written whole
+// file through libpng, or to a JPEG file through libjpeg (alpha dropped). The file is encoded in memory and written whole
 // through FileUtils::writeStringToFile, so a full disk is an error and never
 // leaves a truncated PNG under the name.
 
@@ -15,6 +15,8 @@ public:
     // False, with the reason in `error` when given, when the image is empty
     // or the file cannot be written.
     static bool savePng(const Image& image, const std::string& path, std::string* error = nullptr);
+    // Quality 1 to 100.
+    static bool saveJpeg(const Image& image, const std::string& path, int quality, std::string* error = nullptr);
 };
 
 }  // namespace engine

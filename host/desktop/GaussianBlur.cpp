@@ -1,14 +1,13 @@
 #include "host/desktop/GaussianBlur.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "engine/portable/ImageWriter.h"
 
 #include "engine/core/FileUtils.h"
 #include "host/desktop/PictureFile.h"
@@ -59,11 +58,6 @@ bool endsWithPng(const std::string& path) {
     return ext == ".png";
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 }  // namespace
 
 std::vector<int32_t> GaussianBlur::kernel(double sigma) {
@@ -98,7 +92,7 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     transpose(a.data(), pixels.data(), height, width);
 }
 
-void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
+void GaussianBlur::releaseThreadState() {}
 
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {
@@ -113,24 +107,13 @@ bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, doub
     std::vector<uint8_t>& pixels = image.rgba;
     blurRgba(pixels, w, h, sigma);
 
-    Surface out(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!out) {
-        error = std::string("cannot make the blurred image: ") + SDL_GetError();
-        return false;
-    }
     // Written beside the destination (the file a link names, never the
     // link) and renamed, so a reader never sees half a file.
-    std::string target;
-    if (!engine::FileUtils::writeTargetFor(dst, target)) {
-        error = "cannot write " + dst + ": not a file that can be replaced";
-        return false;
-    }
-    const std::string partial = target + ".part";
-    int rc = endsWithPng(dst) ? IMG_SavePNG(out.get(), partial.c_str())
-                              : IMG_SaveJPG(out.get(), partial.c_str(), 90);
-    if (rc != 0 || std::rename(partial.c_str(), target.c_str()) != 0) {
-        error = "cannot write " + dst + ": " + IMG_GetError();
-        std::remove(partial.c_str());
+    std::string reason;
+    const bool written = endsWithPng(dst) ? engine::ImageWriter::savePng(image, dst, &reason)
+                                          : engine::ImageWriter::saveJpeg(image, dst, 90, &reason);
+    if (!written) {
+        error = "cannot write " + dst + ": " + reason;
         return false;
     }
     return true;

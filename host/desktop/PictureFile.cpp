@@ -1,21 +1,16 @@
 #include "host/desktop/PictureFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <memory>
 
+#include "engine/portable/ImageWriter.h"
+#include "engine/portable/PortableImageDecoder.h"
+
 namespace desktop {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int bigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
@@ -163,26 +158,10 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
         error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
         return false;
     }
-    Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        error = "cannot decode " + path + ": " + IMG_GetError();
+    if (!engine::PortableImageDecoder().decode(path, image) || image.rgba.empty()) {
+        error = "cannot decode " + path;
         return false;
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        error = "cannot convert " + path + ": " + SDL_GetError();
-        return false;
-    }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    image.rgba.resize(rowBytes * image.height);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.rgba.data() + y * rowBytes,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(rgba.get());
     orient(image, header.orientation);
     return true;
 }
@@ -202,16 +181,9 @@ bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, 
         error = "no pixels to write to " + path;
         return false;
     }
-    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) {
-        error = std::string("cannot make a picture to write: ") + SDL_GetError();
-        return false;
-    }
-    const std::string partial = path + ".part";
-    if (IMG_SaveJPG(surface.get(), partial.c_str(), quality) != 0 || std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        std::remove(partial.c_str());
+    std::string reason;
+    if (!engine::ImageWriter::saveJpeg(image, path, quality, &reason)) {
+        error = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;
