@@ -11,7 +11,7 @@
 // copy again. A sprite showing such a texture draws nothing until its pixels
 // have arrived.
 //
-// The decoder is pluggable: engine/render installs the real one (PNG, JPEG);
+// The decoder is pluggable: engine/portable installs the real one (PNG, JPEG);
 // the core's default reads only image headers and so gives real pixel sizes
 // with blank pixels, which is all headless layout needs.
 //
@@ -51,9 +51,11 @@ public:
     TextureCache();
     ~TextureCache();
 
-    // True when the file's header gives a size within the limits above;
-    // otherwise false, with the reason in `reason` when given. Anything that
-    // decodes outside files itself asks this first.
+    // True when the file is a whole PNG or JPEG (ImageHeaderDecoder's
+    // structure check: no file cut short, no JPEG of too many scans) whose
+    // header gives a size within the limits above; otherwise false, with the
+    // reason in `reason` when given. Anything that decodes outside files
+    // itself asks this first.
     static bool checkImageSize(const std::string& path, std::string* reason = nullptr);
     // Whether an image of this size is within kMaxImageSide and kMaxImagePixels.
     static bool withinImageLimits(int width, int height);

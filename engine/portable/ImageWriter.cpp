@@ -25,7 +25,7 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
 void flushNothing(png_structp) {}
 
 // Encodes into `out`; false when libpng gives up (out of memory).
-bool encodePng(const Image& image, std::string& out) {
+bool pngBytes(const Image& image, std::string& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -58,7 +58,7 @@ struct JpegFailure {};
 [[noreturn]] void throwJpegError(j_common_ptr) { throw JpegFailure{}; }
 
 // Encodes into `out`, dropping alpha; false when libjpeg gives up.
-bool encodeJpeg(const Image& image, int quality, std::string& out) {
+bool jpegBytes(const Image& image, int quality, std::string& out) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
     cinfo.err = jpeg_std_error(&jerr);
@@ -116,13 +116,19 @@ bool writeWhole(const std::string& bytes, const std::string& path, std::string* 
 
 }  // namespace
 
+bool ImageWriter::encodePng(const Image& image, std::string& out) { return hasPixels(image) && pngBytes(image, out); }
+
+bool ImageWriter::encodeJpeg(const Image& image, int quality, std::string& out) {
+    return hasPixels(image) && jpegBytes(image, quality, out);
+}
+
 bool ImageWriter::saveJpeg(const Image& image, const std::string& path, int quality, std::string* error) {
     if (!hasPixels(image)) {
         if (error) *error = "empty image";
         return false;
     }
     std::string jpeg;
-    if (!encodeJpeg(image, quality, jpeg)) {
+    if (!jpegBytes(image, quality, jpeg)) {
         if (error) *error = "cannot encode the JPEG";
         return false;
     }
@@ -135,7 +141,7 @@ bool ImageWriter::savePng(const Image& image, const std::string& path, std::stri
         return false;
     }
     std::string png;
-    if (!encodePng(image, png)) {
+    if (!pngBytes(image, png)) {
         if (error) *error = "cannot encode the PNG";
         return false;
     }

@@ -17,6 +17,10 @@ public:
     static bool savePng(const Image& image, const std::string& path, std::string* error = nullptr);
     // Quality 1 to 100.
     static bool saveJpeg(const Image& image, const std::string& path, int quality, std::string* error = nullptr);
+    // The file's bytes in memory, for a writer that puts them in place
+    // itself; false for an empty image or when the encoder gives up.
+    static bool encodePng(const Image& image, std::string& out);
+    static bool encodeJpeg(const Image& image, int quality, std::string& out);
 };
 
 }  // namespace engine

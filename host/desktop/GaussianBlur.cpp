@@ -7,8 +7,6 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/portable/ImageWriter.h"
-
 #include "engine/core/FileUtils.h"
 #include "host/desktop/PictureFile.h"
 
@@ -108,15 +106,9 @@ bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, doub
     blurRgba(pixels, w, h, sigma);
 
     // Written beside the destination (the file a link names, never the
-    // link) and renamed, so a reader never sees half a file.
-    std::string reason;
-    const bool written = endsWithPng(dst) ? engine::ImageWriter::savePng(image, dst, &reason)
-                                          : engine::ImageWriter::saveJpeg(image, dst, 90, &reason);
-    if (!written) {
-        error = "cannot write " + dst + ": " + reason;
-        return false;
-    }
-    return true;
+    // link) and renamed once complete, so a reader never sees half a file.
+    return PictureFile::save(image, dst, endsWithPng(dst) ? PictureFile::Format::Png : PictureFile::Format::Jpeg, 90,
+                             error);
 }
 
 }  // namespace desktop

@@ -1,11 +1,14 @@
 #include "host/desktop/PictureFile.h"
 
+#include "engine/core/ImageHeaderDecoder.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <memory>
 
+#include "engine/core/TemporaryFile.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"
 
@@ -158,6 +161,14 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
         error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
         return false;
     }
+    // The engine's structure check: a file cut short, or a JPEG of too many
+    // scans (minutes of decoding), is refused before it is decoded.
+    engine::Image whole;
+    std::string reason;
+    if (!engine::ImageHeaderDecoder::readHeader(path, whole, &reason)) {
+        error = path + " " + reason;
+        return false;
+    }
     if (!engine::PortableImageDecoder().decode(path, image) || image.rgba.empty()) {
         error = "cannot decode " + path;
         return false;
@@ -176,14 +187,36 @@ void PictureFile::flatten(engine::Image& image) {
 }
 
 bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error) {
+    return save(image, path, Format::Jpeg, quality, error);
+}
+
+bool PictureFile::save(const engine::Image& image, const std::string& path, Format format, int quality,
+                       std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
         error = "no pixels to write to " + path;
         return false;
     }
-    std::string reason;
-    if (!engine::ImageWriter::saveJpeg(image, path, quality, &reason)) {
-        error = "cannot write " + path + ": " + reason;
+    std::string bytes;
+    const bool encoded = format == Format::Png ? engine::ImageWriter::encodePng(image, bytes)
+                                               : engine::ImageWriter::encodeJpeg(image, quality, bytes);
+    if (!encoded) {
+        error = "cannot encode the picture for " + path;
+        return false;
+    }
+    engine::TemporaryFile out(path);
+    std::FILE* stream = out.stream();
+    if (!stream) {
+        error = out.isOpen() ? "cannot write " + out.path() : out.error();
+        return false;
+    }
+    // The commit checks the stream's flush and close.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+        error = "cannot write " + out.path();
+        return false;
+    }
+    if (!out.commit()) {
+        error = out.error();
         return false;
     }
     return true;
