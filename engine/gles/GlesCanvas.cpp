@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
+#include "engine/gles/GlesDebug.h"
 
 namespace engine {
 
@@ -61,10 +62,10 @@ void GlesCanvas::drawFrame(Director& director, Color4B clear) {
 
 void GlesCanvas::beginFrame(Color4B clear) {
     batch_.clear();
-    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The clear waits for the first triangles: an opaque picture over the
+    // whole framebuffer (a wallpaper) makes it needless.
+    clearColor_ = clear;
+    clearPending_ = true;
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     setUpState();
     // Nothing may spill out of the viewport (into letterbox bars).
@@ -73,6 +74,7 @@ void GlesCanvas::beginFrame(Color4B clear) {
 }
 
 void GlesCanvas::endFrame() {
+    if (clearPending_) clearNow();
     flush();
     clips_.clear();
     clipEmpty_ = false;
@@ -127,10 +129,62 @@ void GlesCanvas::drawTriangles(const Texture2D* texture, const std::vector<Verte
     const GlesTexture* gpu = texture ? textures_.get(*texture) : &textures_.white();
     if (!gpu) return;   // a size-only or failed image draws nothing
     const bool blended = !(opaque && gpu->opaque);
-    if (!batch_.empty() && (gpu->name != batchTexture_ || blended != batchBlended_)) flush();
+    const bool rect = texture && wholeTextureRect(count, low, high);
+    if (clearPending_ && !(rect && !blended && coversFramebuffer(low, high))) clearNow();
+    clearPending_ = false;
+    const bool nearest = rect && oneTexelAPixel(low, high, *gpu);
+    if (!batch_.empty() && (gpu->name != batchTexture_ || blended != batchBlended_ || nearest != batchNearest_)) {
+        flush();
+    }
     batchTexture_ = gpu->name;
     batchBlended_ = blended;
+    batchNearest_ = nearest;
+    batchGpu_ = texture ? gpu : nullptr;
     batch_.insert(batch_.end(), scratch_.begin(), scratch_.end());
+}
+
+void GlesCanvas::clearNow() {
+    clearPending_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glesCheck("glClear");
+    applyClip();
+}
+
+// The vertices (design frame) as an axis-aligned rectangle of two triangles
+// with the texture's whole area on it, upright; false for anything else.
+bool GlesCanvas::wholeTextureRect(size_t count, Vec2 low, Vec2 high) const {
+    if (count != 6) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const GlVertex& v = scratch_[i];
+        const bool left = v.x == low.x, right = v.x == high.x, bottom = v.y == low.y, top = v.y == high.y;
+        if (!(left || right) || !(bottom || top)) return false;
+        // u runs left to right, v top to bottom, over the whole texture.
+        if (v.u != (left ? 0.0f : 1.0f) || v.v != (top ? 0.0f : 1.0f)) return false;
+    }
+    return true;
+}
+
+bool GlesCanvas::coversFramebuffer(Vec2 low, Vec2 high) const {
+    if (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != framebufferWidth_ ||
+        viewport_.height != framebufferHeight_) {
+        return false;   // letterbox bars need the clear
+    }
+    if (clips_.size() != 1) return false;
+    return low.x <= 0 && low.y <= 0 && high.x >= designSize_.width && high.y >= designSize_.height;
+}
+
+// One texel to a pixel: the rectangle's pixel size is the texture's, on
+// whole pixels. Nearest sampling then gives the texels exactly.
+bool GlesCanvas::oneTexelAPixel(Vec2 low, Vec2 high, const GlesTexture& gpu) const {
+    const float sx = designSize_.width > 0 ? viewport_.width / designSize_.width : 1;
+    const float sy = designSize_.height > 0 ? viewport_.height / designSize_.height : 1;
+    const float x0 = low.x * sx, y0 = low.y * sy;
+    const float w = (high.x - low.x) * sx, h = (high.y - low.y) * sy;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+    return std::fabs(w - static_cast<float>(gpu.width)) < 0.01f && std::fabs(h - static_cast<float>(gpu.height)) < 0.01f &&
+           whole(x0) && whole(y0);
 }
 
 bool GlesCanvas::outsideClip(Vec2 low, Vec2 high) const {
@@ -190,10 +244,12 @@ void GlesCanvas::setBlending(bool on) {
 void GlesCanvas::flush() {
     if (batch_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    if (batchGpu_) textures_.useFilter(batchGpu_, batchNearest_);
     setBlending(batchBlended_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(GlVertex)), batch_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    glesCheck("glDrawArrays");
     ++drawCalls_;
     batch_.clear();
 }
@@ -205,6 +261,7 @@ bool GlesCanvas::holdsCurrentContext() const {
 
 void GlesCanvas::contextLost() {
     batch_.clear();
+    batchGpu_ = nullptr;
     clips_.clear();
     textures_.abandon();
     program_.abandon();

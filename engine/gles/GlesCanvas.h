@@ -9,8 +9,12 @@
 // triangles wholly outside the clip are dropped before their texture is
 // uploaded. Triangles that cover with opaque colour (an opaque image or fill
 // at full opacity) are drawn without blending. Colours are straight alpha,
-// blended source-over; the vertex colour multiplies the texture. Every frame
-// starts with a clear, which tile-based GPUs want.
+// blended source-over; the vertex colour multiplies the texture. A frame
+// starts with a clear unless its first picture is an opaque image over the
+// whole framebuffer (a wallpaper), which would cover it anyway. An image
+// drawn upright at its own pixel size on whole pixels is sampled nearest, so
+// its texels come out exactly; everything else is sampled linearly. With
+// LUMO_GL_DEBUG=1 every GL call is followed by a glGetError check (GlesDebug).
 //
 //   GlesCanvas canvas;                       // with the context current
 //   canvas.setFramebufferSize(w, h);
@@ -96,6 +100,10 @@ private:
 
     void setUpState();
     void applyClip();
+    void clearNow();
+    bool wholeTextureRect(size_t count, Vec2 low, Vec2 high) const;
+    bool coversFramebuffer(Vec2 low, Vec2 high) const;
+    bool oneTexelAPixel(Vec2 low, Vec2 high, const GlesTexture& gpu) const;
     // True when a design-frame box lies wholly outside the current clip.
     bool outsideClip(Vec2 low, Vec2 high) const;
     void setBlending(bool on);
@@ -116,6 +124,10 @@ private:
     std::vector<GlVertex> batch_;
     GLuint batchTexture_ = 0;
     bool batchBlended_ = true;
+    bool batchNearest_ = false;
+    const GlesTexture* batchGpu_ = nullptr;   // the batch's texture record; nullptr for white
+    Color4B clearColor_{0, 0, 0, 255};
+    bool clearPending_ = false;
     int blending_ = -1;   // GL's blend state: -1 unknown, 0 off, 1 on
     unsigned drawCalls_ = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesCanvas.h"
+#include "engine/gles/GlesTextures.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableServices.h"
 
@@ -297,4 +298,84 @@ TEST_F(GlesCanvasTest, AFileTextureGivesUpItsPixelsAndIsDecodedAgainForANewConte
     std::filesystem::remove(file);
     engine::Director::destroyInstance();
     engine::PortableServices::uninstall();
+}
+
+TEST_F(GlesCanvasTest, NewPixelsOfTheSameSizeGoIntoTheSameGlTexture) {
+    drawGles(kPictures[2]);
+    const auto* first = static_cast<const engine::GlesTexture*>(texture_->getBackendHandle());
+    ASSERT_NE(first, nullptr);
+    const GLuint name = first->name;
+    // The same size, all opaque white now: a new revision of the texture.
+    Image white;
+    white.width = white.height = 8;
+    white.rgba.assign(8 * 8 * 4, 255);
+    texture_->initWithImage(std::move(white));
+    Image frame = drawGles(kPictures[2]);
+    EXPECT_EQ(canvas().uploadCount(), 2u);
+    EXPECT_EQ(canvas().liveTextureCount(), 1u);
+    const auto* second = static_cast<const engine::GlesTexture*>(texture_->getBackendHandle());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name, name) << "a new GL texture instead of an update in place";
+    EXPECT_TRUE(second->opaque);
+    EXPECT_LE(channelDifference(frame, {50, 30, {255, 255, 255, 255}}), 0);
+    // Another size needs another GL texture, and the old one goes.
+    Image bigger;
+    bigger.width = bigger.height = 16;
+    bigger.rgba.assign(16 * 16 * 4, 200);
+    texture_->initWithImage(std::move(bigger));
+    drawGles(kPictures[2]);
+    EXPECT_EQ(canvas().liveTextureCount(), 1u);
+}
+
+// The clear waits for the first picture and is left out only where an
+// opaque image covers the whole framebuffer; every other first picture still
+// lands on the clear colour, whatever the framebuffer held before.
+TEST_F(GlesCanvasTest, TheFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
+    Image opaque;
+    opaque.width = opaque.height = kSide;
+    opaque.rgba.resize(static_cast<size_t>(kSide) * kSide * 4);
+    for (size_t i = 0; i < opaque.rgba.size(); i += 4) {
+        opaque.rgba[i] = 10, opaque.rgba[i + 1] = 20, opaque.rgba[i + 2] = 30, opaque.rgba[i + 3] = 255;
+    }
+    auto* wallpaper = new Texture2D;
+    wallpaper->initWithImage(std::move(opaque));
+    const Color4B clear{0, 0, 200, 255};
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&, Texture2D*)> draw;
+        Probe probe;
+    };
+    const Case cases[] = {
+        {"an opaque image over everything",
+         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity); },
+         {30, 30, {10, 20, 30, 255}}},
+        {"an opaque image over part of it",
+         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, 40, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity); },
+         {50, 30, clear}},
+        {"a faded image over everything",
+         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 0}, kIdentity); },
+         {30, 30, clear}},
+        {"a small fill only", [](Canvas& c, Texture2D*) { c.fillRect(Rect(0, 0, 10, 10), {255, 255, 255, 255}, kIdentity); },
+         {30, 30, clear}},
+        {"nothing at all", [](Canvas&, Texture2D*) {}, {30, 30, clear}},
+    };
+    canvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gl_->makeCurrent();
+        // What the last frame left: red everywhere.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        canvas().beginFrame(clear);
+        c.draw(canvas(), wallpaper);
+        canvas().endFrame();
+        Image frame = gl_->readPixels();
+        gl_->release();
+        EXPECT_LE(channelDifference(frame, c.probe), 1);
+    }
+    gl_->makeCurrent();
+    canvas_.reset();   // the wallpaper's GPU copy goes while its context is current
+    gl_->release();
+    wallpaper->release();
 }
