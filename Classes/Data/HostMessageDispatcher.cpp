@@ -14,6 +14,7 @@
 #include "Data/HostChannel.h"
 #include "Data/HostJson.h"
 #include "Data/PlatformInterface.h"
+#include "Data/PowerActions.h"
 #include "Data/RequestLog.h"
 #include "Data/ServiceImage.h"
 #include "Data/VersionUpdateInfo.h"
@@ -243,6 +244,16 @@ void onDownloadImageCallback(const Value& msg) {
     }
 }
 
+void onPowerActions(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    // Valid until delivery returns; receivers copy it.
+    PowerActions actions = PowerActions::fromObject(*data);
+    dispatch("android.power.actions", &actions);
+}
+
 struct Route {
     const char* module;
     const char* action;
@@ -263,6 +274,7 @@ constexpr Route kRoutes[] = {
     {"common", "blurImageFile", onBlurImageFile},
     {"download", "downloadCallback", onDownloadCallback},
     {"download", "downloadImageCallback", onDownloadImageCallback},
+    {"power", "powerActions", onPowerActions},
 };
 
 bool equals(const Value& value, const char* text) {

@@ -15,9 +15,11 @@
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
+#include "host/linux/LogindPower.h"
 #include "host/linux/SystemLocale.h"
 #include "host/linux/SystemWifi.h"
 
@@ -47,6 +49,7 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     buttons_ = ButtonApps::choose(ButtonApps::installed(), settings_);
     apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), buttons_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
+    power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
     addHandlers();
     drawArtworkIfNeeded();
@@ -86,7 +89,10 @@ void SystemHost::update() {
     wifi_->pump();
 }
 
-void SystemHost::waitForIdle() { worker_->waitForIdle(); }
+void SystemHost::waitForIdle() {
+    worker_->waitForIdle();
+    power_->waitForAnswers();
+}
 
 std::string SystemHost::timeText() const {
     char text[32];
@@ -177,6 +183,8 @@ void SystemHost::addHandlers() {
         return none;
     });
     addWifiHandlers();
+    desktop::addPowerRequests(requests_, *power_);
+    desktop::addScreenSaverRequest(requests_, settings_.screenSaverMinutes);
 }
 
 void SystemHost::addWifiHandlers() {

@@ -29,6 +29,7 @@
 //               version, an update download fails
 //   Wi-Fi       through NetworkManager when that part is built in; without
 //               it, off with no networks
+//   power       power off, restart, sleep through logind (LogindPower)
 //
 // update() must run on the UI thread every frame (or a few times a second):
 // it iterates the thread's default GLib main context, which is where GIO
@@ -59,6 +60,7 @@ class RequestArgs;
 
 namespace linux {
 
+class LogindPower;
 class SystemWifi;
 
 class SystemHost : public HostChannel {
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
     std::unique_ptr<desktop::WallpaperService> wallpapers_;
+    std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;
     ButtonApps::Choice buttons_;
     std::string preferredListsDir_;
