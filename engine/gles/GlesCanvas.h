@@ -74,7 +74,8 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
-    // Sends the batched triangles to GL (drawFrame does at its end).
+    // Sends the frame's triangles to GL: one vertex upload, then a draw per
+    // batch (drawFrame does at its end).
     void flush();
 
     // The context this canvas drew into is gone and a new one is current.
@@ -120,8 +121,29 @@ private:
     std::vector<GlesRect> clips_;   // already intersected
     bool clipEmpty_ = false;
 
+    // A run of the frame's vertices drawn with one texture, blending,
+    // sampling and clip: one glDrawArrays.
+    struct Draw {
+        GLuint texture = 0;
+        const GlesTexture* gpu = nullptr;   // nullptr for the white texture
+        bool blended = true;
+        bool nearest = false;
+        bool clipped = false;
+        GlesRect clip;
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+
+    bool batchOpen() const { return frameVertices_.size() > batchStart_; }
+    void closeBatch();
+    void setScissor(bool on, const GlesRect& r);
+
     std::vector<GlVertex> scratch_;   // one call's vertices, in the design frame
-    std::vector<GlVertex> batch_;
+    std::vector<GlVertex> frameVertices_;   // every batch of the frame, uploaded once
+    size_t batchStart_ = 0;                 // where the open batch begins
+    std::vector<Draw> draws_;
+    int scissor_ = -1;   // GL's scissor test: -1 unknown, 0 off, 1 on at scissorRect_
+    GlesRect scissorRect_;
     GLuint batchTexture_ = 0;
     bool batchBlended_ = true;
     bool batchNearest_ = false;
