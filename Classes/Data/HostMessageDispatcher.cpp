@@ -13,6 +13,7 @@
 #include "Data/DownloadStatus.h"
 #include "Data/HostChannel.h"
 #include "Data/HostJson.h"
+#include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "Data/PowerActions.h"
 #include "Data/RequestLog.h"
@@ -166,6 +167,21 @@ void onAppDelete(const Value& msg) {
                     deleteRecord<AppInfoData>);
 }
 
+// How an uninstall the viewer asked for went, when it did not simply go:
+// a toast in the viewer's language ("onAppDelete" reports a removal).
+void onAppDeleteStatus(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    std::string status;
+    if (!data || !HostJson::readString(*data, "status", status)) {
+        return;
+    }
+    const char* key = status == "systemPackage" ? "uninstall_system_package"
+                      : status == "removing"    ? "uninstall_removing"
+                      : status == "failed"      ? "uninstall_failed"
+                                                : nullptr;
+    if (key) PlatformInterface::getInstance()->showToastLayer(localText(key));
+}
+
 void onWifiStatusChanged(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     int status;
@@ -268,6 +284,7 @@ constexpr Route kRoutes[] = {
     {"app", "updateAppList", onUpdateAppList},
     {"app", "onAppAdd", onAppAdd},
     {"app", "onAppDelete", onAppDelete},
+    {"app", "onAppDeleteStatus", onAppDeleteStatus},
     {"wifi", "wifiStatusChanged", onWifiStatusChanged},
     {"wifi", "getAccessPoints", onAccessPoints},
     {"wifi", "wifiTitleChanged", onWifiTitleChanged},

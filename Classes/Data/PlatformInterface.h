@@ -83,6 +83,9 @@ public:
     void forget(const char* ssid);
     void sendAccessPointChange(bool on);
     std::string getWifiTitle();
+    // "noDevice" or "noService" when the host has no Wi-Fi to drive; anything
+    // else (also "", a host that does not know the request): available.
+    std::string getWifiAvailability();
     void blurImageFile(const char* src, const char* dst);
     bool getBootStart();
     void setBootStart(bool on);

@@ -46,8 +46,11 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
         config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
-    buttons_ = ButtonApps::choose(ButtonApps::installed(), settings_);
-    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), buttons_.market);
+    // The entries are read on their own worker; the buttons' choice takes
+    // its first read (waiting for it as a request for the list would).
+    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"));
+    buttons_ = ButtonApps::choose(apps_->buttonEntries(), settings_);
+    apps_->setMarket(buttons_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
     power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
@@ -79,9 +82,10 @@ void SystemHost::writePreferredLists() {
 }
 
 void SystemHost::update() {
-    // GIO's entry monitor and child watches report here.
+    // The entry folders' monitors, child watches and D-Bus answers report here.
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+    apps_->pump();
     if (clock_.crossedMinute()) {
         messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
@@ -189,6 +193,7 @@ void SystemHost::addHandlers() {
 
 void SystemHost::addWifiHandlers() {
     desktop::addWifiRequests(requests_, *wifi_);
+    requests_.on("wifi", "getWifiAvailability", [this](const RequestArgs&) { return wifi_->availability(); });
 }
 
 std::string SystemHost::hotWallpaperUrl() {
