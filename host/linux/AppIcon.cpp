@@ -1,7 +1,5 @@
 #include "host/linux/AppIcon.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "host/linux/SvgRaster.h"
 
 namespace fs = std::filesystem;
 
@@ -230,24 +229,7 @@ std::string AppIcon::draw(const std::string& source) {
 }
 
 bool AppIcon::rasterise(const std::string& svg, const std::string& png, int size) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &error);
-    if (!handle) {
-        LUMO_LOGW("system host: icon %s: %s", svg.c_str(), error ? error->message : "cannot read it");
-        g_clear_error(&error);
-        return false;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, double(size), double(size)};
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!ok) LUMO_LOGW("system host: icon %s: %s", svg.c_str(), error ? error->message : "cannot draw it");
-    g_clear_error(&error);
-    cairo_destroy(cr);
-    ok = ok && cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    return ok;
+    return SvgRaster::toPng(svg, png, size, size, SvgRaster::kTransparent, "icon");
 }
 
 }  // namespace linux
