@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 #include "HostLoop.h"
 
 namespace lumo {

@@ -17,7 +17,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
-#include "engine/render/RenderServices.h"
+#include "engine/portable/PortableServices.h"
 #include "home/LumoApplication.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/BoxFileReader.h"
@@ -148,7 +148,7 @@ void Launcher::startAlongside(const std::function<void()>& meanwhile, const std:
         try {
             // The first screen's images and texts need the real decoder and
             // text renderer; the window would install them only at its end.
-            engine::RenderServices::install();
+            engine::PortableServices::install();
             prepare();
             startHost({});
             launch(viewTitle);

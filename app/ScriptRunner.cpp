@@ -6,6 +6,7 @@
 #include "Data/HostChannel.h"
 #include "Data/RemoteKeyInput.h"
 #include "TreeDump.h"
+#include "engine/core/TouchTracker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -135,11 +136,7 @@ void ScriptRunner::lifecycle(bool foreground) {
 }
 
 void ScriptRunner::touch(float x, float y) {
-    engine::Touch finger({x, y});
-    engine::EventTouch began(engine::EventTouch::Phase::Began, &finger);
-    director()->getEventDispatcher()->dispatchEvent(&began);
-    engine::EventTouch ended(engine::EventTouch::Phase::Ended, &finger);
-    director()->getEventDispatcher()->dispatchEvent(&ended);
+    engine::TouchTracker().tap({x, y});
     director()->setNeedsRedraw();
     stage_.frame();
 }

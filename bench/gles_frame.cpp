@@ -1,36 +1,41 @@
-// Frame cost of the GLES 2.0 canvas: the busy 1920 x 1080 scene of
-// render_frame_bench (a full-screen wallpaper, 30 sprites with scale and
+// Frame cost of the GLES 2.0 canvas, which every mode draws with: a busy
+// 1920 x 1080 scene (a full-screen wallpaper, 30 sprites with scale and
 // tint, 20 labels) against the floor of one full-screen texture copy in the
 // same context, an EGL pbuffer (Mesa's llvmpipe here). Each frame ends with a
 // one-pixel read-back, so the GPU's work is finished inside the timing.
 //
-//   build/bench/gles_frame [--benchmark_min_time=2]
+//   LP_NUM_THREADS=0 build/bench/gles_frame --benchmark_repetitions=8
+//
+// Prints busy / copy for the medians and for each repetition (the n-th
+// busy run against the n-th copy run), and the worst of them: the goal is at
+// most 2.0 x in every run.
 //
 // On a shared machine llvmpipe's rasteriser threads make wall times swing;
-// LP_NUM_THREADS=0 rasterises on the calling thread and gives steady figures
-// (run render_frame_bench the same way to compare with the SDL canvas).
+// LP_NUM_THREADS=0 rasterises on the calling thread and gives steady figures.
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
+#include <algorithm>
+#include <map>
 
-#include "BenchRatio.h"
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/gles/GlesCanvas.h"
-#include "engine/render/RenderServices.h"
+#include "engine/portable/PortableServices.h"
 
 using namespace engine;
 
 namespace {
 
-std::unique_ptr<EglPbuffer> g_context;
+std::unique_ptr<engine::EglPbuffer> g_context;
 std::unique_ptr<GlesCanvas> g_canvas;
 
 Texture2D* patternTexture(int w, int h) {
@@ -106,23 +111,62 @@ void BM_BusyScene(benchmark::State& state) {
 BENCHMARK(BM_FullScreenTextureCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyScene)->Unit(benchmark::kMicrosecond);
 
+// Every repetition's wall time per iteration, by benchmark, and the medians.
+class RunRecorder : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times[name].push_back(run.GetAdjustedRealTime());
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, double> medians;
+};
+
+void printRatios(const RunRecorder& r) {
+    auto busy = r.times.find("BM_BusyScene");
+    auto copy = r.times.find("BM_FullScreenTextureCopy");
+    if (busy == r.times.end() || copy == r.times.end()) return;
+    const size_t n = std::min(busy->second.size(), copy->second.size());
+    double worst = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double ratio = busy->second[i] / copy->second[i];
+        worst = std::max(worst, ratio);
+        std::printf("run %zu: busy scene / full-screen copy %.2f x\n", i + 1, ratio);
+    }
+    if (r.medians.count("BM_BusyScene") && r.medians.count("BM_FullScreenTextureCopy")) {
+        std::printf("medians: busy scene / full-screen copy %.2f x\n",
+                    r.medians.at("BM_BusyScene") / r.medians.at("BM_FullScreenTextureCopy"));
+    }
+    std::printf("worst of %zu runs: %.2f x (goal: at most 2.0 x in every run)\n", n, worst);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
-    g_context = EglPbuffer::create(1920, 1080, &error);
+    g_context = engine::EglPbuffer::create(1920, 1080, &error);
     if (!g_context) {
         std::fprintf(stderr, "gles_frame: %s\n", error.c_str());
         return 1;
     }
     std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    RenderServices::install();
+    PortableServices::install();
     g_canvas = std::make_unique<GlesCanvas>();
     g_canvas->setFramebufferSize(1920, 1080);
     g_canvas->setViewport({0, 0, 1920, 1080}, {1920, 1080});
-    const int status = benchRatio::run(argc, argv, "BM_FullScreenTextureCopy", "BM_BusyScene",
-                                       "busy scene / full-screen copy");
+    benchmark::Initialize(&argc, argv);
+    RunRecorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    printRatios(recorder);
+    benchmark::Shutdown();
     g_canvas.reset();
     g_context.reset();
-    return status;
+    return 0;
 }

@@ -1,6 +1,6 @@
 // grid_bench: the application grid with many applications against a small
-// one, through the real decoder (SdlImageDecoder), text renderer (Pango) and
-// GPU renderer (offscreen), with real 128 x 128 PNG icons: the demo box's
+// one, through the real decoders (libpng), text renderer (FreeType + HarfBuzz)
+// and the GLES canvas (offscreen), with real 128 x 128 PNG icons: the demo box's
 // icons, copied to one file per application so that every tile decodes its own.
 //
 //   grid_bench [--benchmark_repetitions=5 --benchmark_report_aggregates_only=true]
@@ -44,7 +44,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 
 namespace fs = std::filesystem;
 

@@ -47,7 +47,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 #include "settings/ReleaseNotes.h"
 #include "settings/WifiMainLayer.h"
 #include "settings/WifiScreenParts.h"

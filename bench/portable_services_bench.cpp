@@ -1,13 +1,12 @@
-// The portable text renderer and image decoders against the desktop ones on
-// the same work: a label-heavy screen's labels made (measured and drawn, as
-// a Label does), grid names cut to a tile's width, the first label after
-// start-up (the font folders scanned), and the package's largest JPEG and
-// PNG decoded; a scan bomb given to each decoder, and the structure check
-// every decoder now runs first, on an ordinary JPEG.
+// The text renderer and image decoders every mode uses, on the launcher's
+// work: a label-heavy screen's labels made (measured and drawn, as a Label
+// does), grid names cut to a tile's width, the first label after start-up
+// (the font folders scanned), and the package's largest JPEG and PNG
+// decoded; a scan bomb given to the decoder, and the structure check it runs
+// first, on an ordinary JPEG.
 //
 //   portable_services_bench [--benchmark_filter=...]
-//
-// Ends with the ratios (above 1: the portable one is faster).
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,8 +18,6 @@
 #include "engine/core/TextRenderer.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
 #include "engine/portable/PortableImageDecoder.h"
-#include "engine/render/PangoTextRenderer.h"
-#include "engine/render/SdlImageDecoder.h"
 
 using namespace engine;
 
@@ -75,9 +72,7 @@ void BM_LabelHeavyScreen(benchmark::State& state) {
     state.counters["labels"] = static_cast<double>(labels.size());
 }
 void BM_LabelHeavyScreen_FreeType(benchmark::State& s) { BM_LabelHeavyScreen<FreeTypeTextRenderer>(s); }
-void BM_LabelHeavyScreen_Pango(benchmark::State& s) { BM_LabelHeavyScreen<PangoTextRenderer>(s); }
 BENCHMARK(BM_LabelHeavyScreen_FreeType)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LabelHeavyScreen_Pango)->Unit(benchmark::kMillisecond);
 
 template <class Renderer>
 void BM_CutGridNames(benchmark::State& state) {
@@ -89,9 +84,7 @@ void BM_CutGridNames(benchmark::State& state) {
     }
 }
 void BM_CutGridNames_FreeType(benchmark::State& s) { BM_CutGridNames<FreeTypeTextRenderer>(s); }
-void BM_CutGridNames_Pango(benchmark::State& s) { BM_CutGridNames<PangoTextRenderer>(s); }
 BENCHMARK(BM_CutGridNames_FreeType)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CutGridNames_Pango)->Unit(benchmark::kMicrosecond);
 
 // A fresh renderer's first Latin and Chinese label: font folders scanned,
 // faces opened.
@@ -104,9 +97,7 @@ void BM_FirstLabels(benchmark::State& state) {
     }
 }
 void BM_FirstLabels_FreeType(benchmark::State& s) { BM_FirstLabels<FreeTypeTextRenderer>(s); }
-void BM_FirstLabels_Pango(benchmark::State& s) { BM_FirstLabels<PangoTextRenderer>(s); }
 BENCHMARK(BM_FirstLabels_FreeType)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstLabels_Pango)->Unit(benchmark::kMillisecond);
 
 template <class Decoder>
 void BM_Decode(benchmark::State& state, const char* file) {
@@ -119,13 +110,9 @@ void BM_Decode(benchmark::State& state, const char* file) {
     }
 }
 void BM_DecodeJpeg1080p_Portable(benchmark::State& s) { BM_Decode<PortableImageDecoder>(s, "bg.jpg"); }
-void BM_DecodeJpeg1080p_Sdl(benchmark::State& s) { BM_Decode<SdlImageDecoder>(s, "bg.jpg"); }
 void BM_DecodePng1920x270_Portable(benchmark::State& s) { BM_Decode<PortableImageDecoder>(s, "list_bottombar_bg.png"); }
-void BM_DecodePng1920x270_Sdl(benchmark::State& s) { BM_Decode<SdlImageDecoder>(s, "list_bottombar_bg.png"); }
 BENCHMARK(BM_DecodeJpeg1080p_Portable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeJpeg1080p_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng1920x270_Portable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodePng1920x270_Sdl)->Unit(benchmark::kMillisecond);
 
 // A scan bomb: a flat 2048 x 2048 progressive JPEG whose last scan is
 // repeated to 2500 scans (57 KB, the image fuzzer's seed). Decoded, it takes
@@ -141,7 +128,6 @@ void BM_ScanBomb(benchmark::State& state) {
     }
 }
 void BM_ScanBomb2048_Portable(benchmark::State& s) { BM_ScanBomb<PortableImageDecoder>(s); }
-void BM_ScanBomb2048_Sdl(benchmark::State& s) { BM_ScanBomb<SdlImageDecoder>(s); }
 // What the structure check costs an ordinary picture: the whole 1920 x 1080
 // JPEG walked, segments and scan data.
 void BM_HeaderCheckJpeg1080p(benchmark::State& state) {
@@ -152,41 +138,8 @@ void BM_HeaderCheckJpeg1080p(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanBomb2048_Portable)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanBomb2048_Sdl)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderCheckJpeg1080p)->Unit(benchmark::kMicrosecond);
-
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_LabelHeavyScreen_FreeType", "BM_LabelHeavyScreen_Pango"},
-        {"BM_CutGridNames_FreeType", "BM_CutGridNames_Pango"},
-        {"BM_FirstLabels_FreeType", "BM_FirstLabels_Pango"},
-        {"BM_DecodeJpeg1080p_Portable", "BM_DecodeJpeg1080p_Sdl"},
-        {"BM_DecodePng1920x270_Portable", "BM_DecodePng1920x270_Sdl"},
-    };
-    for (const auto& [portable, desktop] : pairs) {
-        auto p = recorder.seconds.find(portable), d = recorder.seconds.find(desktop);
-        if (p != recorder.seconds.end() && d != recorder.seconds.end() && p->second > 0) {
-            std::printf("%s: %.2fx the speed of %s\n", portable, d->second / p->second, desktop);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

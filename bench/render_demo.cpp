@@ -17,7 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 
 using namespace engine;
 
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
         return 1;
     }
-    std::printf("render_demo: %s (%s renderer)\n", out.c_str(), renderer->rendererName().c_str());
+    std::printf("render_demo: %s\n", out.c_str());
     Director::destroyInstance();
     return 0;
 }

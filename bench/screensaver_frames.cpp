@@ -25,7 +25,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 #include "home/ScreenSaverLayer.h"
 
 namespace fs = std::filesystem;

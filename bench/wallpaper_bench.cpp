@@ -65,9 +65,9 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/ImageWriter.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderServices.h"
+#include "engine/portable/ImageWriter.h"
+#include "engine/headless/OffscreenRenderer.h"
+#include "engine/portable/PortableServices.h"
 #include "settings/SettingLayer.h"
 #include "wallpaper/ServiceData.h"
 #include "wallpaper/WallItemLayer.h"
@@ -545,7 +545,7 @@ int main(int argc, char** argv) {
     g_host.filesDir = g_files.string();
     setHostChannel(&g_host);
     // The real decoder everywhere, so decoded thumbnails hold their pixels.
-    engine::RenderServices::install();
+    engine::PortableServices::install();
     engine::FileUtils::getInstance()->setSearchPaths(
         {std::string(LUMO_SOURCE_DIR) + "/Resources", g_files.string(), (g_files / "wallpaper").string()});
     engine::StoredSettings::getInstance()->open((g_files / "settings.db").string());

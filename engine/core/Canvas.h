@@ -1,7 +1,7 @@
 #pragma once
 // Canvas: what nodes draw on. Nodes describe their pictures with these few
-// primitives in their own space plus a node-to-frame transform; the renderer
-// in engine/render turns them into GPU work. The core never calls the GPU.
+// primitives in their own space plus a node-to-frame transform; the canvas
+// in engine/gles turns them into GPU work. The core never calls the GPU.
 //
 // Colours are straight (not premultiplied) RGBA; a texture's pixels are
 // multiplied by the vertex colour, so a white image drawn with (101, 191, 97)

@@ -2,8 +2,8 @@
 // TextRenderer: measures and rasterises text for labels, and cuts a text to a
 // width with an ellipsis.
 //
-// engine/render installs the real one (Pango + Cairo, fonts through
-// fontconfig). The core's default is deterministic and needs no fonts: each
+// engine/portable installs the real one (FreeType + HarfBuzz, fonts from
+// an ordered list of font folders). The core's default is deterministic and needs no fonts: each
 // character is half the font size wide (CJK and other wide characters a whole
 // font size), a line is 1.25 font sizes high, and it draws nothing. Tests rely
 // on those numbers.

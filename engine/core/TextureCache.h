@@ -11,7 +11,7 @@
 // copy again. A sprite showing such a texture draws nothing until its pixels
 // have arrived.
 //
-// The decoder is pluggable: engine/render installs the real one (PNG, JPEG);
+// The decoder is pluggable: engine/portable installs the real one (PNG, JPEG);
 // the core's default reads only image headers and so gives real pixel sizes
 // with blank pixels, which is all headless layout needs.
 //

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
+#include "engine/gles/GlesDebug.h"
 
 namespace engine {
 
@@ -60,11 +61,13 @@ void GlesCanvas::drawFrame(Director& director, Color4B clear) {
 }
 
 void GlesCanvas::beginFrame(Color4B clear) {
-    batch_.clear();
-    glViewport(0, 0, framebufferWidth_, framebufferHeight_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    frameVertices_.clear();
+    draws_.clear();
+    batchStart_ = 0;
+    // The clear waits for the first triangles: an opaque picture over the
+    // whole framebuffer (a wallpaper) makes it needless.
+    clearColor_ = clear;
+    clearPending_ = true;
     glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
     setUpState();
     // Nothing may spill out of the viewport (into letterbox bars).
@@ -73,10 +76,11 @@ void GlesCanvas::beginFrame(Color4B clear) {
 }
 
 void GlesCanvas::endFrame() {
+    if (clearPending_) clearNow();
     flush();
     clips_.clear();
     clipEmpty_ = false;
-    glDisable(GL_SCISSOR_TEST);
+    setScissor(false, {});
 }
 
 // The whole pipeline state the canvas relies on, set every frame: the host
@@ -104,6 +108,7 @@ void GlesCanvas::setUpState() {
     // alpha accumulating coverage.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     blending_ = -1;
+    scissor_ = -1;
 }
 
 void GlesCanvas::drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
@@ -127,10 +132,61 @@ void GlesCanvas::drawTriangles(const Texture2D* texture, const std::vector<Verte
     const GlesTexture* gpu = texture ? textures_.get(*texture) : &textures_.white();
     if (!gpu) return;   // a size-only or failed image draws nothing
     const bool blended = !(opaque && gpu->opaque);
-    if (!batch_.empty() && (gpu->name != batchTexture_ || blended != batchBlended_)) flush();
+    const bool rect = texture && wholeTextureRect(count, low, high);
+    if (clearPending_ && !(rect && !blended && coversFramebuffer(low, high))) clearNow();
+    clearPending_ = false;
+    const bool nearest = rect && oneTexelAPixel(low, high, *gpu);
+    if (batchOpen() && (gpu->name != batchTexture_ || blended != batchBlended_ || nearest != batchNearest_)) {
+        closeBatch();
+    }
     batchTexture_ = gpu->name;
     batchBlended_ = blended;
-    batch_.insert(batch_.end(), scratch_.begin(), scratch_.end());
+    batchNearest_ = nearest;
+    batchGpu_ = texture ? gpu : nullptr;
+    frameVertices_.insert(frameVertices_.end(), scratch_.begin(), scratch_.end());
+}
+
+void GlesCanvas::clearNow() {
+    clearPending_ = false;
+    setScissor(false, {});
+    glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glesCheck("glClear");
+}
+
+// The vertices (design frame) as an axis-aligned rectangle of two triangles
+// with the texture's whole area on it, upright; false for anything else.
+bool GlesCanvas::wholeTextureRect(size_t count, Vec2 low, Vec2 high) const {
+    if (count != 6) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const GlVertex& v = scratch_[i];
+        const bool left = v.x == low.x, right = v.x == high.x, bottom = v.y == low.y, top = v.y == high.y;
+        if (!(left || right) || !(bottom || top)) return false;
+        // u runs left to right, v top to bottom, over the whole texture.
+        if (v.u != (left ? 0.0f : 1.0f) || v.v != (top ? 0.0f : 1.0f)) return false;
+    }
+    return true;
+}
+
+bool GlesCanvas::coversFramebuffer(Vec2 low, Vec2 high) const {
+    if (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != framebufferWidth_ ||
+        viewport_.height != framebufferHeight_) {
+        return false;   // letterbox bars need the clear
+    }
+    if (clips_.size() != 1) return false;
+    return low.x <= 0 && low.y <= 0 && high.x >= designSize_.width && high.y >= designSize_.height;
+}
+
+// One texel to a pixel: the rectangle's pixel size is the texture's, on
+// whole pixels. Nearest sampling then gives the texels exactly.
+bool GlesCanvas::oneTexelAPixel(Vec2 low, Vec2 high, const GlesTexture& gpu) const {
+    const float sx = designSize_.width > 0 ? viewport_.width / designSize_.width : 1;
+    const float sy = designSize_.height > 0 ? viewport_.height / designSize_.height : 1;
+    const float x0 = low.x * sx, y0 = low.y * sy;
+    const float w = (high.x - low.x) * sx, h = (high.y - low.y) * sy;
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+    return std::fabs(w - static_cast<float>(gpu.width)) < 0.01f && std::fabs(h - static_cast<float>(gpu.height)) < 0.01f &&
+           whole(x0) && whole(y0);
 }
 
 bool GlesCanvas::outsideClip(Vec2 low, Vec2 high) const {
@@ -145,7 +201,7 @@ bool GlesCanvas::outsideClip(Vec2 low, Vec2 high) const {
 }
 
 void GlesCanvas::pushClip(const Rect& worldRect) {
-    flush();
+    closeBatch();
     const float sx = designSize_.width > 0 ? viewport_.width / designSize_.width : 1;
     const float sy = designSize_.height > 0 ? viewport_.height / designSize_.height : 1;
     const int x0 = viewport_.x + roundToPixel(worldRect.getMinX() * sx);
@@ -158,22 +214,30 @@ void GlesCanvas::pushClip(const Rect& worldRect) {
 }
 
 void GlesCanvas::popClip() {
-    flush();
+    closeBatch();
     if (!clips_.empty()) clips_.pop_back();
     applyClip();
 }
 
+// The clip in force for the triangles that come: an empty one draws nothing
+// until it is popped. GL's scissor follows when the draws are sent.
 void GlesCanvas::applyClip() {
-    if (clips_.empty()) {
-        clipEmpty_ = false;
-        glDisable(GL_SCISSOR_TEST);
+    clipEmpty_ = !clips_.empty() && (clips_.back().width <= 0 || clips_.back().height <= 0);
+}
+
+void GlesCanvas::setScissor(bool on, const GlesRect& r) {
+    if (!on) {
+        if (scissor_ != 0) glDisable(GL_SCISSOR_TEST);
+        scissor_ = 0;
         return;
     }
-    const GlesRect& r = clips_.back();
-    clipEmpty_ = r.width <= 0 || r.height <= 0;
-    if (clipEmpty_) return;   // nothing is drawn until it is popped
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.width, r.height);
+    if (scissor_ != 1) glEnable(GL_SCISSOR_TEST);
+    if (scissor_ != 1 || r.x != scissorRect_.x || r.y != scissorRect_.y || r.width != scissorRect_.width ||
+        r.height != scissorRect_.height) {
+        glScissor(r.x, r.y, r.width, r.height);
+    }
+    scissor_ = 1;
+    scissorRect_ = r;
 }
 
 void GlesCanvas::setBlending(bool on) {
@@ -187,15 +251,41 @@ void GlesCanvas::setBlending(bool on) {
     blending_ = wanted;
 }
 
+void GlesCanvas::closeBatch() {
+    if (!batchOpen()) return;
+    Draw draw;
+    draw.texture = batchTexture_;
+    draw.gpu = batchGpu_;
+    draw.blended = batchBlended_;
+    draw.nearest = batchNearest_;
+    draw.clipped = !clips_.empty();
+    if (draw.clipped) draw.clip = clips_.back();
+    draw.first = static_cast<GLint>(batchStart_);
+    draw.count = static_cast<GLsizei>(frameVertices_.size() - batchStart_);
+    draws_.push_back(draw);
+    batchStart_ = frameVertices_.size();
+}
+
+// The frame's vertices go to GL in one upload; then each batch is one draw.
 void GlesCanvas::flush() {
-    if (batch_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    setBlending(batchBlended_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(GlVertex)), batch_.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
-    ++drawCalls_;
-    batch_.clear();
+    closeBatch();
+    if (!draws_.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frameVertices_.size() * sizeof(GlVertex)),
+                     frameVertices_.data(), GL_STREAM_DRAW);
+        glesCheck("glBufferData");
+        for (const Draw& draw : draws_) {
+            glBindTexture(GL_TEXTURE_2D, draw.texture);
+            if (draw.gpu) textures_.useFilter(draw.gpu, draw.nearest);
+            setBlending(draw.blended);
+            setScissor(draw.clipped, draw.clip);
+            glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
+            glesCheck("glDrawArrays");
+            ++drawCalls_;
+        }
+    }
+    draws_.clear();
+    frameVertices_.clear();
+    batchStart_ = 0;
 }
 
 bool GlesCanvas::holdsCurrentContext() const {
@@ -204,7 +294,11 @@ bool GlesCanvas::holdsCurrentContext() const {
 }
 
 void GlesCanvas::contextLost() {
-    batch_.clear();
+    frameVertices_.clear();
+    draws_.clear();
+    batchStart_ = 0;
+    scissor_ = -1;
+    batchGpu_ = nullptr;
     clips_.clear();
     textures_.abandon();
     program_.abandon();

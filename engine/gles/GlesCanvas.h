@@ -9,8 +9,12 @@
 // triangles wholly outside the clip are dropped before their texture is
 // uploaded. Triangles that cover with opaque colour (an opaque image or fill
 // at full opacity) are drawn without blending. Colours are straight alpha,
-// blended source-over; the vertex colour multiplies the texture. Every frame
-// starts with a clear, which tile-based GPUs want.
+// blended source-over; the vertex colour multiplies the texture. A frame
+// starts with a clear unless its first picture is an opaque image over the
+// whole framebuffer (a wallpaper), which would cover it anyway. An image
+// drawn upright at its own pixel size on whole pixels is sampled nearest, so
+// its texels come out exactly; everything else is sampled linearly. With
+// LUMO_GL_DEBUG=1 every GL call is followed by a glGetError check (GlesDebug).
 //
 //   GlesCanvas canvas;                       // with the context current
 //   canvas.setFramebufferSize(w, h);
@@ -70,7 +74,8 @@ public:
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
-    // Sends the batched triangles to GL (drawFrame does at its end).
+    // Sends the frame's triangles to GL: one vertex upload, then a draw per
+    // batch (drawFrame does at its end).
     void flush();
 
     // The context this canvas drew into is gone and a new one is current.
@@ -96,6 +101,10 @@ private:
 
     void setUpState();
     void applyClip();
+    void clearNow();
+    bool wholeTextureRect(size_t count, Vec2 low, Vec2 high) const;
+    bool coversFramebuffer(Vec2 low, Vec2 high) const;
+    bool oneTexelAPixel(Vec2 low, Vec2 high, const GlesTexture& gpu) const;
     // True when a design-frame box lies wholly outside the current clip.
     bool outsideClip(Vec2 low, Vec2 high) const;
     void setBlending(bool on);
@@ -112,10 +121,35 @@ private:
     std::vector<GlesRect> clips_;   // already intersected
     bool clipEmpty_ = false;
 
+    // A run of the frame's vertices drawn with one texture, blending,
+    // sampling and clip: one glDrawArrays.
+    struct Draw {
+        GLuint texture = 0;
+        const GlesTexture* gpu = nullptr;   // nullptr for the white texture
+        bool blended = true;
+        bool nearest = false;
+        bool clipped = false;
+        GlesRect clip;
+        GLint first = 0;
+        GLsizei count = 0;
+    };
+
+    bool batchOpen() const { return frameVertices_.size() > batchStart_; }
+    void closeBatch();
+    void setScissor(bool on, const GlesRect& r);
+
     std::vector<GlVertex> scratch_;   // one call's vertices, in the design frame
-    std::vector<GlVertex> batch_;
+    std::vector<GlVertex> frameVertices_;   // every batch of the frame, uploaded once
+    size_t batchStart_ = 0;                 // where the open batch begins
+    std::vector<Draw> draws_;
+    int scissor_ = -1;   // GL's scissor test: -1 unknown, 0 off, 1 on at scissorRect_
+    GlesRect scissorRect_;
     GLuint batchTexture_ = 0;
     bool batchBlended_ = true;
+    bool batchNearest_ = false;
+    const GlesTexture* batchGpu_ = nullptr;   // the batch's texture record; nullptr for white
+    Color4B clearColor_{0, 0, 0, 255};
+    bool clearPending_ = false;
     int blending_ = -1;   // GL's blend state: -1 unknown, 0 off, 1 on
     unsigned drawCalls_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
+#include "engine/gles/GlesDebug.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ GLuint createGlTexture(int width, int height, const uint8_t* rgba) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glesCheck("glTexImage2D");
     return name;
 }
 
@@ -69,6 +71,20 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
     if (texture.getPixels().size() < bytes) return nullptr;   // a size-only image, or its file is gone
     const uint8_t* rgba = texture.getPixels().data();
+    // New pixels of the same size go into the copy the texture has: no new
+    // GL texture, and the driver keeps one copy.
+    auto* existing = static_cast<GlesTexture*>(texture.getBackendHandle());
+    if (existing && uploaded_.count(existing) && existing->width == w && existing->height == h) {
+        glBindTexture(GL_TEXTURE_2D, existing->name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glesCheck("glTexSubImage2D");
+        existing->opaque = allOpaque(rgba, bytes);
+        texture.setBackendHandle(existing, texture.getRevision(), [this](void* gone) { forget(gone); });
+        ++uploads_;
+        if (texture.canDropPixels()) texture.dropPixels();
+        return existing;
+    }
     auto record = std::make_unique<GlesTexture>();
     record->name = createGlTexture(w, h, rgba);
     if (!record->name) {
@@ -87,6 +103,17 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     // The GPU has the pixels now; a file texture can always decode them again.
     if (texture.canDropPixels()) texture.dropPixels();
     return handle;
+}
+
+void GlesTextures::useFilter(const GlesTexture* record, bool nearest) {
+    // Looked up by address only: the record may have gone with its texture.
+    auto it = uploaded_.find(const_cast<GlesTexture*>(record));
+    if (it == uploaded_.end() || it->second->nearest == nearest) return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glesCheck("glTexParameteri");
+    it->second->nearest = nearest;
 }
 
 const GlesTexture& GlesTextures::white() {

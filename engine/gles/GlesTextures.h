@@ -2,7 +2,7 @@
 // GlesTextures: the GPU copies of Texture2D images in one GL context.
 //
 // A texture is uploaded the first time it is drawn and again whenever its
-// revision changes; the copy's record hangs on the Texture2D as its backend
+// revision changes (in place, glTexSubImage2D, while its size stays); the copy's record hangs on the Texture2D as its backend
 // handle, and the Texture2D frees it when it goes. A file texture gives up
 // its CPU copy once uploaded; when its GPU copy is gone too, its pixels are
 // decoded again from its source file through the texture cache.
@@ -25,6 +25,7 @@ struct GlesTexture {
     int width = 0;
     int height = 0;
     bool opaque = false;   // every texel's alpha is 255: drawn without blending
+    bool nearest = false;  // sampled GL_NEAREST (one texel to a pixel), else GL_LINEAR
     Texture2D* owner = nullptr;
 };
 
@@ -38,6 +39,9 @@ public:
     // The GPU copy of `texture`, uploading it when needed; nullptr for an
     // image with no pixels to be had (a size-only image, a failed decode).
     const GlesTexture* get(const Texture2D& texture);
+    // Sets the bound texture's sampling (nearest or linear) when its copy
+    // `record` still exists and samples otherwise.
+    void useFilter(const GlesTexture* record, bool nearest);
     // A 1 x 1 white texture, for triangles without one.
     const GlesTexture& white();
 

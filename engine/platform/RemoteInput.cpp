@@ -165,25 +165,16 @@ bool RemoteInput::mouseButton(const SDL_MouseButtonEvent& button) {
     if (button.button != SDL_BUTTON_LEFT) return false;
     const Vec2 at = toDesign(button.x, button.y);
     if (button.type == SDL_MOUSEBUTTONDOWN) {
-        if (touch_) return false;   // already down
+        // A press in the letterbox bars is no touch.
         const Rect frame(0, 0, box_.design.width, box_.design.height);
-        if (!frame.containsPoint(at)) return false;
-        touch_ = std::make_unique<Touch>(at);
-        dispatchTouch(EventTouch::Phase::Began);
-        return true;
+        if (touches_.isDown() || !frame.containsPoint(at)) return false;
+        return touches_.press(at);
     }
-    if (!touch_) return false;
-    touch_->moveTo(at);
-    dispatchTouch(EventTouch::Phase::Ended);
-    touch_.reset();
-    return true;
+    return touches_.lift(at);
 }
 
 bool RemoteInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
-    if (!touch_) return false;
-    touch_->moveTo(toDesign(motion.x, motion.y));
-    dispatchTouch(EventTouch::Phase::Moved);
-    return true;
+    return touches_.move(toDesign(motion.x, motion.y));
 }
 
 bool RemoteInput::windowEvent(const SDL_WindowEvent& window, double now) {
@@ -203,11 +194,6 @@ bool RemoteInput::windowEvent(const SDL_WindowEvent& window, double now) {
         case SDL_WINDOWEVENT_RESTORED: application->enterForeground(); return true;
         default: return false;
     }
-}
-
-void RemoteInput::dispatchTouch(EventTouch::Phase phase) {
-    EventTouch event(phase, touch_.get());
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/TouchTracker.h"
 #include "engine/platform/GamepadInput.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/RemoteKeyHandler.h"
@@ -104,7 +105,6 @@ private:
     bool mouseMotion(const SDL_MouseMotionEvent& motion);
     bool windowEvent(const SDL_WindowEvent& window, double now);
     void applyGamepadChanges(const std::vector<GamepadInput::Change>& changes, double now);
-    void dispatchTouch(EventTouch::Phase phase);
     Vec2 toDesign(int x, int y) const;
 
     RemoteKeyHandler* handler_ = nullptr;
@@ -115,7 +115,7 @@ private:
     std::vector<RepeatingKey> repeating_;    // game-pad arrows held down
     GamepadInput gamepads_;
     std::set<SDL_Keycode> typingKeysDown_;   // went down while a box typed
-    std::unique_ptr<Touch> touch_;
+    TouchTracker touches_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/FramePacing.h"
 #include "engine/core/Director.h"
 #include "engine/platform/RemoteInput.h"
 
@@ -99,8 +100,7 @@ double RunLoop::waitSeconds(bool frameWanted, double untilWork, double untilLong
 }
 
 double RunLoop::frameDt(double elapsed, double plannedWait, double maxFrameDt) {
-    const double limit = plannedWait >= 0 ? plannedWait + maxFrameDt : maxFrameDt;
-    return std::clamp(elapsed, 0.0, limit);
+    return FramePacing::step(elapsed, plannedWait, maxFrameDt);
 }
 
 bool RunLoop::waitForEvent(SDL_Event& event, double seconds, const Counts& seen) {

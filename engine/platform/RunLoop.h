@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/FramePacing.h"
+
 namespace engine {
 
 class RemoteInput;
@@ -31,7 +33,7 @@ public:
         bool alwaysRedraw = false;
         // Longest step of time one tick may take beyond a planned sleep, so a
         // stall (a debugger, a suspended process) does not jump animations.
-        double maxFrameDt = 0.1;
+        double maxFrameDt = FramePacing::kMaxFrameDt;
         // Ends run() after this many seconds; negative: run until quit.
         double runSeconds = -1;
     };
@@ -64,7 +66,7 @@ public:
     // is the time left of the current animation interval.
     static double waitSeconds(bool frameWanted, double untilWork, double untilLongPress, double untilFrameSlot);
     // The time step for a tick after `elapsed` seconds of a turn that planned
-    // to wait `plannedWait` (negative: until an event).
+    // to wait `plannedWait` (negative: until an event): FramePacing's rule.
     static double frameDt(double elapsed, double plannedWait, double maxFrameDt);
 
 private:

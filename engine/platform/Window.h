@@ -1,7 +1,9 @@
 #pragma once
 // Window: an SDL2 window that shows the 1920 x 1080 design frame scaled to
-// fit, letterboxed, full screen or at a given size, with a GPU renderer
-// (vsync where the renderer offers it).
+// fit, letterboxed, full screen or at a given size. SDL only opens the window
+// and makes its GL context: an OpenGL ES 2.0 context, or where the driver has
+// none a desktop OpenGL context that runs the same shaders; the GLES canvas,
+// the box's own, draws into it (vsync where the driver offers it).
 //
 //   auto window = Window::create({.width = 1280, .height = 720});
 //   window->drawFrame(*Director::getInstance());   // draws and presents
@@ -15,7 +17,7 @@
 #include <string>
 
 #include "engine/platform/Letterbox.h"
-#include "engine/render/SdlCanvas.h"
+#include "engine/gles/GlesCanvas.h"
 
 namespace engine {
 
@@ -51,10 +53,11 @@ public:
     float pixelsPerPointY() const;
 
     bool hasVsync() const { return vsync_; }
+    // "opengles2" or "opengl" (the desktop fallback), then the driver's name.
     const std::string& rendererName() const { return rendererName_; }
+    bool isDesktopGl() const { return desktopGl_; }
     SDL_Window* sdlWindow() const { return window_; }
-    SDL_Renderer* renderer() const { return renderer_; }
-    SdlCanvas& canvas() { return *canvas_; }
+    GlesCanvas& canvas() { return *canvas_; }
 
     // Where the window opens: the display's bounds for full screen, else
     // the size asked for, centred.
@@ -66,10 +69,15 @@ public:
 private:
     Window() = default;
     bool open(const Options& options, std::string* error);
+    // The window and its context, ES 2.0 or desktop GL; false when SDL gives none.
+    bool openWithContext(const Options& options, bool desktopGl);
+    void closeWindow();
+    void outputSize(int& w, int& h) const;
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlCanvas> canvas_;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlesCanvas> canvas_;
+    bool desktopGl_ = false;
     bool videoStarted_ = false;
     bool vsync_ = false;
     std::string rendererName_;

@@ -6,8 +6,7 @@
 // lacks (Chinese in Arial, emoji) come from the first face in that order that
 // has them.
 //
-// It lays out, measures and draws as PangoTextRenderer does, so a label has
-// the same size under either: the content size is the text's logical box
+// The content size is the text's logical box
 // (line heights included), or the box size when one is given; a box width
 // wraps the text inside it; lines align in the box and the text block sits
 // at the top, middle or bottom of it.

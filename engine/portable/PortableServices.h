@@ -1,10 +1,9 @@
 #pragma once
 // PortableServices: installs the portable image decoder (PortableImageDecoder:
 // libpng, libjpeg) and text renderer (FreeTypeTextRenderer) in the engine
-// core, in place of the core's size-only defaults. It is RenderServices for
-// builds without SDL, Pango or fontconfig, such as the box's native library.
-// Call install() once on the UI thread before the first frame; calling it
-// again keeps the installed ones.
+// core, in place of the core's size-only defaults, in every mode: the box's
+// native library, the window and headless runs. Call install() before the
+// first frame (from any thread); calling it again keeps the installed ones.
 
 #include <string>
 #include <vector>

@@ -1,8 +1,5 @@
 #include "host/desktop/GaussianBlur.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -59,7 +56,6 @@ bool endsWithPng(const std::string& path) {
     return ext == ".png";
 }
 
-
 }  // namespace
 
 std::vector<int32_t> GaussianBlur::kernel(double sigma) {
@@ -94,7 +90,7 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     transpose(a.data(), pixels.data(), height, width);
 }
 
-void GaussianBlur::releaseThreadState() { SDL_TLSCleanup(); }
+void GaussianBlur::releaseThreadState() {}
 
 bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
                             std::string& error) {

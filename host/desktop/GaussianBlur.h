@@ -1,7 +1,7 @@
 #pragma once
 // GaussianBlur: a true Gaussian blur of RGBA8 pixels (two separable passes of
 // a sampled Gaussian kernel, radius 3 sigma, edges clamped), and the file
-// form that the box's blurImageFile uses: decode with SDL2_image, blur, and
+// form that the box's blurImageFile uses: decode (libpng, libjpeg), blur, and
 // write PNG or JPEG by the destination's extension. No window is needed.
 
 #include <cstdint>
@@ -27,8 +27,8 @@ public:
     // written as PNG, anything else as JPEG.
     static bool blurFile(const std::string& src, const std::string& dst, double sigma,
                          std::string& error);
-    // Frees what SDL keeps for the calling thread (its error text); a
-    // thread that called blurFile calls this before it ends.
+    // Frees what the image libraries keep for the calling thread (today:
+    // nothing); a thread that called blurFile calls this before it ends.
     static void releaseThreadState();
 };
 

@@ -1,8 +1,5 @@
 #include "host/desktop/PictureFile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include "engine/core/ImageHeaderDecoder.h"
 
 #include <cstdio>
@@ -12,14 +9,11 @@
 #include <memory>
 
 #include "engine/core/TemporaryFile.h"
+#include "engine/portable/ImageWriter.h"
+#include "engine/portable/PortableImageDecoder.h"
 
 namespace desktop {
 namespace {
-
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int bigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 
@@ -168,33 +162,17 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
         return false;
     }
     // The engine's structure check: a file cut short, or a JPEG of too many
-    // scans (minutes of decoding), is refused before SDL_image sees it.
+    // scans (minutes of decoding), is refused before it is decoded.
     engine::Image whole;
     std::string reason;
     if (!engine::ImageHeaderDecoder::readHeader(path, whole, &reason)) {
         error = path + " " + reason;
         return false;
     }
-    Surface loaded(IMG_Load(path.c_str()));
-    if (!loaded) {
-        error = "cannot decode " + path + ": " + IMG_GetError();
+    if (!engine::PortableImageDecoder().decode(path, image) || image.rgba.empty()) {
+        error = "cannot decode " + path;
         return false;
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        error = "cannot convert " + path + ": " + SDL_GetError();
-        return false;
-    }
-    image.width = rgba->w;
-    image.height = rgba->h;
-    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
-    image.rgba.resize(rowBytes * image.height);
-    SDL_LockSurface(rgba.get());
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(image.rgba.data() + y * rowBytes,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(rgba.get());
     orient(image, header.orientation);
     return true;
 }
@@ -219,23 +197,22 @@ bool PictureFile::save(const engine::Image& image, const std::string& path, Form
         error = "no pixels to write to " + path;
         return false;
     }
-    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                       image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) {
-        error = std::string("cannot make a picture to write: ") + SDL_GetError();
+    std::string bytes;
+    const bool encoded = format == Format::Png ? engine::ImageWriter::encodePng(image, bytes)
+                                               : engine::ImageWriter::encodeJpeg(image, quality, bytes);
+    if (!encoded) {
+        error = "cannot encode the picture for " + path;
         return false;
     }
     engine::TemporaryFile out(path);
-    SDL_RWops* rw = out.stream() ? SDL_RWFromFP(out.stream(), SDL_FALSE) : nullptr;
-    if (!rw) {
+    std::FILE* stream = out.stream();
+    if (!stream) {
         error = out.isOpen() ? "cannot write " + out.path() : out.error();
         return false;
     }
-    // The stream stays open (SDL_FALSE) for the commit, which checks its close.
-    const int rc = format == Format::Png ? IMG_SavePNG_RW(surface.get(), rw, 1)
-                                         : IMG_SaveJPG_RW(surface.get(), rw, 1, quality);
-    if (rc != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
+    // The commit checks the stream's flush and close.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size()) {
+        error = "cannot write " + out.path();
         return false;
     }
     if (!out.commit()) {

@@ -1,6 +1,6 @@
 #pragma once
 // PictureFile: the box's reading and writing of JPEG and PNG pictures, with
-// SDL2_image and no window.
+// the engine's portable decoders and writer (libpng, libjpeg) and no window.
 //
 // readHeader() looks only at the file's header (PNG's IHDR, JPEG's first
 // frame marker and its Exif orientation), so a folder can be listed, and a

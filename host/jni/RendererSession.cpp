@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/gles/GlesCanvas.h"
@@ -21,11 +22,6 @@
 namespace {
 
 enum TouchAction { kDown = 0, kMove = 1, kUp = 2, kCancel = 3 };
-
-void dispatchTouch(engine::EventTouch::Phase phase, engine::Touch* touch) {
-    engine::EventTouch event(phase, touch);
-    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-}
 
 }  // namespace
 
@@ -102,8 +98,7 @@ int RendererSession::answerFor(bool frameWanted, double secondsUntilWork) {
 }
 
 double RendererSession::stepFor(double elapsed, int plannedWaitMs) {
-    const double limit = plannedWaitMs >= 0 ? plannedWaitMs / 1000.0 + kMaxFrameDt : kMaxFrameDt;
-    return std::clamp(elapsed, 0.0, limit);
+    return engine::FramePacing::step(elapsed, plannedWaitMs >= 0 ? plannedWaitMs / 1000.0 : -1.0, kMaxFrameDt);
 }
 
 void RendererSession::catchUp() {
@@ -149,26 +144,11 @@ void RendererSession::touch(int action, float x, float y) {
     const engine::Vec2 at{x / scale, director->getWinSize().height - y / scale};
     director->setNeedsRedraw();
     switch (action) {
-    case kDown:
-        if (touch_) return;   // one finger at a time
-        touch_ = std::make_unique<engine::Touch>(at);
-        dispatchTouch(engine::EventTouch::Phase::Began, touch_.get());
-        break;
-    case kMove:
-        if (!touch_) return;
-        touch_->moveTo(at);
-        dispatchTouch(engine::EventTouch::Phase::Moved, touch_.get());
-        break;
-    case kUp:
-    case kCancel:
-        if (!touch_) return;
-        touch_->moveTo(at);
-        dispatchTouch(action == kUp ? engine::EventTouch::Phase::Ended : engine::EventTouch::Phase::Cancelled,
-                      touch_.get());
-        touch_.reset();
-        break;
-    default:
-        break;
+    case kDown: touches_.press(at); break;
+    case kMove: touches_.move(at); break;
+    case kUp: touches_.lift(at); break;
+    case kCancel: touches_.cancel(at); break;
+    default: break;
     }
 }
 
@@ -179,7 +159,7 @@ void RendererSession::setWakeUpHandler(std::function<void()> handler) {
 
 void RendererSession::shutdown() {
     if (engine::Director* director = engine::Director::getInstanceIfExists()) director->setWakeUpHandler(nullptr);
-    touch_.reset();
+    touches_.forget();
     // The scene (and its textures) goes while the canvas can still free
     // their GPU copies.
     engine::Director::destroyInstance();

@@ -30,9 +30,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FramePacing.h"
+#include "engine/core/TouchTracker.h"
+
 namespace engine {
 class GlesCanvas;
-class Touch;
 }  // namespace engine
 class LumoApplication;
 
@@ -40,7 +42,7 @@ class RendererSession {
 public:
     // Longest time step beyond a planned wait, so a stall (the host paused
     // the view, a debugger) does not make animations jump.
-    static constexpr double kMaxFrameDt = 0.1;
+    static constexpr double kMaxFrameDt = engine::FramePacing::kMaxFrameDt;
     // The longest answer of render(): a timer further away is asked about again.
     static constexpr int kLongestWaitMs = 60000;
 
@@ -91,7 +93,7 @@ private:
 
     std::unique_ptr<LumoApplication> application_;
     std::unique_ptr<engine::GlesCanvas> canvas_;
-    std::unique_ptr<engine::Touch> touch_;
+    engine::TouchTracker touches_;
     std::function<void()> wakeUp_;
     const void* context_ = nullptr;   // the EGL context of the last init
     int width_ = 0;

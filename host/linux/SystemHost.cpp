@@ -96,6 +96,7 @@ void SystemHost::update() {
 void SystemHost::waitForIdle() {
     worker_->waitForIdle();
     power_->waitForAnswers();
+    wifi_->waitForFirstState(2.0);
 }
 
 std::string SystemHost::timeText() const {

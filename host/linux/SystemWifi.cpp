@@ -1,5 +1,8 @@
 #include "host/linux/SystemWifi.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
 
 #ifdef LUMO_HAVE_NM_WIFI
@@ -17,6 +20,18 @@ SystemWifi::SystemWifi(desktop::HostMessenger& messenger)
       nm_(std::make_unique<NetworkManagerWifi>("", [this](std::string m) { messenger_.send(std::move(m)); })) {}
 SystemWifi::~SystemWifi() = default;
 void SystemWifi::pump() { nm_->pump(); }
+
+void SystemWifi::waitForFirstState(double seconds) {
+    if (waitedForFirstState_) return;
+    waitedForFirstState_ = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!nm_->ready() && std::chrono::steady_clock::now() < end) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        nm_->pump();
+        if (!nm_->ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 int SystemWifi::status() const { return nm_->status(); }
 void SystemWifi::open() { nm_->open(); }
 void SystemWifi::close() { nm_->close(); }
@@ -43,6 +58,7 @@ class NetworkManagerWifi {};
 SystemWifi::SystemWifi(desktop::HostMessenger& messenger) : messenger_(messenger) {}
 SystemWifi::~SystemWifi() = default;
 void SystemWifi::pump() {}
+void SystemWifi::waitForFirstState(double) {}
 int SystemWifi::status() const { return kDisabled; }
 void SystemWifi::open() { LUMO_LOGW("system host: this build has no Wi-Fi (NetworkManager part not built)"); }
 void SystemWifi::close() {}

@@ -21,6 +21,10 @@ public:
 
     // UI thread, every frame: NetworkManager's signals and the scan timer.
     void pump();
+    // Before a headless frame (simulated time): waits, at most `seconds` of
+    // wall time and only the first time, until NetworkManager's first state
+    // is in and reported, so a scripted run sees it however fast it starts.
+    void waitForFirstState(double seconds);
 
     int status() const;
     void open();
@@ -38,6 +42,7 @@ public:
 private:
     desktop::HostMessenger& messenger_;
     std::unique_ptr<NetworkManagerWifi> nm_;
+    bool waitedForFirstState_ = false;
 };
 
 }  // namespace linux

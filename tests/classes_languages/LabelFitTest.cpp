@@ -30,8 +30,8 @@
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/ToggleSwitch.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderServices.h"
+#include "engine/headless/OffscreenRenderer.h"
+#include "engine/portable/PortableServices.h"
 #include "common/FittedText.h"
 #include "home/LogoLayer.h"
 #include "home/MainBtnContainerLayer.h"
@@ -102,11 +102,11 @@ class LabelFit : public HomeTestEnv, public ::testing::WithParamInterface<std::s
 protected:
     void SetUp() override {
         HomeTestEnv::SetUp();
-        RenderServices::install();
+        PortableServices::install();
         ASSERT_TRUE(LanguageManager::getInstance()->useLanguage(GetParam()));
     }
     void TearDown() override {
-        RenderServices::uninstall();
+        PortableServices::uninstall();
         HomeTestEnv::TearDown();
     }
 

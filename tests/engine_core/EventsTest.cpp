@@ -7,6 +7,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TouchTracker.h"
 #include "engine_core/TouchGestures.h"
 
 using namespace engine;
@@ -284,4 +285,35 @@ TEST_F(EventsTest, TouchesOnNodesOutsideTheSceneAreNotOffered) {
     touch(EventTouch::Phase::Began, t);
     EXPECT_TRUE(log.empty());
     loose->release();
+}
+
+// The one finger every input source follows (mouse, the box's touch entry,
+// script taps): a second press while one is down, and a move or lift with
+// none, send nothing; the end carries where the finger was lifted.
+TEST_F(EventsTest, TheTouchTrackerFollowsOneFingerAtATime) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this](Touch* t, Event*) {
+        log.push_back("began " + std::to_string(int(t->getLocation().x)));
+        return true;
+    };
+    l->onTouchMoved = [this](Touch* t, Event*) { log.push_back("moved " + std::to_string(int(t->getLocation().x))); };
+    l->onTouchEnded = [this](Touch* t, Event*) {
+        log.push_back("ended " + std::to_string(int(t->getLocation().x)) + " from " +
+                      std::to_string(int(t->getStartLocation().x)));
+    };
+    l->onTouchCancelled = [this](Touch*, Event*) { log.push_back("cancelled"); };
+    dispatcher->addEventListenerWithSceneGraphPriority(l, child(scene, 1));
+    TouchTracker touches;
+    EXPECT_FALSE(touches.move({5, 10}));
+    EXPECT_FALSE(touches.lift({5, 10}));
+    EXPECT_TRUE(touches.press({10, 10}));
+    EXPECT_FALSE(touches.press({20, 10})) << "a second finger";
+    EXPECT_TRUE(touches.move({30, 10}));
+    EXPECT_TRUE(touches.lift({40, 10}));
+    EXPECT_FALSE(touches.isDown());
+    EXPECT_TRUE(touches.press({10, 10}));
+    EXPECT_TRUE(touches.cancel({10, 10}));
+    touches.tap({50, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"began 10", "moved 30", "ended 40 from 10", "began 10", "cancelled",
+                                             "began 50", "ended 50 from 50"}));
 }

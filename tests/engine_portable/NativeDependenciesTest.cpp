@@ -8,6 +8,7 @@
 // build compiles HarfBuzz without GLib; nothing of ours reaches GLib.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -122,4 +123,32 @@ TEST(NativeDependenciesTest, NothingItLoadsNeedsAnythingDesktopOnly) {
             std::printf("note: %s (Debian builds HarfBuzz with GLib; the box's build does not)\n", e.c_str());
         }
     }
+}
+
+// One drawing path: the launcher and the engine draw with the GLES canvas,
+// FreeType + HarfBuzz and libpng/libjpeg in every mode. Pango, fontconfig and
+// SDL2_image are nowhere; Cairo only comes with librsvg, which the system
+// host uses for SVG app icons.
+TEST(NativeDependenciesTest, TheLauncherAndTheEngineNeedNoPangoFontconfigOrSdlImage) {
+    static const std::regex gone(R"(^lib(pango|pangocairo|pangoft2|fontconfig|SDL2_image)[-.])");
+    for (const std::string& binary : {std::string(LUMO_LAUNCHER), std::string(LUMO_ENGINE_PROBE)}) {
+        SCOPED_TRACE(binary);
+        const std::vector<std::string> direct = needed(binary);
+        ASSERT_FALSE(direct.empty()) << "readelf -d found no NEEDED entries";
+        bool cairo = false, rsvg = false;
+        for (const std::string& name : direct) {
+            EXPECT_FALSE(std::regex_search(name, gone)) << "needs " << name;
+            cairo = cairo || name.rfind("libcairo.so", 0) == 0;
+            rsvg = rsvg || name.rfind("librsvg-2.so", 0) == 0;
+        }
+        EXPECT_TRUE(!cairo || rsvg) << "needs libcairo without librsvg";
+        const std::set<std::string> names(direct.begin(), direct.end());
+        for (const char* expected : {"libGLESv2.so.2", "libfreetype.so.6", "libharfbuzz.so.0", "libpng16.so.16"}) {
+            EXPECT_TRUE(names.count(expected)) << "does not need " << expected;
+        }
+    }
+    const std::vector<std::string> engine = needed(LUMO_ENGINE_PROBE);
+    EXPECT_TRUE(std::none_of(engine.begin(), engine.end(),
+                             [](const std::string& n) { return n.rfind("libcairo.so", 0) == 0; }))
+        << "the engine itself needs Cairo";
 }

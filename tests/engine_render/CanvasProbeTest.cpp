@@ -12,7 +12,7 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/render/OffscreenRenderer.h"
+#include "engine/headless/OffscreenRenderer.h"
 
 class RenderFixture : public ::testing::Test {
 protected:

@@ -1,16 +1,15 @@
-// The Pango text renderer: fonts found by name or file, measuring, ink on
-// screen, cutting with an ellipsis, shadows.
+// The text renderer (FreeType + HarfBuzz): fonts found by name or file,
+// measuring, ink on screen, cutting with an ellipsis, shadows.
 #include <filesystem>
 #include <fstream>
-
-#include <glib.h>
 
 #include "RenderFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextRenderer.h"
-#include "engine/render/FontResolver.h"
-#include "engine/render/PangoTextRenderer.h"
+#include "engine/core/FontName.h"
+#include "engine/core/Utf8.h"
+#include "engine/portable/FreeTypeTextRenderer.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -38,7 +37,9 @@ int inkInFrame(const OffscreenRenderer& r, const Rect& rect, Color4B ink) {
     return n;
 }
 
-PangoTextRenderer& pango() { return static_cast<PangoTextRenderer&>(TextRenderer::current()); }
+FreeTypeTextRenderer& freetype() { return static_cast<FreeTypeTextRenderer&>(TextRenderer::current()); }
+
+std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 }  // namespace
 
@@ -58,26 +59,27 @@ TEST(FontNameTest, FamilyNamesParseIntoFamilyAndStyle) {
         {"  ", {"Arial", false, false}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FontResolver::parseFamilyName(c.name), c.face) << '"' << c.name << '"';
+        EXPECT_EQ(FontName::parseFamilyName(c.name), c.face) << '"' << c.name << '"';
     }
 }
 
-TEST_F(TextRenderTest, FamilyNamesLoadInstalledSansFaces) {
-    struct Case { const char* name; const char* family; bool bold; };
-    const Case cases[] = {
-        {"Arial", "Liberation Sans", false},
-        {"Arail", "Liberation Sans", false},
-        {"Arial-BoldMT", "Liberation Sans", true},
-        {"NoSuchFamilyAnywhere", "", false},   // some installed default
+TEST_F(TextRenderTest, FamilyNamesLoadInstalledFaces) {
+    struct Case {
+        const char* font;
+        const char* file;
     };
-    for (const Case& c : cases) {
-        FontFace face = pango().loadedFace(c.name);
-        EXPECT_FALSE(face.family.empty()) << c.name;
-        if (*c.family) {
-            EXPECT_EQ(face.family, c.family) << c.name;
-        }
-        EXPECT_EQ(face.bold, c.bold) << c.name;
-    }
+    const Case cases[] = {
+        {"Arial", "LiberationSans-Regular.ttf"},
+        {"Arail", "LiberationSans-Regular.ttf"},
+        {"Arial-BoldMT", "LiberationSans-Bold.ttf"},
+        {"Arial-BoldItalicMT", "LiberationSans-BoldItalic.ttf"},
+        {"", "LiberationSans-Regular.ttf"},
+        {"NoSuchFamilyAnywhere", "LiberationSans-Regular.ttf"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fileName(freetype().resolvedFile(c.font)), c.file) << c.font;
+    // Characters the face lacks come from the next face that has them.
+    EXPECT_EQ(fileName(freetype().fileForCharacter("Arial", U'设')), "wqy-microhei.ttc");
+    EXPECT_EQ(fileName(freetype().fileForCharacter("Arial", U'😀')), "NotoColorEmoji.ttf");
 }
 
 TEST_F(TextRenderTest, FontFileOnTheSearchPathIsRegisteredAndUsed) {
@@ -88,12 +90,12 @@ TEST_F(TextRenderTest, FontFileOnTheSearchPathIsRegisteredAndUsed) {
                   fs::copy_options::overwrite_existing);
     FileUtils::getInstance()->addSearchPath(dir.string(), true);
 
-    EXPECT_EQ(pango().loadedFace("fonts/weather_words_slim.ttf").family, "DejaVu Sans Mono");
+    EXPECT_EQ(fileName(freetype().resolvedFile("fonts/weather_words_slim.ttf")), "weather_words_slim.ttf");
     // Monospaced: "iiii" is as wide as "MMMM", which no proportional face gives.
-    EXPECT_FLOAT_EQ(pango().lineWidth("iiii", "fonts/weather_words_slim.ttf", 30),
-                    pango().lineWidth("MMMM", "fonts/weather_words_slim.ttf", 30));
+    EXPECT_FLOAT_EQ(freetype().lineWidth("iiii", "fonts/weather_words_slim.ttf", 30),
+                    freetype().lineWidth("MMMM", "fonts/weather_words_slim.ttf", 30));
     // A missing file falls back to the default family instead of failing.
-    EXPECT_EQ(pango().loadedFace("fonts/missing.ttf").family, "Liberation Sans");
+    EXPECT_EQ(fileName(freetype().resolvedFile("fonts/missing.ttf")), "LiberationSans-Regular.ttf");
     FileUtils::getInstance()->setSearchPaths({});
 }
 
@@ -101,19 +103,19 @@ TEST_F(TextRenderTest, MeasureFollowsFontSizeAndBox) {
     TextStyle style;
     style.text = "Settings";
     style.fontSize = 20;
-    Size small = pango().measure(style);
+    Size small = freetype().measure(style);
     style.fontSize = 40;
-    Size big = pango().measure(style);
+    Size big = freetype().measure(style);
     EXPECT_GT(small.width, 0);
     EXPECT_NEAR(big.width / small.width, 2.0, 0.1);
     EXPECT_NEAR(big.height / small.height, 2.0, 0.1);
 
     style.dimensions = {300, 200};
-    EXPECT_EQ(pango().measure(style), Size(300, 200));
+    EXPECT_EQ(freetype().measure(style), Size(300, 200));
     // A box width alone wraps: a long text grows in height, not width.
     style.text = "one two three four five six seven eight nine ten eleven twelve";
     style.dimensions = {200, 0};
-    Size wrapped = pango().measure(style);
+    Size wrapped = freetype().measure(style);
     EXPECT_EQ(wrapped.width, 200);
     EXPECT_GT(wrapped.height, 3 * big.height);
 }
@@ -126,7 +128,7 @@ TEST_F(TextRenderTest, ChineseLabelLeavesInkAndHasWidth) {
     Size size = label->getContentSize();
     EXPECT_GT(size.width, 100);   // five wide characters at 40
     Image raster;
-    ASSERT_TRUE(pango().rasterize(label->getStyle(), raster));
+    ASSERT_TRUE(freetype().rasterize(label->getStyle(), raster));
     EXPECT_GT(inkPixels(raster), 200);
 
     draw();
@@ -137,18 +139,18 @@ TEST_F(TextRenderTest, ChineseLabelLeavesInkAndHasWidth) {
 TEST_F(TextRenderTest, CutTextFitsItsWidthAndEndsWithEllipsis) {
     const std::string text = "A very long application name that cannot fit";
     for (float width : {60.f, 150.f, 300.f}) {
-        std::string cut = pango().cutWithEllipsis(text, "Arial", 28, width);
+        std::string cut = freetype().cutWithEllipsis(text, "Arial", 28, width);
         ASSERT_GE(cut.size(), 3u);
         EXPECT_EQ(cut.substr(cut.size() - 3), "\xE2\x80\xA6") << cut;
-        EXPECT_LE(pango().lineWidth(cut, "Arial", 28), width) << cut;
+        EXPECT_LE(freetype().lineWidth(cut, "Arial", 28), width) << cut;
         EXPECT_EQ(text.compare(0, cut.size() - 3, cut, 0, cut.size() - 3), 0) << "a prefix: " << cut;
     }
-    EXPECT_EQ(pango().cutWithEllipsis("Short", "Arial", 28, 300), "Short");
+    EXPECT_EQ(freetype().cutWithEllipsis("Short", "Arial", 28, 300), "Short");
     // Chinese cuts at character boundaries, never inside a UTF-8 sequence.
-    std::string cn = pango().cutWithEllipsis("系统设置无线网络壁纸", "Arial", 30, 100);
-    EXPECT_TRUE(g_utf8_validate(cn.c_str(), -1, nullptr)) << cn;
-    EXPECT_LE(pango().lineWidth(cn, "Arial", 30), 100);
-    EXPECT_EQ(pango().cutWithEllipsis(text, "Arial", 28, 1), "");
+    std::string cn = freetype().cutWithEllipsis("系统设置无线网络壁纸", "Arial", 30, 100);
+    EXPECT_EQ(utf8::makeValid(cn), cn) << "cut inside a character";
+    EXPECT_LE(freetype().lineWidth(cn, "Arial", 30), 100);
+    EXPECT_EQ(freetype().cutWithEllipsis(text, "Arial", 28, 1), "");
 }
 
 TEST_F(TextRenderTest, AHugeTextIsCutAsItsStartWouldBe) {
@@ -157,9 +159,9 @@ TEST_F(TextRenderTest, AHugeTextIsCutAsItsStartWouldBe) {
     for (char c : {'W', 'i', '.', ' '}) {
         SCOPED_TRACE(std::string(1, c));
         const std::string huge = "App" + std::string(20 * 1024 * 1024, c) + "end";
-        const std::string cut = pango().cutToWidth(huge, "Arial", 28, 8 * 28);
-        EXPECT_EQ(cut, pango().cutWithEllipsis(huge.substr(0, 200), "Arial", 28, 8 * 28));
-        EXPECT_LE(pango().lineWidth(cut, "Arial", 28), 8 * 28);
+        const std::string cut = freetype().cutToWidth(huge, "Arial", 28, 8 * 28);
+        EXPECT_EQ(cut, freetype().cutWithEllipsis(huge.substr(0, 200), "Arial", 28, 8 * 28));
+        EXPECT_LE(freetype().lineWidth(cut, "Arial", 28), 8 * 28);
     }
     Label* label = Label::createWithSystemFont(std::string(20 * 1024 * 1024, 'W'), "Arial", 28);
     ASSERT_NE(label, nullptr);
@@ -178,8 +180,8 @@ TEST_F(TextRenderTest, ShadowDrawsBelowAndRightOfTheWhiteGlyphs) {
     Image plain, shadowed;
     TextStyle noShadow = style;
     noShadow.shadow = false;
-    ASSERT_TRUE(pango().rasterize(noShadow, plain));
-    ASSERT_TRUE(pango().rasterize(style, shadowed));
+    ASSERT_TRUE(freetype().rasterize(noShadow, plain));
+    ASSERT_TRUE(freetype().rasterize(style, shadowed));
     // Centred rasters: the shadow margin is the same on every side.
     EXPECT_EQ(shadowed.width - plain.width, 12);
     EXPECT_EQ(shadowed.height - plain.height, 12);
@@ -202,7 +204,7 @@ TEST_F(TextRenderTest, ShadowDrawsBelowAndRightOfTheWhiteGlyphs) {
 
     style.shadowBlur = 4;
     Image blurred;
-    ASSERT_TRUE(pango().rasterize(style, blurred));
+    ASSERT_TRUE(freetype().rasterize(style, blurred));
     int partial = 0;
     for (size_t i = 3; i < blurred.rgba.size(); i += 4) partial += blurred.rgba[i] > 10 && blurred.rgba[i] < 200;
     EXPECT_GT(partial, 100);
@@ -212,12 +214,12 @@ TEST_F(TextRenderTest, InvalidUtf8AndOddSizesDoNotBreakText) {
     TextStyle style;
     style.text = "ok\xff\xfe tail";
     style.fontSize = -5;
-    Size size = pango().measure(style);
+    Size size = freetype().measure(style);
     EXPECT_GT(size.width, 0);
     Image raster;
-    EXPECT_TRUE(pango().rasterize(style, raster));
+    EXPECT_TRUE(freetype().rasterize(style, raster));
     style.text.clear();
-    EXPECT_FALSE(pango().rasterize(style, raster));
+    EXPECT_FALSE(freetype().rasterize(style, raster));
 }
 
 TEST_F(TextRenderTest, HugeBoxesAreCutToTheLargestRasterNotDropped) {
@@ -225,8 +227,8 @@ TEST_F(TextRenderTest, HugeBoxesAreCutToTheLargestRasterNotDropped) {
     style.text = "wide";
     style.dimensions = {1e12f, 40};
     Image raster;
-    ASSERT_TRUE(pango().rasterize(style, raster));
-    EXPECT_EQ(raster.width, PangoTextRenderer::kMaxRasterSide);
+    ASSERT_TRUE(freetype().rasterize(style, raster));
+    EXPECT_EQ(raster.width, TextRenderer::kMaxRasterSide);
     EXPECT_EQ(raster.height, 40);
     EXPECT_GT(inkPixels(raster), 0);
 }
@@ -238,8 +240,8 @@ TEST_F(TextRenderTest, FontNamesThatAreNotTextStillDraw) {
         style.text = "ok";
         style.font = font;
         Image raster;
-        EXPECT_GT(pango().measure(style).width, 0);
-        EXPECT_TRUE(pango().rasterize(style, raster));
+        EXPECT_GT(freetype().measure(style).width, 0);
+        EXPECT_TRUE(freetype().rasterize(style, raster));
         EXPECT_GT(inkPixels(raster), 0);
     }
 }

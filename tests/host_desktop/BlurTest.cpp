@@ -6,8 +6,8 @@
 
 #include "BoxFixture.h"
 #include "engine/core/Texture2D.h"
-#include "engine/render/ImageWriter.h"
-#include "engine/render/SdlImageDecoder.h"
+#include "engine/portable/ImageWriter.h"
+#include "engine/portable/PortableImageDecoder.h"
 #include "host/desktop/GaussianBlur.h"
 
 using desktop::GaussianBlur;
@@ -51,7 +51,7 @@ TEST_F(BlurTest, WritesABlurredCopyAndReportsIt) {
     EXPECT_EQ(std::string((*results[0])["data"]["path"].GetString()), dst);
 
     engine::Image out;
-    ASSERT_TRUE(engine::SdlImageDecoder().decode(dst, out));
+    ASSERT_TRUE(engine::PortableImageDecoder().decode(dst, out));
     ASSERT_EQ(out.width, 64);
     ASSERT_EQ(out.height, 16);
     // The hard edge between x = 31 and 32 becomes a ramp, symmetric about it;
@@ -91,7 +91,7 @@ TEST_F(BlurTest, ADestinationBehindALinkIsWrittenWhereTheLinkPoints) {
     EXPECT_TRUE((*results[0])["data"]["result"].GetBool());
     EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link itself was replaced";
     engine::Image out;
-    EXPECT_TRUE(engine::SdlImageDecoder().decode(real, out));
+    EXPECT_TRUE(engine::PortableImageDecoder().decode(real, out));
 }
 
 TEST_F(BlurTest, AnUnreadableSourceReportsFailureAndWritesNothing) {
@@ -149,7 +149,7 @@ TEST_F(BlurTest, ALinkPlacedAtTheOldTemporaryNameIsNotWrittenThrough) {
     EXPECT_EQ(readFile(victim), "keep me");
     EXPECT_FALSE(std::filesystem::is_symlink(dst)) << "the blur's name became the planted link";
     engine::Image out;
-    EXPECT_TRUE(engine::SdlImageDecoder().decode(dst, out));
+    EXPECT_TRUE(engine::PortableImageDecoder().decode(dst, out));
 }
 
 TEST_F(BlurTest, AWriteThatCannotBeCompletedIsReportedAndLeavesNothing) {

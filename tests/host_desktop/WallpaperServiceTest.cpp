@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "BoxFixture.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/PictureFile.h"

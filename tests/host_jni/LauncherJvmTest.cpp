@@ -2,9 +2,9 @@
 // reference Java host (host/jni/java) runs it on a render thread with an EGL
 // pbuffer context, answers its requests and sends its messages. The frames
 // read back from the pbuffer are compared with the headless launcher's
-// screenshots of the same states, drawn by the SDL canvas from a box file
-// that says what the Java host answers.
-#include <SDL_image.h>
+// screenshots of the same states, drawn by the same canvas and text renderer
+// from a box file that says what the Java host answers.
+#include <png.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <unistd.h>
@@ -39,10 +39,9 @@ constexpr int kHeight = 1080;
 constexpr int kStatusBarRows = 200;
 constexpr long long kClockMillis = 1740794340000LL;   // 2025-03-01T01:59:00Z
 constexpr int kAndroidDown = 20;
-// The share of pixels a frame may have off by more than 32 in a channel: the
-// text renderers (FreeType here, Pango in the headless shots) place a few
-// edge pixels of a glyph apart; a missing label is several times more.
-constexpr double kMostPixelsOff = 0.0005;
+// The JNI and headless sessions draw with the same canvas, text renderer and
+// decoders into the same kind of context: their frames are the same pixels.
+constexpr int kWorstChannelAllowed = 0;
 
 std::string iconPath(const char* name) {
     return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/icons/" + name;
@@ -68,31 +67,29 @@ struct Frame {
     std::vector<uint8_t> rgba;   // top row first
 };
 
+// The test's own PNG reading and writing (libpng's simplified API): the
+// launcher's copy lives inside liblumo_jni.so.
 Frame loadPng(const std::string& path) {
     Frame frame;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return frame;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return frame;
-    frame.width = rgba->w;
-    frame.height = rgba->h;
-    frame.rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4, frame.rgba.data() + static_cast<size_t>(y) * rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return frame;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return frame;
+    frame.width = static_cast<int>(image.width);
+    frame.height = static_cast<int>(image.height);
+    frame.rgba = std::move(rgba);
     return frame;
 }
 
 void savePng(const Frame& frame, const std::string& path) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(frame.rgba.data()), frame.width, frame.height, 32, frame.width * 4,
-        SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return;
-    IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(frame.width);
+    image.height = static_cast<png_uint_32>(frame.height);
+    image.format = PNG_FORMAT_RGBA;
+    png_image_write_to_file(&image, path.c_str(), 0, frame.rgba.data(), 0, nullptr);
 }
 
 // How far two frames are apart in rows [firstRow, lastRow): the share of
@@ -273,8 +270,8 @@ protected:
         Difference d = compare(got, want, kStatusBarRows, kHeight);
         std::printf("%s: %.3f%% of the pixels off by more than 32, worst channel %d\n", name.c_str(),
                     d.share * 100, d.worst);
-        EXPECT_LT(d.share, kMostPixelsOff) << "worst channel difference " << d.worst;
-        if (d.share >= kMostPixelsOff) {
+        EXPECT_LE(d.worst, kWorstChannelAllowed) << d.share * 100 << "% of the pixels off by more than 32";
+        if (d.worst > kWorstChannelAllowed) {
             savePng(got, (fs::temp_directory_path() / ("lumo-jvm-" + name + ".png")).string());
             savePng(want, (fs::temp_directory_path() / ("lumo-jvm-" + name + "-headless.png")).string());
         }

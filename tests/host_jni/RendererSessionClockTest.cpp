@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Data/RemoteKeyInput.h"
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
 #include "RendererSession.h"
 #include "engine/core/Director.h"
 
@@ -16,7 +16,7 @@ class RendererSessionClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        gl_ = EglPbuffer::create(320, 180, &error);
+        gl_ = engine::EglPbuffer::create(320, 180, &error);
         ASSERT_TRUE(gl_) << error;
         RendererSession::instance().init(320, 180, std::string(LUMO_SOURCE_DIR) + "/Resources");
     }
@@ -26,7 +26,7 @@ protected:
     }
     static double totalTime() { return engine::Director::getInstance()->getTotalTime(); }
 
-    std::unique_ptr<EglPbuffer> gl_;
+    std::unique_ptr<engine::EglPbuffer> gl_;
 };
 
 TEST_F(RendererSessionClockTest, InputIsSteppedFromWhenItArrived) {

@@ -30,7 +30,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/ImageWriter.h"
+#include "engine/portable/ImageWriter.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainLayer.h"
 #include "host/desktop/GaussianBlur.h"

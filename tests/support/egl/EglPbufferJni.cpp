@@ -3,7 +3,9 @@
 // host gets its context from its GL surface view.
 #include <jni.h>
 
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
+
+using engine::EglPbuffer;
 
 extern "C" {
 

@@ -1,10 +1,12 @@
-#include "EglPbuffer.h"
+#include "engine/headless/EglPbuffer.h"
 
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
 #include <cstring>
+
+namespace engine {
 
 namespace {
 
@@ -114,18 +116,24 @@ void EglPbuffer::release() {
     previousContext_ = EGL_NO_CONTEXT;
 }
 
-engine::Image EglPbuffer::readPixels() const {
-    engine::Image image;
+Image EglPbuffer::readPixels() const {
+    Image image;
     image.width = width_;
     image.height = height_;
     const size_t row = static_cast<size_t>(width_) * 4;
-    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height_));
+    image.rgba.resize(row * static_cast<size_t>(height_));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < height_; ++y) {
-        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
-                    bottomUp.data() + static_cast<size_t>(height_ - 1 - y) * row, row);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL's rows run bottom-up: flip in place, one row of scratch, no second frame.
+    std::vector<uint8_t> scratch(row);
+    for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = image.rgba.data() + static_cast<size_t>(top) * row;
+        uint8_t* b = image.rgba.data() + static_cast<size_t>(bottom) * row;
+        std::memcpy(scratch.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, scratch.data(), row);
     }
     return image;
 }
+
+}  // namespace engine

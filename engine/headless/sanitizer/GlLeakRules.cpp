@@ -1,9 +1,10 @@
-// The GL driver (Mesa through EGL) and fontconfig keep process-wide caches
+// The GL driver (Mesa through EGL) and fontconfig (which librsvg and Cairo use
+// in the system host) keep process-wide caches
 // that they never free; LeakSanitizer reports them at exit. They are listed
 // here so that the sanitizer build still fails on leaks of our own. Every
 // program that links the renderer gets this file in sanitizer builds.
 //
-// SDL unloads the GL libraries when its video ends, which would leave those
+// SDL and EGL may unload the GL libraries when they end, which would leave those
 // allocations without a symbol to match; holding them loaded keeps the
 // stacks readable.
 //
@@ -38,6 +39,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libdrm\n"
            "leak:libglapi\n"
            // fontconfig's process-wide configuration, never finalised
-           // while Pango may still use it.
+           // while the system host's SVG icons may still use it.
            "leak:libfontconfig.so\n";
 }

@@ -1,26 +1,27 @@
 #pragma once
 // OffscreenRenderer: draws the Director's scene without a display, for
-// headless runs, screenshots, tests and benchmarks.
+// headless runs, screenshots, tests and benchmarks, with the same canvas the
+// box draws with (GlesCanvas).
 //
-// It starts SDL's video with the offscreen driver (unless video already runs),
-// takes a GPU renderer (OpenGL through EGL, or OpenGL ES 2) and draws into a
-// target texture of the frame size, which it reads back for pixels and PNG
-// screenshots. Where no GL context can be had it falls back to SDL's software
-// renderer and says so in a log line.
+// It makes an OpenGL ES 2.0 context on an EGL pbuffer of the frame size
+// (EglPbuffer: Mesa's surfaceless platform here, llvmpipe, no display) and
+// reads the frame back with glReadPixels for pixels and PNG screenshots.
 //
 //   auto r = OffscreenRenderer::create();          // 1920 x 1080
 //   r->drawFrame();                                 // the running scene
 //   r->saveScreenshot("home.png");
 //   Color4B c = r->readPixel(10, 10);               // pixel row 0 is the top
-
-#include <SDL.h>
+//
+// The context is current on the thread that made the renderer; draw and read
+// on that thread.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Texture2D.h"
-#include "engine/render/SdlCanvas.h"
+#include "engine/gles/GlesCanvas.h"
+#include "engine/headless/EglPbuffer.h"
 
 namespace engine {
 
@@ -31,14 +32,12 @@ public:
     struct Options {
         int width = 1920;
         int height = 1080;
-        // Installs the real image decoder and text renderer (RenderServices).
+        // Installs the portable image decoder and text renderer (PortableServices).
         bool installServices = true;
-        // Skips the GPU renderers (for comparison and for testing the fallback).
-        bool forceSoftware = false;
         Color4B clearColor{0, 0, 0, 255};
     };
 
-    // nullptr, with the reason in `error` when given, when SDL cannot start.
+    // nullptr, with the reason in `error` when given, when EGL gives no context.
     static std::unique_ptr<OffscreenRenderer> create(const Options& options, std::string* error = nullptr);
     static std::unique_ptr<OffscreenRenderer> create() { return create(Options{}); }
     ~OffscreenRenderer();
@@ -61,28 +60,20 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    SDL_Renderer* renderer() const { return renderer_; }
-    SdlCanvas& canvas() { return *canvas_; }
-    // The SDL renderer's name ("opengl", "opengles2" or "software").
-    const std::string& rendererName() const { return rendererName_; }
-    bool isSoftware() const { return rendererName_ == "software"; }
+    GlesCanvas& canvas() { return *canvas_; }
+    // Waits until GL has finished the frame (benchmarks time whole frames).
+    void finish() const;
 
 private:
     OffscreenRenderer() = default;
     bool start(const Options& options, std::string* error);
-    bool createGpuRenderer();
-    bool createSoftwareRenderer();
 
     int width_ = 0;
     int height_ = 0;
     Color4B clear_;
-    bool videoStarted_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* softwareSurface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
-    std::unique_ptr<SdlCanvas> canvas_;
-    std::string rendererName_;
+    Size designSize_{1920, 1080};
+    std::unique_ptr<EglPbuffer> surface_;
+    std::unique_ptr<GlesCanvas> canvas_;
 };
 
 }  // namespace engine

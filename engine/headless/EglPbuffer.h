@@ -1,12 +1,13 @@
 #pragma once
 // EglPbuffer: a GLES 2.0 context on an offscreen pbuffer, made current on the
-// calling thread, for tests and benchmarks of code that draws into "whatever
-// context is current". It takes Mesa's surfaceless platform (no display, no
-// GPU needed: llvmpipe), else the default display.
+// calling thread: what headless runs draw into (OffscreenRenderer), and what
+// tests, benchmarks and the JVM test's reference host give code that draws
+// into "whatever context is current". It takes Mesa's surfaceless platform
+// (no display, no GPU needed: llvmpipe), else the default display.
 //
 //   auto gl = EglPbuffer::create(1920, 1080);
 //   ... draw ...
-//   engine::Image frame = gl->readPixels();   // top row first
+//   Image frame = gl->readPixels();   // top row first
 
 #include <EGL/egl.h>
 
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "engine/core/Texture2D.h"
+
+namespace engine {
 
 class EglPbuffer {
 public:
@@ -33,7 +36,7 @@ public:
     // freed.
     bool swapBuffers();
     // The surface's pixels, RGBA8, top row first (glReadPixels, flipped).
-    engine::Image readPixels() const;
+    Image readPixels() const;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -52,3 +55,5 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+}  // namespace engine
