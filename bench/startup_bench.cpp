@@ -3,7 +3,9 @@
 // a box starts again and again): the time from main() to the
 // end of the first logo frame, and the work of the hand-over frame (the
 // frame in which the home screen takes the logo's place: its tick and its
-// drawing). Prints both for every start, then their medians.
+// drawing). Prints both for every start, then their medians and ranges.
+// Side by side, a bare program in the same process image that only opens
+// the same window and presents one empty frame: the window's own floor.
 //
 //   build/bench/startup_bench [starts]      (default 10; each takes ~3.5 s)
 //
@@ -104,9 +106,36 @@ int startOnce(bool overlap, const std::string& dir) {
     return result;
 }
 
+// The bare program: the same window, one empty frame, nothing else.
+// Prints "FIRST_MS 0 WINDOW_MS DRAW_MS 0" as a start does.
+int bareOnce() {
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::create(engine::Window::Options(), &error);
+    if (!window) {
+        std::fprintf(stderr, "startup_bench: no window (%s)\n", error.c_str());
+        return 1;
+    }
+    const double windowMs = msSince(g_start);
+    const Clock::time_point drawStart = Clock::now();
+    window->drawFrame(*engine::Director::getInstance());
+    const double first = msSince(g_start);
+    std::printf("%.2f 0 %.2f %.2f 0\n", first, windowMs, msSince(drawStart));
+    window.reset();
+    engine::Director::destroyInstance();
+    return 0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// "median (low-high)"
+std::string spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(), v.empty() ? 0 : v.back());
+    return text;
 }
 
 struct Start {
@@ -126,6 +155,7 @@ bool runChild(const std::string& self, const char* mode, const std::string& dir,
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--one") return startOnce(true, argv[2]);
     if (argc > 2 && std::string(argv[1]) == "--one-in-turn") return startOnce(false, argv[2]);
+    if (argc > 2 && std::string(argv[1]) == "--bare") return bareOnce();
     const int starts = argc > 1 ? std::atoi(argv[1]) : 10;
     if (starts < 1) {
         std::fprintf(stderr, "usage: startup_bench [starts >= 1]\n");
@@ -139,11 +169,12 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 1;
     // The launcher's path, and for comparison the window first and then
     // the launcher, in alternating starts.
-    const char* modes[] = {"--one", "--one-in-turn"};
-    const char* names[] = {"overlapped", "in turn"};
-    std::vector<double> first[2], handover[2], window[2];
+    const char* modes[] = {"--one", "--one-in-turn", "--bare"};
+    const char* names[] = {"overlapped", "in turn", "bare SDL"};
+    constexpr int kModes = 3;
+    std::vector<double> first[kModes], handover[kModes], window[kModes];
     for (int i = 0; i < starts; ++i) {
-        for (int m = 0; m < 2; ++m) {
+        for (int m = 0; m < kModes; ++m) {
             Start s{};
             if (!runChild(self, modes[m], dir, &s)) {
                 std::fprintf(stderr, "startup_bench: start %d (%s) failed\n", i + 1, names[m]);
@@ -160,9 +191,13 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(dir);
     for (int m = 0; m < 2; ++m) {
-        std::printf("median of %d, %-10s: start to first logo frame %.1f ms (goal <= 100; window ready at %.1f), "
-                    "hand-over frame %.1f ms (goal <= 16.7)\n",
-                    starts, names[m], median(first[m]), median(window[m]), median(handover[m]));
+        std::printf("median (range) of %d, %-10s: start to first logo frame %s ms (goal <= 100, or the bare "
+                    "program's + 10; window ready at %s), hand-over frame %s ms (goal <= 16.7)\n",
+                    starts, names[m], spread(first[m]).c_str(), spread(window[m]).c_str(), spread(handover[m]).c_str());
     }
+    std::printf("median (range) of %d, %-10s: start to first empty frame %s ms (window ready at %s)\n", starts,
+                names[2], spread(first[2]).c_str(), spread(window[2]).c_str());
+    std::printf("first logo frame over the bare program's first frame, overlapped: %+.1f ms\n",
+                median(first[0]) - median(first[2]));
     return 0;
 }
