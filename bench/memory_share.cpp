@@ -15,6 +15,7 @@
 // repeated and medians are printed with their range.
 //
 //   build/bench/memory_share [runs]        (default 3)
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,49 @@ long statusKib(pid_t pid, const char* field) {
     return -1;
 }
 
+// Resident KiB of a process by kind of mapping: anonymous memory (heaps,
+// the JVM's heap, a software GL driver's textures), the GL driver's own
+// code (Mesa, LLVM), font files, and every other file.
+struct Resident {
+    long anon = 0, driver = 0, fonts = 0, files = 0;
+};
+
+Resident residentByKind(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    Resident r;
+    std::string line, file;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) fields >> skip;
+            file.clear();
+            fields >> file;
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0) continue;
+        const long kib = std::atol(line.c_str() + 4);
+        if (file.empty() || file[0] == '[') {
+            r.anon += kib;
+        } else if (file.find("libLLVM") != std::string::npos || file.find("/dri/") != std::string::npos ||
+                   file.find("libgallium") != std::string::npos) {
+            r.driver += kib;
+        } else if (file.find(".tt") != std::string::npos || file.find(".otf") != std::string::npos) {
+            r.fonts += kib;
+        } else {
+            r.files += kib;
+        }
+    }
+    return r;
+}
+
+void printResident(const char* who) {
+    const Resident r = residentByKind(getpid());
+    std::fprintf(stderr, "%s: anonymous %.1f MiB, GL driver code %.1f MiB, font files %.1f MiB, other files %.1f MiB\n",
+                 who, r.anon / 1024.0, r.driver / 1024.0, r.fonts / 1024.0, r.files / 1024.0);
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -87,6 +132,7 @@ bool runDemo(DemoRun& out) {
     if (!mkdtemp(dir)) return false;
     const std::string data = std::string(dir) + "/data";
     const std::string shots = std::string(dir) + "/shots";
+    std::fflush(stdout);   // the child must not write this buffer again
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -180,7 +226,15 @@ int jvmLauncher() {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::printf("%ld %ld\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"));
     std::fflush(stdout);
+    printResident("  launcher in the JVM");
+    if (std::getenv("MEMORY_SHARE_TRIM")) {
+        malloc_trim(0);
+        std::fprintf(stderr, "  after malloc_trim: %ld KiB resident\n", statusKib(getpid(), "VmRSS"));
+        malloc_stats();
+    }
     fs::remove_all(filesDir);
+    // MEMORY_SHARE_HOLD=SECONDS: stays that long, for a look at its maps.
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     _exit(0);   // the JVM's and the render thread's teardown are not measured
 }
 
@@ -200,6 +254,7 @@ int jvmBare() {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
+    printResident("  JVM + EGL only    ");
     _exit(0);
 }
 #endif

@@ -95,6 +95,9 @@ void LogoLayer::addTitle(float width) {
         title, "Arial", 34, {}, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
     label->setPosition(width * 0.5f, 150);
+    // Drawn now, on the start-up path while the window opens, rather than
+    // in the first frame.
+    label->getTextTexture();
     addChild(label);
 }
 
