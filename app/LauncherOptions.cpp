@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "InstallPaths.h"
 
@@ -24,6 +26,15 @@ bool parseDimension(const std::string& text, int* out) {
 void LauncherOptions::fillDefaults(bool demo) {
     if (boxFile.empty()) boxFile = InstallPaths::demoBoxFile();
     if (dataDir.empty()) dataDir = demo ? InstallPaths::freshTemporaryDir("lumo-demo") : InstallPaths::defaultDataDir();
+    // Made absolute once: the host hands out paths inside it (the blurred
+    // wallpaper is stored as one), which must name the same file whatever
+    // the working folder of a later run.
+    if (!dataDir.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path absolute = std::filesystem::absolute(dataDir, ignored);
+        if (!absolute.empty()) dataDir = absolute.lexically_normal().string();
+        while (dataDir.size() > 1 && dataDir.back() == '/') dataDir.pop_back();
+    }
     if (shotsDir.empty()) shotsDir = dataDir + "/shots";
 }
 

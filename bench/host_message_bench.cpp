@@ -2,7 +2,8 @@
 // (parse, records, event, release) against RapidJSON's bare parse of the
 // same text with the same flags: the path parses iteratively (no recursion,
 // so deep input cannot exhaust the stack) and in place, in a copy of the
-// text it is given; so does the reference. Prints the time ratio.
+// text it is given; so does the reference. Prints the time ratio (goal at
+// most 1.5 x).
 //   build/bench/host_message_bench
 #include <benchmark/benchmark.h>
 
@@ -69,9 +70,10 @@ void BM_RapidJsonParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-// The floor of any path to these records: the same parse, then each app's
-// record made from its members taken by position (no look-up by name, no
-// checks), handed on and freed.
+// Records with a copy of every string (what the path did before its records
+// read their strings as views of the message): the same parse, then each
+// app's record made from its members taken by position (no look-up by name,
+// no checks), handed on and freed. For comparison: the path now costs less.
 void BM_ParseAndRecordsFloor(benchmark::State& state) {
     const std::string& text = appListMessage();
     for (auto _ : state) {
@@ -115,8 +117,8 @@ int main(int argc, char** argv) {
         std::printf("whole path / bare parse (iterative, in place): %.2f x the time\n", path / parse);
     }
     if (floor > 0 && parse > 0) {
-        std::printf("floor (parse + records) / bare parse: %.2f x the time\n", floor / parse);
-        std::printf("whole path / floor: %.2f x the time\n", path / floor);
+        std::printf("parse + copied records / bare parse: %.2f x the time\n", floor / parse);
+        std::printf("whole path / parse + copied records: %.2f x the time\n", path / floor);
     }
     benchmark::Shutdown();
     return 0;

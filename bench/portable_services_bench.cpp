@@ -2,7 +2,8 @@
 // the same work: a label-heavy screen's labels made (measured and drawn, as
 // a Label does), grid names cut to a tile's width, the first label after
 // start-up (the font folders scanned), and the package's largest JPEG and
-// PNG decoded.
+// PNG decoded; a scan bomb given to each decoder, and the structure check
+// every decoder now runs first, on an ordinary JPEG.
 //
 //   portable_services_bench [--benchmark_filter=...]
 //
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/TextRenderer.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
 #include "engine/portable/PortableImageDecoder.h"
@@ -124,6 +126,34 @@ BENCHMARK(BM_DecodeJpeg1080p_Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeJpeg1080p_Sdl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng1920x270_Portable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng1920x270_Sdl)->Unit(benchmark::kMillisecond);
+
+// A scan bomb: a flat 2048 x 2048 progressive JPEG whose last scan is
+// repeated to 2500 scans (57 KB, the image fuzzer's seed). Decoded, it takes
+// seconds; refused by the scan limit, microseconds. Whether it decodes or
+// not, the time is what it costs the loader's thread.
+template <class Decoder>
+void BM_ScanBomb(benchmark::State& state) {
+    Decoder decoder;
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/fuzz/corpus/image_decoder/progressive-2500-scans.jpg";
+    for (auto _ : state) {
+        Image image;
+        benchmark::DoNotOptimize(decoder.decode(path, image));
+    }
+}
+void BM_ScanBomb2048_Portable(benchmark::State& s) { BM_ScanBomb<PortableImageDecoder>(s); }
+void BM_ScanBomb2048_Sdl(benchmark::State& s) { BM_ScanBomb<SdlImageDecoder>(s); }
+// What the structure check costs an ordinary picture: the whole 1920 x 1080
+// JPEG walked, segments and scan data.
+void BM_HeaderCheckJpeg1080p(benchmark::State& state) {
+    const std::string path = std::string(LUMO_SOURCE_DIR) + "/Resources/bg.jpg";
+    for (auto _ : state) {
+        Image image;
+        benchmark::DoNotOptimize(ImageHeaderDecoder().decode(path, image));
+    }
+}
+BENCHMARK(BM_ScanBomb2048_Portable)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBomb2048_Sdl)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderCheckJpeg1080p)->Unit(benchmark::kMicrosecond);
 
 class Recorder : public benchmark::ConsoleReporter {
 public:

@@ -34,6 +34,7 @@ public:
         canvas.fillCircle({410, 80}, 100, {60, 160, 240, 255}, toWorld);   // cut to the square
         canvas.popClip();
     }
+    Rect getDrawnRect() const override { return Rect(10, 10, 500, 170); }
 };
 
 Texture2D* gradientTexture(int w, int h) {

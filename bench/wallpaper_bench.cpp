@@ -3,11 +3,20 @@
 //   wallpaper_bench [--benchmark_filter=...] [--rounds=N]
 //
 // - BM_OpenGrid/N: building the grid from a list of N wallpapers (tiles,
-//   labels and one thumbnail request to the host each), 200 against 8.
+//   labels and a thumbnail request to the host for each tile in view), for
+//   N = 8, 16, 100, 200, 1000 and 5000 (the list handed over directly, past
+//   the service client's cap of 2000).
 // - BM_RowScrollFrame/N: the frames of one Down that scrolls a row and the
-//   Up back, drawn on a counting canvas, 200 wallpapers against 16 (the
-//   smallest grid that scrolls on a 1080-line screen); the same geometry at
-//   both sizes, so the ratio is what the list length costs a frame.
+//   Up back, drawn on a counting canvas, near the end of a list of N (16,
+//   the smallest grid that scrolls on a 1080-line screen, 100, 200, 1000,
+//   5000); the same geometry at every size, so the ratios are what the list
+//   length costs a frame. Both are printed side by side at the end.
+// - BM_HotListOpen/N and BM_HotListBack/N: a hot list of N entries as the
+//   service sends it (30 000 is 1.4 MB), parsed by the service client and
+//   shown; then Back, which cleans up every node of the grid. One iteration
+//   each: before the fixes Back took seconds to minutes.
+// - BM_CleanUpNodesWithListeners/N: N nodes, each with a touch listener,
+//   removed with clean-up: the event dispatcher's removal by node.
 // - BM_LongestFrameWhileThumbnailsArrive: 200 thumbnails (real 384 x 216
 //   PNGs, decoded by the real decoder on the worker), all reported by the
 //   host at once, arriving at an open grid
@@ -27,6 +36,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <map>
 #include <string>
@@ -44,6 +54,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
@@ -212,6 +223,17 @@ void placeFocus(WallpaperLayer* grid, int index, float offsetY) {
 
 constexpr int kFramesPerMove = 18;   // 0.3 s: the 0.15 s moves and the pop
 
+// Moves the focus down to `index` with the keys, as a viewer would.
+void keysTo(WallpaperLayer* grid, int index, engine::Director* director) {
+    while (grid->getCurItemIndex() < index) {
+        const int before = grid->getCurItemIndex();
+        if (index - before >= grid->getWallItemCol()) grid->downArrowOper();
+        else grid->rigthArrowOper();
+        for (int i = 0; i < 12; ++i) director->tick(1.0f / 60);
+        if (grid->getCurItemIndex() == before) break;
+    }
+}
+
 void BM_RowScrollFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));   // built-in one included
     removeThumbnails();
@@ -221,10 +243,14 @@ void BM_RowScrollFrame(benchmark::State& state) {
     root->addChild(grid);
     deliverList(makeList(n - 1));
     settle(director);
-    // The second-last row sits with its centre 330 above the bottom: Down
-    // then scrolls a row (clamped at the end), and Up comes back unscrolled.
+    // The second-last row, reached with the keys, sits with its centre 330
+    // above the bottom: Down then scrolls a row (clamped at the end), and Up
+    // comes back unscrolled.
     const int rows = grid->getWallItemRow();
     const int start = (rows - 2) * 4;
+    keysTo(grid, start, director);
+    settle(director);
+    const float offsetY = grid->getCurScrollViewOffset().y;
     engine::CountingCanvas canvas;
     auto frames = [&] {
         for (int i = 0; i < kFramesPerMove; ++i) {
@@ -234,7 +260,7 @@ void BM_RowScrollFrame(benchmark::State& state) {
     };
     for (auto _ : state) {
         state.PauseTiming();
-        placeFocus(grid, start, -114);
+        placeFocus(grid, start, offsetY);
         state.ResumeTiming();
         grid->downArrowOper();
         frames();
@@ -245,6 +271,53 @@ void BM_RowScrollFrame(benchmark::State& state) {
     state.counters["draw_calls_per_frame"] =
         static_cast<double>(canvas.drawCalls) / (state.iterations() * 2.0 * kFramesPerMove);
     grid->removeFromParentAndCleanup(true);
+}
+
+// A hot list of n entries as the service sends it: parsed, shown, then Back.
+void hotListRound(benchmark::State& state, bool timeBack) {
+    const int n = static_cast<int>(state.range(0));
+    removeThumbnails();
+    engine::Node* root = rootOf(freshScene());
+    const std::string body = hotListJson(n);
+    for (auto _ : state) {
+        if (timeBack) state.PauseTiming();
+        WallpaperLayer* grid = WallpaperLayer::create();
+        root->addChild(grid);
+        std::string text = body;
+        auto* list = new WallpaperDataVec();
+        list->items = ServiceData::getInstance()->getWallpaperHotData(text);
+        deliverList(list);
+        benchmark::DoNotOptimize(grid->getWallItemCount());
+        if (timeBack) state.ResumeTiming();
+        else state.PauseTiming();
+        grid->removeFromParentAndCleanup(true);   // Back
+        engine::AutoreleasePool::current().drain();
+        if (!timeBack) state.ResumeTiming();
+    }
+    state.counters["entries"] = n;
+}
+void BM_HotListOpen(benchmark::State& state) { hotListRound(state, false); }
+void BM_HotListBack(benchmark::State& state) { hotListRound(state, true); }
+
+void BM_CleanUpNodesWithListeners(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Node* root = rootOf(freshScene());
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Layer* parent = engine::Layer::create();
+        root->addChild(parent);
+        for (int i = 0; i < n; ++i) {
+            engine::Node* node = engine::Node::create();
+            parent->addChild(node);
+            auto* listener = engine::EventListenerTouchOneByOne::create();
+            listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return false; };
+            events->addEventListenerWithSceneGraphPriority(listener, node);
+        }
+        state.ResumeTiming();
+        parent->removeFromParentAndCleanup(true);
+        engine::AutoreleasePool::current().drain();
+    }
 }
 
 // The longest frame while 200 thumbnails arrive, with real decoding and
@@ -283,11 +356,16 @@ void BM_LongestFrameWhileThumbnailsArrive(benchmark::State& state) {
             finish(*renderer);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             longest = std::max(longest, seconds);
-            int shown = 0;
+            // Every tile the grid holds (all of them, or those near the
+            // screen) shows its thumbnail.
+            int shown = 0, held = 0;
             for (int i = 1; i <= kThumbnails; ++i) {
-                if (grid->getWallItem(i)->getImageName() != WallItemLayer::kDefaultImage) ++shown;
+                WallItemLayer* tile = grid->getWallItem(i);
+                if (!tile) continue;
+                ++held;
+                if (tile->getImageName() != WallItemLayer::kDefaultImage) ++shown;
             }
-            if (shown == kThumbnails) break;
+            if (shown == held) break;
         }
         state.SetIterationTime(longest);
         longestOverall = std::max(longestOverall, longest);
@@ -346,8 +424,11 @@ void BM_FullScreenImageCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 
-BENCHMARK(BM_OpenGrid)->Arg(8)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RowScrollFrame)->Arg(16)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenGrid)->Arg(8)->Arg(16)->Arg(100)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowScrollFrame)->Arg(16)->Arg(100)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HotListOpen)->Arg(30000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotListBack)->Arg(30000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CleanUpNodesWithListeners)->Arg(1000)->Arg(30000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongestFrameWhileThumbnailsArrive)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreFrameDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenImageCopy)->Unit(benchmark::kMicrosecond);
@@ -369,6 +450,17 @@ public:
         auto r = seconds.find(reference);
         if (m == seconds.end() || r == seconds.end() || r->second <= 0) return;
         std::printf("%-50s %.2f\n", label, m->second / r->second);
+    }
+    // Opening the grid and a row-scroll frame at each size, side by side.
+    void printSizes(const char* what, std::initializer_list<int> sizes) const {
+        std::printf("%10s %14s %22s\n", what, "open (us)", "row-scroll frame (us)");
+        for (int n : sizes) {
+            auto open = seconds.find("BM_OpenGrid/" + std::to_string(n));
+            auto scroll = seconds.find("BM_RowScrollFrame/" + std::to_string(n));
+            if (open == seconds.end() || scroll == seconds.end()) continue;
+            std::printf("%10d %14.1f %22.1f\n", n, open->second * 1e6, scroll->second * 1e6 / (2 * kFramesPerMove));
+        }
+        std::printf("\n");
     }
     std::map<std::string, double> seconds;
 };
@@ -462,6 +554,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
+    reporter.printSizes("wallpapers", {16, 100, 1000, 5000});
     reporter.printRatio("opening the grid, 200 / 8 wallpapers:", "BM_OpenGrid/200", "BM_OpenGrid/8");
     reporter.printRatio("row-scroll frame, 200 / 16 wallpapers:", "BM_RowScrollFrame/200", "BM_RowScrollFrame/16");
     reporter.printRatio("longest frame while 200 thumbnails arrive / copy:",

@@ -20,3 +20,13 @@ AppInfoData::AppInfoData(AppInfoData* source) {
 }
 
 AppInfoData::~AppInfoData() = default;
+
+void AppInfoData::viewText(Text field, std::string_view text) {
+    switch (field) {
+    case Text::PackageName: packageName_.view(text); break;
+    case Text::ClassName: className_.view(text); break;
+    case Text::IconPath: iconPath_.view(text); break;
+    case Text::Label: label_.view(text); break;
+    case Text::VerName: verName_.view(text); break;
+    }
+}

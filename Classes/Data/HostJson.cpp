@@ -46,6 +46,54 @@ bool HostJson::parseInPlace(std::string& text, rapidjson::Document& document) {
     return !document.HasParseError();
 }
 
+namespace {
+// The value of the four hex digits at text[at], or -1.
+int hexQuad(const std::string& text, size_t at) {
+    if (at + 4 > text.size()) return -1;
+    int value = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+        const int c = static_cast<unsigned char>(text[i]);
+        if (!std::isxdigit(c)) return -1;
+        value = value * 16 + (std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return value;
+}
+// The code unit of a \u escape at text[at], or -1.
+int escapedUnit(const std::string& text, size_t at) {
+    if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+    return hexQuad(text, at + 2);
+}
+bool isHigh(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLow(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+}  // namespace
+
+void HostJson::replaceLoneSurrogates(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out += text[i++];
+            continue;
+        }
+        const int unit = escapedUnit(text, i);
+        if (unit < 0) {   // another escape, \\ included: copied whole
+            out.append(text, i, 2);
+            i += 2;
+        } else if (isHigh(unit) && isLow(escapedUnit(text, i + 6))) {
+            out.append(text, i, 12);
+            i += 12;
+        } else if (isHigh(unit) || isLow(unit)) {
+            out += "\\ufffd";
+            i += 6;
+        } else {
+            out.append(text, i, 6);
+            i += 6;
+        }
+    }
+    text.swap(out);
+}
+
 const rapidjson::Value* HostJson::member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;
@@ -85,12 +133,12 @@ bool HostJson::asInt(const rapidjson::Value& value, int& out) {
     return true;
 }
 
-bool HostJson::readLong(const rapidjson::Value& object, const char* name, long& out) {
+bool HostJson::readInt64(const rapidjson::Value& object, const char* name, int64_t& out) {
     const rapidjson::Value* value = member(object, name);
     if (!value || !value->IsNumber()) {
         return false;
     }
-    out = clampNumber<long>(*value);
+    out = clampNumber<int64_t>(*value);
     return true;
 }
 
@@ -103,7 +151,7 @@ bool HostJson::readBool(const rapidjson::Value& object, const char* name, bool& 
     return true;
 }
 
-long HostJson::leadingInteger(std::string_view text) {
+int64_t HostJson::leadingInteger(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
@@ -113,21 +161,23 @@ long HostJson::leadingInteger(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    // Accumulate as a negative number so LONG_MIN is reachable.
-    long value = 0;
+    // Accumulate as a negative number so the lowest value is reachable.
+    constexpr int64_t kLowest = INT64_MIN;
+    constexpr int64_t kHighest = INT64_MAX;
+    int64_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         int digit = text[i] - '0';
-        if (value < (LONG_MIN + digit) / 10) {
-            return negative ? LONG_MIN : LONG_MAX;
+        if (value < (kLowest + digit) / 10) {
+            return negative ? kLowest : kHighest;
         }
         value = value * 10 - digit;
     }
     if (negative) {
         return value;
     }
-    return value == LONG_MIN ? LONG_MAX : -value;
+    return value == kLowest ? kHighest : -value;
 }
 
-long HostJson::secondsFromMillisText(std::string_view text) {
+int64_t HostJson::secondsFromMillisText(std::string_view text) {
     return leadingInteger(text.substr(0, 10));
 }

@@ -21,6 +21,12 @@ public:
     // string out of the text.
     static bool parseInPlace(std::string& text, rapidjson::Document& document);
 
+    // Turns every \u escape of half a surrogate pair that has not its other
+    // half beside it into \ufffd (the replacement character), so the text
+    // parses with that character in place of the broken one. Other text
+    // stays as it is.
+    static void replaceLoneSurrogates(std::string& text);
+
     // The member `name` of `object` when `object` is an object that has it.
     static const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
     // The member when it is itself an object.
@@ -31,7 +37,7 @@ public:
     static bool readString(const rapidjson::Value& object, const char* name, std::string& out);
     // Any JSON number, truncated toward zero and clamped to the target's range.
     static bool readInt(const rapidjson::Value& object, const char* name, int& out);
-    static bool readLong(const rapidjson::Value& object, const char* name, long& out);
+    static bool readInt64(const rapidjson::Value& object, const char* name, int64_t& out);
     // True only for the literal true; false for the literal false.
     static bool readBool(const rapidjson::Value& object, const char* name, bool& out);
     // The same reads of a value itself.
@@ -64,9 +70,9 @@ public:
     }
 
     // The decimal integer at the start of `text` (optional spaces and sign,
-    // then digits), clamped to the range of long; 0 when there is none.
-    static long leadingInteger(std::string_view text);
+    // then digits), clamped to 64 bits; 0 when there is none.
+    static int64_t leadingInteger(std::string_view text);
     // The first 10 characters read as a decimal integer: the host sends times
     // in milliseconds since 1970, and cutting to 10 digits gives seconds.
-    static long secondsFromMillisText(std::string_view text);
+    static int64_t secondsFromMillisText(std::string_view text);
 };

@@ -1,7 +1,11 @@
 #include "Data/HostMessageDispatcher.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "Data/BlurData.h"
@@ -20,6 +24,55 @@
 namespace {
 
 using rapidjson::Value;
+// The parsed nodes of a message of 500 apps take about 130 KiB.
+constexpr size_t kDocumentBlockBytes = 256 * 1024;
+
+// The text of the message being handled, parsed in place, which records
+// may share (handle() sets it while its routes run; a message handled
+// within another's delivery puts the outer one back after it).
+std::shared_ptr<const std::string> g_messageText;
+
+// The allocator of a message's document. Its nodes go into a block kept
+// from message to message (a list of hundreds of apps fits), so a message
+// does not take heap pages from the system and give them back each time; a
+// message handled while another is (a receiver that sends one) gets a pool
+// of its own. Outlives the document.
+class DocumentPool {
+public:
+    DocumentPool() : usesBlock_(!blockInUse_) {
+        if (usesBlock_) {
+            pool_.emplace(block_, sizeof block_);
+            blockInUse_ = true;
+        } else {
+            pool_.emplace();
+        }
+    }
+    ~DocumentPool() {
+        if (usesBlock_) blockInUse_ = false;
+    }
+    DocumentPool(const DocumentPool&) = delete;
+    DocumentPool& operator=(const DocumentPool&) = delete;
+    rapidjson::MemoryPoolAllocator<>* allocator() { return &*pool_; }
+
+private:
+    static inline bool blockInUse_ = false;
+    alignas(std::max_align_t) static inline char block_[kDocumentBlockBytes];
+    bool usesBlock_;
+    std::optional<rapidjson::MemoryPoolAllocator<>> pool_;
+};
+
+// Makes `text` g_messageText for its lifetime, then puts the outer one back.
+class CurrentMessageText {
+public:
+    explicit CurrentMessageText(std::shared_ptr<const std::string> text)
+        : outer_(std::exchange(g_messageText, std::move(text))) {}
+    ~CurrentMessageText() { g_messageText = std::move(outer_); }
+    CurrentMessageText(const CurrentMessageText&) = delete;
+    CurrentMessageText& operator=(const CurrentMessageText&) = delete;
+
+private:
+    std::shared_ptr<const std::string> outer_;
+};
 
 void dispatch(const char* eventName, void* userData) {
     engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(eventName, userData);
@@ -56,7 +109,8 @@ void onTime(const Value& msg) {
     if (!data || !HostJson::readString(*data, "time", time)) {
         return;
     }
-    dispatch("android.time.action", integerUserData(HostJson::secondsFromMillisText(time)));
+    int64_t seconds = HostJson::secondsFromMillisText(time);
+    dispatch("android.time.action", &seconds);
 }
 
 void onCheckUpdate(const Value& msg) {
@@ -94,9 +148,10 @@ void onUpdateDownload(const Value& msg) {
     dispatchAndRelease("android.download.action", status);
 }
 
+// The records read their strings as views of the message text.
 void onUpdateAppList(const Value& msg) {
     PlatformInterface* platform = PlatformInterface::getInstance();
-    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg),
+    dispatchToOwner("android.app.update.list", platform->anlyAppList(msg, g_messageText),
                     [platform](AppInfoDataVec* list) { platform->deleAppInfoDataVec(list); });
 }
 
@@ -182,7 +237,9 @@ void onDownloadImageCallback(const Value& msg) {
     if (image->getStatus() == 1) {
         platform->addTextureAsyncByFile(image);   // owns it from here on
     } else {
-        platform->deleServiceImage(image);
+        // Announced at once without a picture, so a screen waiting for it
+        // (the preview behind the loading overlay) can give up.
+        platform->loadingTextureCallback(nullptr, image);
     }
 }
 
@@ -221,10 +278,12 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
         return;
     }
     // One copy of the text, parsed in place: the records' strings are then
-    // copied once, straight out of it.
-    std::string text = utf8Json;
-    rapidjson::Document msg;
-    if (!HostJson::parseInPlace(text, msg) || !msg.IsObject()) {
+    // read straight out of it, and an app list's records share it.
+    auto text = std::make_shared<std::string>(utf8Json);
+    DocumentPool pool;
+    CurrentMessageText current(text);
+    rapidjson::Document msg(pool.allocator());
+    if (!HostJson::parseInPlace(*text, msg) || !msg.IsObject()) {
         return;
     }
     const Value* module = HostJson::member(msg, "module");
@@ -237,6 +296,12 @@ void HostMessageDispatcher::handle(const std::string& utf8Json) {
             route.handle(msg);
         }
     }
+}
+
+std::vector<std::pair<std::string, std::string>> HostMessageDispatcher::knownMessages() {
+    std::vector<std::pair<std::string, std::string>> messages;
+    for (const Route& route : kRoutes) messages.emplace_back(route.module, route.action);
+    return messages;
 }
 
 void lumoHostMessage(const std::string& utf8Json) {

@@ -16,20 +16,32 @@
 //       "android.app.update.list" (AppInfoDataVec), "android.app.add" and
 //       "android.app.DELETE" (AppInfoData), "android.wifi.list.change.action"
 //       (WifiInfoVec);
-//   nothing: "android.time.action" and "android.wifi.change.action" carry an
-//       integer in the pointer value, "android.wifi.status.action" a text
-//       valid only during delivery.
+//   nothing: "android.time.action" points to the seconds (an int64_t: a
+//       pointer of a 32-bit box cannot hold times past 2038) and
+//       "android.wifi.status.action" to a text, both valid only during
+//       delivery; "android.wifi.change.action" carries an integer in the
+//       pointer value.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
-// PlatformInterface::addTextureAsyncByFile; any other status frees it.
+// PlatformInterface::addTextureAsyncByFile; any other status announces it at
+// once, without a texture, as the loader would (loadingTextureCallback).
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 class HostMessageDispatcher {
 public:
     static void handle(const std::string& utf8Json);
+    // Every (module, action) the table handles, in table order.
+    static std::vector<std::pair<std::string, std::string>> knownMessages();
 
     // The integer an event carries in its user-data pointer.
     static long integerFromUserData(void* userData) {
         return static_cast<long>(reinterpret_cast<intptr_t>(userData));
+    }
+    // The seconds "android.time.action" points to (0 for no pointer).
+    static int64_t secondsFromUserData(void* userData) {
+        return userData ? *static_cast<const int64_t*>(userData) : 0;
     }
 };

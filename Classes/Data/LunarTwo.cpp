@@ -1,6 +1,8 @@
 #include "Data/LunarTwo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/CivilDate.h"
 #include "engine/core/Log.h"
@@ -27,24 +29,25 @@ struct tm LunarTwo::fixedZone(int64_t t, int64_t offsetSeconds) {
     return out;
 }
 
-struct tm LunarTwo::boxLocal(long t) {
-    time_t value = static_cast<time_t>(t);
-    struct tm out {};
-    if (!localtime_r(&value, &out)) {
-        out = {};
-        out.tm_mday = 1;
-        out.tm_year = 70;
-    }
-    return out;
+struct tm LunarTwo::boxLocal(int64_t t) {
+    // The box's own zone gives only the offset at t (a 32-bit time_t cannot
+    // hold instants past 2038: those take the offset of the last one it can);
+    // the calendar comes from the 64-bit breakdown.
+    constexpr int64_t kLatest = std::numeric_limits<time_t>::max();
+    constexpr int64_t kEarliest = std::numeric_limits<time_t>::min();
+    const time_t probe = static_cast<time_t>(std::clamp(t, kEarliest, kLatest));
+    struct tm local {};
+    const int64_t offset = localtime_r(&probe, &local) ? local.tm_gmtoff : 0;
+    return fixedZone(t, offset);
 }
 
-long LunarTwo::now() { return static_cast<long>(time(nullptr)); }
+int64_t LunarTwo::now() { return static_cast<int64_t>(time(nullptr)); }
 
 std::string LunarTwo::hourAndMinute(const struct tm& time) {
     return engine::format("%02d:%02d", time.tm_hour, time.tm_min);
 }
 
-struct tm* LunarTwo::getTimeByDefaultDst(long t, int zone) {
+struct tm* LunarTwo::getTimeByDefaultDst(int64_t t, int zone) {
     return getTimeByUtcOffset(t, static_cast<int64_t>(zone) * 3600);
 }
 
@@ -58,27 +61,27 @@ struct tm* LunarTwo::getTimeByUtcOffset(int64_t t, int64_t offsetSeconds) {
     return record;
 }
 
-std::string LunarTwo::getTimeByDstWithHourAndMinute(long t, int zone) {
+std::string LunarTwo::getTimeByDstWithHourAndMinute(int64_t t, int zone) {
     return hourAndMinute(fixedZone(t, static_cast<int64_t>(zone) * 3600));
 }
 
-std::string LunarTwo::getTimeWithHourAndMinute(long t) { return hourAndMinute(boxLocal(t)); }
+std::string LunarTwo::getTimeWithHourAndMinute(int64_t t) { return hourAndMinute(boxLocal(t)); }
 
 std::string LunarTwo::getDefaultTimeWithHourAndMinute() { return getTimeWithHourAndMinute(now()); }
 
-std::string LunarTwo::getMonthAndDay(long t) {
+std::string LunarTwo::getMonthAndDay(int64_t t) {
     struct tm local = boxLocal(t);
     return engine::format("%d月%d日", local.tm_mon + 1, local.tm_mday);
 }
 
 std::string LunarTwo::getDefaultMonthAndDay() { return getMonthAndDay(now()); }
 
-std::string LunarTwo::getMonth_Day(long t) {
+std::string LunarTwo::getMonth_Day(int64_t t) {
     struct tm local = boxLocal(t);
     return engine::format("%d-%d日", local.tm_mon + 1, local.tm_mday);
 }
 
-std::string LunarTwo::getWeek(long t) {
+std::string LunarTwo::getWeek(int64_t t) {
     struct tm local = boxLocal(t);
     int weekday = (local.tm_wday % 7 + 7) % 7;
     return engine::format("星期%s", kWeekdayCharacters[weekday]);
@@ -86,7 +89,7 @@ std::string LunarTwo::getWeek(long t) {
 
 std::string LunarTwo::getDefaultWeek() { return getWeek(now()); }
 
-std::pair<float, float> LunarTwo::getHourAndMinute(long t) {
+std::pair<float, float> LunarTwo::getHourAndMinute(int64_t t) {
     struct tm local = boxLocal(t);
     return {static_cast<float>(local.tm_hour), static_cast<float>(local.tm_min)};
 }

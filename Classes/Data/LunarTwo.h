@@ -20,31 +20,31 @@ public:
     // A new time record of t + zone hours, owned by the caller (delete it).
     // Only minute, hour, day of month and month are set, and the month is
     // 1 to 12 (not the platform's 0 to 11); every other field is zero.
-    static struct tm* getTimeByDefaultDst(long t, int zone);
+    static struct tm* getTimeByDefaultDst(int64_t t, int zone);
     // The same for a zone `offsetSeconds` east of UTC (any whole second).
     static struct tm* getTimeByUtcOffset(int64_t t, int64_t offsetSeconds);
     // HH:MM of t + zone hours.
-    static std::string getTimeByDstWithHourAndMinute(long t, int zone);
+    static std::string getTimeByDstWithHourAndMinute(int64_t t, int zone);
 
     // HH:MM in box local time.
-    static std::string getTimeWithHourAndMinute(long t);
+    static std::string getTimeWithHourAndMinute(int64_t t);
     static std::string getDefaultTimeWithHourAndMinute();
     // "1月5日" in box local time.
-    static std::string getMonthAndDay(long t);
+    static std::string getMonthAndDay(int64_t t);
     static std::string getDefaultMonthAndDay();
     // "1-5日" in box local time.
-    static std::string getMonth_Day(long t);
+    static std::string getMonth_Day(int64_t t);
     // "星期日" ... "星期六" in box local time.
-    static std::string getWeek(long t);
+    static std::string getWeek(int64_t t);
     static std::string getDefaultWeek();
     // (hour, minute) in box local time.
-    static std::pair<float, float> getHourAndMinute(long t);
+    static std::pair<float, float> getHourAndMinute(int64_t t);
     static std::pair<float, float> getDefaultHourAndMinute();
 
 private:
     // Copies of the platform's breakdown, so no caller shares its storage.
     static struct tm fixedZone(int64_t t, int64_t offsetSeconds);
-    static struct tm boxLocal(long t);
+    static struct tm boxLocal(int64_t t);
     static std::string hourAndMinute(const struct tm& time);
-    static long now();
+    static int64_t now();
 };

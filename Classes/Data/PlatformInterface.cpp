@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr long kFallbackTime = 1430435678;   // 2015-05-01, when the host has no clock
+constexpr int64_t kFallbackTime = 1430435678;   // 2015-05-01, when the host has no clock
 constexpr float kDesignWidth = 1920;
 constexpr float kDesignHeight = 1080;
 
@@ -63,7 +63,7 @@ std::string PlatformInterface::send(HostRequest& hostRequest) {
 
 // ---- host requests ----
 
-long PlatformInterface::getAndroidTime() {
+int64_t PlatformInterface::getAndroidTime() {
     HostRequest r("time", "getTime");
     std::string reply = send(r);
     return reply.empty() ? kFallbackTime : HostJson::secondsFromMillisText(reply);
@@ -136,7 +136,7 @@ void PlatformInterface::closeWifi() {
 
 int PlatformInterface::getWifiStatus() {
     HostRequest r("wifi", "getWifiStatus");
-    long status = HostJson::leadingInteger(send(r));
+    const int64_t status = HostJson::leadingInteger(send(r));
     return status < INT32_MIN ? INT32_MIN : status > INT32_MAX ? INT32_MAX : static_cast<int>(status);
 }
 

@@ -14,6 +14,7 @@
 //
 // Records and lists it hands out belong to the caller. UI thread only.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ public:
     // ---- host requests ----
     // Seconds since 1970: the first 10 digits of the host's milliseconds, or
     // 1430435678 when the host answers nothing.
-    long getAndroidTime();
+    int64_t getAndroidTime();
     std::string getCacheDir();
     std::string getFilesDir();
     void checkUpdate(const std::string& tag);
@@ -116,7 +117,10 @@ public:
     // A new record, filled from msg["data"] when that is an object.
     AppInfoData* anlyAppInfo(const rapidjson::Value& msg);
     // A new, possibly empty list, one record per object in msg["data"]["list"].
-    AppInfoDataVec* anlyAppList(const rapidjson::Value& msg);
+    // With `text`, the text `msg` was parsed from in place, the records'
+    // strings are views of it (each record keeps it alive) instead of copies.
+    AppInfoDataVec* anlyAppList(const rapidjson::Value& msg,
+                                const std::shared_ptr<const std::string>& text = nullptr);
     // A new, possibly empty list, one record per object in value["list"].
     WifiInfoVec* anlyAccessPoints(const rapidjson::Value& value);
 

@@ -1,6 +1,8 @@
 // The requests answered with records, the parsers that turn host JSON into
 // records, the disposal and ordering of record lists, and the look-up of
 // cached service images.
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "Data/HostRequest.h"
 #include "Data/MyMd5/MyMd5.h"
 #include "Data/PlatformInterface.h"
+#include "Data/ExchangeOrder.h"
 #include "engine/core/FileUtils.h"
 #include "rapidjson/document.h"
 
@@ -18,34 +21,52 @@ enum AppField { kVerName, kIconPath, kVerCode, kPkgName, kClassName, kLabel, kTy
 constexpr std::string_view kAppFields[] = {"verName", "iconPath", "verCode", "pkgName",
                                            "className", "label", "type"};
 
-void fillAppInfo(AppInfoData& app, const rapidjson::Value& object) {
-    HostJson::readNamed(object, kAppFields, [&app](size_t field, const rapidjson::Value& value) {
-        std::string s;
+// With `text` (the message text the document was parsed from, in place)
+// the record's strings are views of it instead of copies: no heap block per
+// field, and the record keeps the text alive.
+void fillAppInfo(AppInfoData& app, const rapidjson::Value& object,
+                 const std::shared_ptr<const std::string>& text = nullptr) {
+    const char* begin = text ? text->data() : nullptr;
+    const char* end = text ? text->data() + text->size() : nullptr;
+    bool viewed = false;
+    auto readText = [&](const rapidjson::Value& value, AppInfoData::Text field, void (AppInfoData::*set)(std::string)) {
+        if (!value.IsString()) return;
+        const char* s = value.GetString();
+        const size_t n = value.GetStringLength();
+        if (begin && s >= begin && s + n <= end) {
+            app.viewText(field, std::string_view(s, n));
+            viewed = true;
+        } else {
+            (app.*set)(std::string(s, n));
+        }
+    };
+    HostJson::readNamed(object, kAppFields, [&](size_t field, const rapidjson::Value& value) {
         int n;
         switch (field) {
         case kVerName:
-            if (HostJson::asString(value, s)) app.setVerName(std::move(s));
+            readText(value, AppInfoData::Text::VerName, &AppInfoData::setVerName);
             break;
         case kIconPath:
-            if (HostJson::asString(value, s)) app.setIconPath(std::move(s));
+            readText(value, AppInfoData::Text::IconPath, &AppInfoData::setIconPath);
             break;
         case kVerCode:
             if (HostJson::asInt(value, n)) app.setVerCode(n);
             break;
         case kPkgName:
-            if (HostJson::asString(value, s)) app.setPackageName(std::move(s));
+            readText(value, AppInfoData::Text::PackageName, &AppInfoData::setPackageName);
             break;
         case kClassName:
-            if (HostJson::asString(value, s)) app.setClassName(std::move(s));
+            readText(value, AppInfoData::Text::ClassName, &AppInfoData::setClassName);
             break;
         case kLabel:
-            if (HostJson::asString(value, s)) app.setLabel(std::move(s));
+            readText(value, AppInfoData::Text::Label, &AppInfoData::setLabel);
             break;
         case kType:
             if (HostJson::asInt(value, n)) app.setType(n);
             break;
         }
     });
+    if (viewed) app.shareText(text);
 }
 
 void fillWifiInfo(WifiInfo& wifi, const rapidjson::Value& object) {
@@ -148,7 +169,8 @@ AppInfoData* PlatformInterface::anlyAppInfo(const rapidjson::Value& msg) {
     return app;
 }
 
-AppInfoDataVec* PlatformInterface::anlyAppList(const rapidjson::Value& msg) {
+AppInfoDataVec* PlatformInterface::anlyAppList(const rapidjson::Value& msg,
+                                               const std::shared_ptr<const std::string>& text) {
     auto* list = new AppInfoDataVec();
     const rapidjson::Value* data = HostJson::objectMember(msg, "data");
     const rapidjson::Value* apps = data ? HostJson::member(*data, "list") : nullptr;
@@ -157,7 +179,7 @@ AppInfoDataVec* PlatformInterface::anlyAppList(const rapidjson::Value& msg) {
         for (const rapidjson::Value& element : apps->GetArray()) {
             if (element.IsObject()) {
                 auto* app = new AppInfoData();
-                fillAppInfo(*app, element);
+                fillAppInfo(*app, element, text);
                 list->items.push_back(app);
             }
         }
@@ -211,16 +233,9 @@ AppInfoDataVec* PlatformInterface::sortAppListByType(AppInfoDataVec* list) {
     if (!list || list->items.empty()) {
         return list;
     }
-    // Exactly this exchange procedure: screens rely on the order it gives
-    // among records of the same category. Null slots count as category 0.
-    auto& items = list->items;
-    auto category = [](const AppInfoData* app) { return app ? app->getType() : 0; };
-    for (size_t i = 0; i + 1 < items.size(); ++i) {
-        for (size_t j = i + 1; j < items.size(); ++j) {
-            if (category(items[i]) < category(items[j])) {
-                std::swap(items[i], items[j]);
-            }
-        }
-    }
+    // Exactly the exchange procedure's order (ExchangeOrder.h): screens rely
+    // on the order it gives among records of the same category. Null slots
+    // count as category 0.
+    exchangeOrderByCategory(list->items, [](const AppInfoData* app) { return app ? app->getType() : 0; });
     return list;
 }

@@ -4,6 +4,7 @@
 // A plain heap record: made with new, freed with delete, never retained
 // or autoreleased although it derives from engine::Ref.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -26,8 +27,8 @@ public:
     virtual std::string getThumb() const { return thumb_; }
     virtual void setThumb(std::string thumb) { thumb_ = std::move(thumb); }
     // Hit count.
-    virtual long getHits() const { return hits_; }
-    virtual void setHits(long hits) { hits_ = hits; }
+    virtual int64_t getHits() const { return hits_; }
+    virtual void setHits(int64_t hits) { hits_ = hits; }
     // Download-tracking address.
     virtual std::string getDl_track() const { return dl_track_; }
     virtual void setDl_track(std::string dl_track) { dl_track_ = std::move(dl_track); }
@@ -40,7 +41,7 @@ private:
     std::string url_;
     std::string url_720p_;
     std::string thumb_;
-    long hits_ = 0;
+    int64_t hits_ = 0;
     std::string dl_track_;
     int flag_ = -1;
 };

@@ -118,6 +118,10 @@ engine::Vec2 ApplicationLayer::tilePosition(int index) const {
 
 AppItemLayer* ApplicationLayer::getAppItemByIndex(int index) const {
     if (!scrollView_ || index < 0) return nullptr;
+    // Tile k is tagged k once laid out: no walk through thousands of tiles.
+    if (index < static_cast<int>(appItems_.size()) && appItems_[static_cast<size_t>(index)]->getTag() == index) {
+        return appItems_[static_cast<size_t>(index)];
+    }
     return scrollView_->getContainer()->getChildByTag<AppItemLayer>(index);
 }
 
@@ -284,8 +288,9 @@ void ApplicationLayer::updateTileVisibility() {
         if (nearby || distance > 2) tile->setResident(nearby);
         unprepared = unprepared || !tile->isPrepared();
     }
-    if (unprepared && !isScheduled(&ApplicationLayer::prepareFarTiles)) {
-        schedule(&ApplicationLayer::prepareFarTiles, 0);
+    if (unprepared) {
+        prepareCursor_ = 0;   // tiles may have come or gone before it
+        if (!isScheduled(&ApplicationLayer::prepareFarTiles)) schedule(&ApplicationLayer::prepareFarTiles, 0);
     }
 }
 
@@ -293,8 +298,11 @@ void ApplicationLayer::updateTileVisibility() {
 // worth a frame, so that opening a grid of a thousand applications is one
 // short frame and the rest follows before anyone can page there.
 void ApplicationLayer::prepareFarTiles(float) {
+    // Each frame goes on from where the last one stopped, so the whole list
+    // is walked once, not once a frame.
     int budget = kTilesPreparedPerFrame;
-    for (AppItemLayer* tile : appItems_) {
+    for (; prepareCursor_ < appItems_.size(); ++prepareCursor_) {
+        AppItemLayer* tile = appItems_[prepareCursor_];
         if (tile->isPrepared()) continue;
         if (budget-- == 0) return;
         tile->prepare();

@@ -157,6 +157,7 @@ private:
     int appTotalNum_ = 0;
     AppInfoDataVec* appInfoDataVec_ = nullptr;   // owned
     std::vector<AppItemLayer*> appItems_;        // not owned: children of the container
+    size_t prepareCursor_ = 0;                   // prepareFarTiles: tiles before it are made
     engine::Sprite* background_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::ShapeNode* drawNode_ = nullptr;

@@ -5,6 +5,7 @@
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
 #include "Data/BlurData.h"
+#include "Data/HostMessageDispatcher.h"
 #include "Data/CustKeyEventData.h"
 #include "Data/DownLoadApkData.h"
 #include "Data/LanguageManager.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/StoredSettings.h"
+#include "common/BlurredWallpaper.h"
 #include "common/ScreenSprite.h"
 #include "common/ToastLayer.h"
 #include "home/LogoLayer.h"
@@ -65,7 +67,7 @@ MainLayer::~MainLayer() {
 std::vector<std::string> MainLayer::firstImages() {
     std::vector<std::string> images;
     const std::string bg = settings()->getStringForKey(kBackgroundKey, kDefaultBackground);
-    images.push_back(FileUtils::getInstance()->isFileExist(bg) ? bg : kDefaultBackground);
+    images.push_back(BlurredWallpaper::isUsable(bg) ? bg : kDefaultBackground);
     images.push_back(MainBtnContainerLayer::kHubLogoImage);
     for (int i = 0; *MainBtnLayer::iconFileForIndex(i); ++i) images.push_back(MainBtnLayer::iconFileForIndex(i));
     images.push_back(MainBtnLayer::kShadowImage);
@@ -80,11 +82,16 @@ bool MainLayer::init() {
 
     std::string bg = settings()->getStringForKey(kBackgroundKey, kDefaultBackground);
     LUMO_LOGD("MainLayer::init depath = %s", bg.c_str());
-    if (!FileUtils::getInstance()->isFileExist(bg)) {
+    // A wallpaper that has gone, or that no decoder may take (cut short, a
+    // JPEG of thousands of scans that would hold up every start), gives way
+    // to the package's own.
+    if (!BlurredWallpaper::isUsable(bg)) {
         settings()->setStringForKey(kBackgroundKey, kDefaultBackground);
         bg = kDefaultBackground;
         settings()->setStringForKey(kBlurBgKey, kDefaultBlurBg);
     }
+    // The blurred copy the other screens show may have gone on its own.
+    BlurredWallpaper::repairStoredSetting();
     background_ = ScreenSprite::create(bg);
     ScreenSprite::scaleToFill(background_, win.width, win.height);
     background_->setPosition(win.width / 2, win.height / 2);
@@ -425,7 +432,7 @@ void MainLayer::menuArrowOper() {
 // ---------------------------------------------------------------- events
 
 void MainLayer::updateMainStatusTime(EventCustom* event) {
-    const long time = static_cast<long>(reinterpret_cast<intptr_t>(event->getUserData()));
+    const int64_t time = HostMessageDispatcher::secondsFromUserData(event->getUserData());
     // Each minute the zone's offset is asked again, so a change to or from
     // daylight saving time shows at once.
     ViewerLocale::instance().refreshUtcOffset();

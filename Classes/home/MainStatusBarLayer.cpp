@@ -103,7 +103,7 @@ std::vector<std::string> MainStatusBarLayer::datePieces(const std::string& forma
     return pieces;
 }
 
-void MainStatusBarLayer::showView(long time, std::string status) {
+void MainStatusBarLayer::showView(int64_t time, std::string status) {
     const ViewerLocale& locale = ViewerLocale::instance();
     utcOffset_ = locale.utcOffsetSeconds();
     twelveHour_ = locale.twelveHourClock();
@@ -181,7 +181,7 @@ void MainStatusBarLayer::layoutRow(const int digits[4]) {
     if (wifiIcon_) wifiIcon_->setPosition(dateLeft + 25, kDateTop + 25);
 }
 
-void MainStatusBarLayer::showTimeAnimation(long time) {
+void MainStatusBarLayer::showTimeAnimation(int64_t time) {
     utcOffset_ = ViewerLocale::instance().utcOffsetSeconds();
     tm* next = LunarTwo::getTimeByUtcOffset(time, utcOffset_);
     if (!next) return;

@@ -50,9 +50,9 @@ public:
     virtual void setCurTime(tm* time);
 
     // Builds the bar for a host time (seconds since 1970) and network status.
-    void showView(long time, std::string status);
+    void showView(int64_t time, std::string status);
     // Rolls the digits that differ from the time shown.
-    void showTimeAnimation(long time);
+    void showTimeAnimation(int64_t time);
     void updateWifiStatus(std::string status);
     static std::string getFileNameByString(std::string status);
     void twoLabelAction(engine::Label* incoming, int incomingTag, engine::Label* outgoing,

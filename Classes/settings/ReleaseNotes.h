@@ -9,6 +9,11 @@
 // every line can be read and none runs into the buttons below. A line wider
 // than the column is cut with an ellipsis.
 //
+// Only the labels of the rows shown and of a page of rows either side are
+// made (the others are hidden); they are reused for the lines that come
+// near as the notes scroll. Every line is measured once, when shown, for
+// the widest.
+//
 //   ReleaseNotes notes;
 //   notes.show(this, lines, layout, [](const std::string& t) { return makeLabel(t); });
 //   notes.scrollBy(1);   // Down: the next line comes up from below
@@ -55,14 +60,25 @@ public:
     // The scroll bar while the notes scroll, else null.
     engine::ShapeNode* getScrollBar() const { return bar_; }
 
+    // The label of line i while it is made, else null.
+    engine::Label* line(int i) const;
+
 private:
     void place();
     void drawBar();
-    engine::Label* line(int i) const;
+    // Makes the labels of the rows a page either side of the shown ones,
+    // reusing the ones further away.
+    void bindLabels();
+    float measureLines();
 
     engine::Node* parent_ = nullptr;   // the screen; not retained (it owns this)
     Layout layout_;
     int count_ = 0;
     int first_ = 0;
+    float left_ = 0;                         // the block's left edge
+    std::vector<std::string> texts_;         // each line as shown (cut where it must be)
+    std::vector<engine::Label*> labels_;     // by line; null where not made (children of the screen)
+    int builtFrom_ = 0, builtTo_ = 0;        // the lines whose labels are made
+    std::function<engine::Label*(const std::string&)> makeLabel_;
     engine::ShapeNode* bar_ = nullptr;   // a child of the screen, or null
 };

@@ -1,12 +1,10 @@
 #include "settings/SettingBackground.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/StoredSettings.h"
+#include "common/BlurredWallpaper.h"
 #include "common/ScreenSprite.h"
 
-std::string SettingBackground::fileName() {
-    return engine::StoredSettings::getInstance()->getStringForKey(kSettingKey, kDefaultFile);
-}
+std::string SettingBackground::fileName() { return BlurredWallpaper::fileName(); }
 
 engine::Sprite* SettingBackground::create() {
     engine::Sprite* sprite = ScreenSprite::create(fileName());

@@ -1,8 +1,9 @@
 #pragma once
 // The blurred wallpaper that the settings screens draw under their content.
 // Its file name is the stored setting "main_bg_image_tag" (written by the
-// home screen when a wallpaper is applied); a missing file gives an empty
-// sprite, so the screen is still built.
+// home screen when a wallpaper is applied); when that file is missing or no
+// picture, the plain wallpaper or the package's "blur_bg.jpg"
+// (common/BlurredWallpaper).
 
 #include <string>
 
@@ -13,7 +14,7 @@ public:
     static constexpr const char* kSettingKey = "main_bg_image_tag";
     static constexpr const char* kDefaultFile = "blur_bg.jpg";
 
-    // The stored file name, or the package default when none is stored.
+    // The stored file name when it can be shown, else its fallback.
     static std::string fileName();
     // A sprite of the blurred wallpaper stretched over the whole window and
     // centred in it.

@@ -63,6 +63,23 @@ const char* WifiItemLayer::captionKeyForState(const std::string& state) {
 
 void WifiItemLayer::showView(int level, const std::string& ssid, bool lock,
                              const std::string& state) {
+    // The caption as the current language says it, so that a switch of
+    // language shows on the next scan too.
+    const std::string caption = LanguageManager::getInstance()->getLocalStringByKey(captionKeyForState(state));
+    if (built_ && level == level_ && ssid == ssid_ && lock == lock_ && state == state_ && caption == caption_) {
+        return;
+    }
+    if (built_) {
+        removeAllChildrenWithCleanup(true);
+        wifiSprite_ = selectSprite_ = lockSprite_ = arrowSprite_ = nullptr;
+        wifiLabel_ = connectLabel_ = nullptr;
+    }
+    built_ = true;
+    level_ = level;
+    ssid_ = ssid;
+    lock_ = lock;
+    state_ = state;
+    caption_ = caption;
     updateWifiSelectSprite(state);
     updateWifiSprite(level);
     updateWifiLabel(ssid);

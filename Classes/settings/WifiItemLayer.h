@@ -1,7 +1,9 @@
 #pragma once
 // One row of the Wi-Fi list: check mark (connected network only), signal
 // icon, network name, and on the right the lock, the state caption and an
-// arrow. 1200 x 90, placed by its lower-left corner; built once by showView.
+// arrow. 1200 x 90, placed by its lower-left corner; built by showView,
+// which a list that reuses its rows calls again with another network (the
+// row is built anew) or the same one (nothing changes).
 
 #include <string>
 
@@ -51,4 +53,11 @@ private:
     engine::Sprite* lockSprite_ = nullptr;
     engine::Label* connectLabel_ = nullptr;
     engine::Sprite* arrowSprite_ = nullptr;
+    // What showView last built.
+    bool built_ = false;
+    int level_ = 0;
+    std::string ssid_;
+    bool lock_ = false;
+    std::string state_;
+    std::string caption_;
 };

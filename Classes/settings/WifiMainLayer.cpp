@@ -1,11 +1,16 @@
 #include "settings/WifiMainLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
+#include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
@@ -91,8 +96,85 @@ void WifiMainLayer::addFocusSprite() {
 }
 
 WifiItemLayer* WifiMainLayer::getWifiItem(int index) const {
-    if (!scrollView_ || index < 0) return nullptr;
-    return scrollView_->getContainer()->getChildByTag<WifiItemLayer>(index);
+    if (!scrollView_ || index < 0 || index >= static_cast<int>(rows_.size())) return nullptr;
+    return rows_[static_cast<size_t>(index)];
+}
+
+void WifiMainLayer::createScrollView() {
+    scrollView_ = engine::ScrollView::create({kContentWidth, kViewHeight});
+    scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
+    scrollView_->setPosition(wifiscreen::contentLeft(), winSize().height - kViewportFromTop);
+    // A drag shows rows further away: they are made as they come near.
+    scrollView_->setOnScroll([this] { bindRows(); });
+    addChild(scrollView_, kViewportZ);
+}
+
+// ---------------------------------------------------------------- rows
+
+// The first row at the top of the view for a container offset.
+int WifiMainLayer::firstRowAt(float offsetY) const {
+    const float topAtRest = kViewHeight - maxIndex_ * kRowPitch;
+    // (A hair over a whole row, from float steps, still counts as that row.)
+    return static_cast<int>(std::floor((offsetY - topAtRest) / kRowPitch + 1e-3f));
+}
+
+// The rows a page either side of the view at the recorded offset (where
+// the keys go on from) and at the container's position (what a drag or a
+// moving list shows): [first, end) twice, in that order.
+std::array<std::pair<int, int>, 2> WifiMainLayer::builtRanges() const {
+    std::array<std::pair<int, int>, 2> ranges;
+    const int firsts[2] = {firstRowAt(scrollContentOffset_.y),
+                           firstRowAt(scrollView_->getContainer()->getPositionY())};
+    for (size_t k = 0; k < 2; ++k) {
+        const int first = std::clamp(firsts[k] - kVisibleRows, 0, maxIndex_);
+        ranges[k] = {first, std::clamp(firsts[k] + 2 * kVisibleRows, first, maxIndex_)};
+    }
+    return ranges;
+}
+
+void WifiMainLayer::bindRows() {
+    if (!scrollView_ || !wifiInfoVec_) return;
+    const auto ranges = builtRanges();
+    auto inRange = [](int i, const std::pair<int, int>& r) { return i >= r.first && i < r.second; };
+    // Rows that left the ranges (or the list) are reused for ones that came in.
+    std::vector<WifiItemLayer*> spare;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const int index = static_cast<int>(i);
+        if (rows_[i] && !inRange(index, ranges[0]) && !inRange(index, ranges[1])) {
+            spare.push_back(rows_[i]);
+            rows_[i] = nullptr;
+        }
+    }
+    rows_.resize(static_cast<size_t>(maxIndex_), nullptr);
+    for (int i = ranges[0].first; i < ranges[0].second; ++i) bindRow(i, spare);
+    for (int i = ranges[1].first; i < ranges[1].second; ++i) {
+        if (!inRange(i, ranges[0])) bindRow(i, spare);
+    }
+    for (WifiItemLayer* row : spare) row->removeFromParentAndCleanup(true);
+}
+
+// Shows network `i` on its row: the one it has, a spare one, or a new one.
+void WifiMainLayer::bindRow(int i, std::vector<WifiItemLayer*>& spare) {
+    const WifiInfo* record = wifiInfoVec_->items[static_cast<size_t>(i)];
+    WifiItemLayer*& row = rows_[static_cast<size_t>(i)];
+    // A slot without a record is an empty row, never another's.
+    if (row && !record && row->getChildrenCount() > 0) {
+        spare.push_back(row);
+        row = nullptr;
+    }
+    if (!row && record && !spare.empty()) {
+        row = spare.back();
+        spare.pop_back();
+    }
+    if (!row) {
+        row = WifiItemLayer::create();
+        if (!row) return;
+        scrollView_->addChild(row);
+    }
+    row->setTag(i);
+    row->setLocalZOrder(i);   // the tree lists the rows top down
+    if (record) row->showView(record->getLevel(), record->getSsid(), record->getLock(), record->getState());
+    row->setPosition(0, (maxIndex_ - i) * kRowPitch - kRowHeight);
 }
 
 // ---------------------------------------------------------------- host state
@@ -127,6 +209,7 @@ void WifiMainLayer::removeList() {
         scrollView_->removeFromParentAndCleanup(true);
         scrollView_ = nullptr;
     }
+    rows_.clear();
     maxIndex_ = 0;
     curIndex_ = 0;
     moveFocusTo({winSize().width / 2, titleY()});
@@ -146,28 +229,13 @@ void WifiMainLayer::updateScrollView(WifiInfoVec* list) {
     wifiInfoVec_ = list;
     const int count = static_cast<int>(list->items.size());
 
+    // A rescan keeps the scroll view and its rows: bindRows shows the new
+    // scan's networks on them, and a row whose network did not change stays
+    // as it is.
     const bool shownBefore = scrollView_ != nullptr;
-    if (scrollView_) scrollView_->removeFromParentAndCleanup(true);
-
-    const engine::Size win = winSize();
-    scrollView_ = engine::ScrollView::create({kContentWidth, kViewHeight});
-    scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    scrollView_->setPosition(wifiscreen::contentLeft(), win.height - kViewportFromTop);
-    addChild(scrollView_, kViewportZ);
+    if (!scrollView_) createScrollView();
+    scrollView_->getContainer()->stopAllActions();
     scrollView_->getContainer()->setContentSize({kContentWidth, count * kRowPitch});
-
-    for (int i = 0; i < count; ++i) {
-        const WifiInfo* record = list->items[static_cast<size_t>(i)];
-        WifiItemLayer* row = WifiItemLayer::create();
-        if (!row) continue;
-        row->setTag(i);
-        if (record) {
-            row->showView(record->getLevel(), record->getSsid(), record->getLock(),
-                          record->getState());
-        }
-        row->setPosition(0, (count - i) * kRowPitch - kRowHeight);
-        scrollView_->addChild(row);
-    }
     maxIndex_ = count;
 
     // The focus stays on its network when the scan still has it (a rescan
@@ -182,13 +250,14 @@ void WifiMainLayer::updateScrollView(WifiInfoVec* list) {
     if (curIndex_ > 0) {
         firstShown = std::clamp(curIndex_ - 1 - focusedSlot, 0, std::max(0, count - kVisibleRows));
     }
-    scrollView_->setContentOffset({0, kViewHeight - count * kRowPitch + firstShown * kRowPitch}, false);
-    scrollContentOffset_ = scrollView_->getContentOffset();
-    if (scrollView_->isTouchEnabled()) scrollView_->setTouchEnabled(count > kVisibleRows);
+    scrollContentOffset_ = {0, kViewHeight - count * kRowPitch + firstShown * kRowPitch};
+    scrollView_->setContentOffset(scrollContentOffset_, false);
+    bindRows();
+    scrollView_->setTouchEnabled(count > kVisibleRows);
 
     if (!shownBefore) return;
     if (curIndex_ == 0) {
-        moveFocusTo({win.width / 2, titleY()});
+        moveFocusTo({winSize().width / 2, titleY()});
     } else if (WifiItemLayer* row = getWifiItem(curIndex_ - 1)) {
         moveFocusToRow(row);
     }
@@ -244,10 +313,14 @@ void WifiMainLayer::scrollBy(float dy, bool animated) {
     engine::Node* container = scrollView_->getContainer();
     container->stopAllActions();
     if (animated) {
-        container->runAction(engine::MoveTo::create(kMoveSeconds, scrollContentOffset_));
+        // The rows left behind go when it arrives.
+        container->runAction(engine::Sequence::create(
+            {engine::MoveTo::create(kMoveSeconds, scrollContentOffset_),
+             engine::CallFunc::create([this](engine::Node*) { bindRows(); })}));
     } else {
         container->setPosition(scrollContentOffset_);
     }
+    bindRows();
 }
 
 // ---------------------------------------------------------------- keys

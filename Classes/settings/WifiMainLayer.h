@@ -2,12 +2,17 @@
 // The Wi-Fi list, opened from the settings screen: a title row with the
 // on/off switch and, below it, one row per scanned access point in a
 // vertical scroll view. Focus index 0 is the switch row, k is network row
-// k - 1. OK on a network opens the detail screen of a saved network or the
+// k - 1. Only the rows in view and a page either side are built (tagged with
+// their network row); they are reused as the list moves, and a rescan shows
+// its networks on the same rows, leaving unchanged ones as they are. OK on a network opens the detail screen of a saved network or the
 // password screen of any other, over this one. The screen keeps non-owning
 // references to them; the home screen controller reads and clears them on
 // Back.
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Data/WifiInfoVec.h"
 #include "engine/core/Layer.h"
@@ -76,7 +81,8 @@ public:
     engine::Label* getTitleLabel() const { return titleLabel_; }
     engine::ScrollView* getScrollView() const { return scrollView_; }
     engine::NineSliceSprite* getFocusSprite() const { return focusSprite_; }
-    // The row with tag `index`, or null.
+    // The row of network `index`, or null (also when it is not built: it is
+    // more than a page away from the view).
     WifiItemLayer* getWifiItem(int index) const;
 
 private:
@@ -86,6 +92,14 @@ private:
     void addSwitch();
     void addFocusSprite();
     void removeList();
+    void createScrollView();
+    // Builds the rows near the view (the recorded offset and where the
+    // container is now, a page either side) from the held list, reusing
+    // the ones that moved away.
+    void bindRows();
+    void bindRow(int index, std::vector<WifiItemLayer*>& spare);
+    std::array<std::pair<int, int>, 2> builtRanges() const;
+    int firstRowAt(float offsetY) const;
     void toggleSwitch();
     void openNetwork(int row);
     float titleY() const;
@@ -111,4 +125,5 @@ private:
     engine::ShapeNode* separator_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::NineSliceSprite* focusSprite_ = nullptr;
+    std::vector<WifiItemLayer*> rows_;   // by network row; null where not built (children of the container)
 };

@@ -1,5 +1,7 @@
 #include "wallpaper/ServiceData.h"
 
+#include <algorithm>
+
 #include "Data/HostJson.h"
 #include "Data/PlatformInterface.h"
 #include "Data/ServiceNames.h"
@@ -8,6 +10,7 @@
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
 #include "rapidjson/document.h"
+#include "rapidjson/error/error.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 
@@ -26,12 +29,12 @@ WallpaperData* builtInWallpaper() {
 WallpaperData* wallpaperFrom(const rapidjson::Value& element) {
     auto* record = new WallpaperData();
     std::string s;
-    long hits;
+    int64_t hits;
     if (HostJson::readString(element, "title", s)) record->setTitle(s);
     if (HostJson::readString(element, "url", s)) record->setUrl(s);
     if (HostJson::readString(element, "url_720p", s)) record->setUrl_720p(s);
     if (HostJson::readString(element, "thumb", s)) record->setThumb(s);
-    if (HostJson::readLong(element, "hits", hits)) record->setHits(hits);
+    if (HostJson::readInt64(element, "hits", hits)) record->setHits(hits);
     if (HostJson::readString(element, "dl_track", s)) record->setDl_track(s);
     return record;
 }
@@ -43,20 +46,23 @@ ServiceData* ServiceData::getInstance() {
     return instance;
 }
 
-std::string ServiceData::hotListTag() {
+std::string ServiceData::hotListTag(int request) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartObject();
     writer.Key("mService");
     writer.String(ServiceNames::kWallpaperHotList);
+    writer.Key("mTag");
+    writer.String(std::to_string(request).c_str());
     writer.EndObject();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 void ServiceData::getWallpaperHotDataVec() {
-    const std::string tag = hotListTag();
+    awaitedHotList_ = ++lastHotList_;
+    const std::string tag = hotListTag(awaitedHotList_);
     const std::string url = PlatformInterface::getInstance()->getHotWallpaperUrl();
-    doHttpRequestByGet(url.c_str(), tag.c_str(), false);
+    doHttpRequestByGet(url.c_str(), tag.c_str(), true);
 }
 
 void ServiceData::doHttpRequestByGet(const char* url, const char* tag, bool immediate) {
@@ -75,11 +81,6 @@ void ServiceData::doHttpRequestByGet(const char* url, const char* tag, bool imme
 }
 
 void ServiceData::onHttpRequestCompletedByGet(engine::HttpClient*, const engine::HttpResponse& response) {
-    if (!response.succeeded) {
-        LUMO_LOGW("ServiceData: request failed (status %ld): %s", response.statusCode,
-                  response.error.c_str());
-        return;
-    }
     if (response.tag.empty()) {
         return;
     }
@@ -87,28 +88,55 @@ void ServiceData::onHttpRequestCompletedByGet(engine::HttpClient*, const engine:
     if (!HostJson::parse(response.tag, tag)) {
         return;
     }
-    std::string service;
+    std::string service, request;
     if (tag.IsObject()) {
         HostJson::readString(tag, "mService", service);
+        HostJson::readString(tag, "mTag", request);
     }
     if (service != ServiceNames::kWallpaperHotList) {
+        return;
+    }
+    // A numbered request (getWallpaperHotDataVec) must be the one awaited;
+    // one without a number (sent by hand) is answered as it comes.
+    const bool numbered = !request.empty();
+    if (numbered) {
+        if (awaitedHotList_ == 0 || request != std::to_string(awaitedHotList_)) {
+            LUMO_LOGI("ServiceData: dropped the answer to an earlier hot-list request");
+            return;
+        }
+        awaitedHotList_ = 0;
+    }
+    if (!response.succeeded) {
+        LUMO_LOGW("ServiceData: request failed (status %ld): %s", response.statusCode,
+                  response.error.c_str());
+        if (numbered) announceHotList(nullptr);
         return;
     }
     std::string body = response.body;
     auto* list = new WallpaperDataVec();
     list->items = getWallpaperHotData(body);
+    announceHotList(list);
+}
+
+void ServiceData::announceHotList(WallpaperDataVec* list) {
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    if (!events->hasListenersForCustomEvent(service)) {
+    if (!events->hasListenersForCustomEvent(ServiceNames::kWallpaperHotList)) {
         deleWallpaperDataVec(list);   // the grid closed before the reply
         return;
     }
-    events->dispatchCustomEvent(service, list);   // the receiver keeps it
+    events->dispatchCustomEvent(ServiceNames::kWallpaperHotList, list);   // the receiver keeps it
 }
 
 std::vector<WallpaperData*> ServiceData::getWallpaperHotData(std::string& body) {
     std::vector<WallpaperData*> records;
     rapidjson::Document reply;
-    if (!HostJson::parse(body, reply) || !reply.IsObject()) {
+    if (!HostJson::parse(body, reply) && reply.GetParseError() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
+        // A title holding half of a surrogate pair ("\ud800", as some JSON
+        // writers put an unpaired one) would take the whole list with it.
+        HostJson::replaceLoneSurrogates(body);
+        HostJson::parse(body, reply);
+    }
+    if (reply.HasParseError() || !reply.IsObject()) {
         return records;
     }
     const rapidjson::Value* success = HostJson::member(reply, "success");
@@ -117,9 +145,14 @@ std::vector<WallpaperData*> ServiceData::getWallpaperHotData(std::string& body) 
     if (!success || !success->IsTrue() || !list || !list->IsArray()) {
         return records;
     }
-    records.reserve(list->Size() + 1);
+    const size_t taken = std::min<size_t>(list->Size(), kMaxHotWallpapers);
+    if (taken < list->Size()) {
+        LUMO_LOGW("ServiceData: the hot list has %u entries; the first %zu are shown", list->Size(), taken);
+    }
+    records.reserve(taken + 1);
     records.push_back(builtInWallpaper());
-    for (const rapidjson::Value& element : list->GetArray()) {
+    for (size_t i = 0; i < taken; ++i) {
+        const rapidjson::Value& element = (*list)[static_cast<rapidjson::SizeType>(i)];
         if (element.IsObject()) {   // anything else is no wallpaper: skipped
             records.push_back(wallpaperFrom(element));
         }

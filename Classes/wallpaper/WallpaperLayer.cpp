@@ -1,12 +1,15 @@
 #include "wallpaper/WallpaperLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "Data/ServiceImage.h"
 #include "Data/ServiceNames.h"
 #include "Data/WallpaperData.h"
 #include "Data/WallpaperDataVec.h"
+#include "common/BlurredWallpaper.h"
 #include "common/ScreenSprite.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
@@ -26,8 +29,6 @@
 using namespace engine;
 
 namespace {
-constexpr const char* kBlurredWallpaperKey = "main_bg_image_tag";
-constexpr const char* kBlurredWallpaperDefault = "blur_bg.jpg";
 constexpr float kFullHdHeight = 1080;
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
@@ -40,6 +41,9 @@ WallpaperLayer::~WallpaperLayer() {
     WallpaperTextures::release(kFocusImage, focusFrame_);
     host()->screenShowByFixed();
     removeListeners();
+    // A list still to come has nobody to show it: a store opened later
+    // shows the answer to its own request.
+    ServiceData::getInstance()->forgetHotListRequest();
     ServiceData::getInstance()->deleWallpaperDataVec(wallpaperDataVec_);
     wallpaperDataVec_ = nullptr;
 }
@@ -49,8 +53,7 @@ bool WallpaperLayer::init() {
     host()->screenShowByExactFit();
     addListeners();
     setContentSize(winSize());
-    background_ = ScreenSprite::create(
-        StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault));
+    background_ = ScreenSprite::create(BlurredWallpaper::fileName());
     fillBackground();
     addChild(background_, 0);
     return true;
@@ -101,8 +104,7 @@ void WallpaperLayer::fillBackground() {
 
 void WallpaperLayer::updateBg() {
     if (!background_) return;
-    background_->setTexture(
-        StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault));
+    background_->setTexture(BlurredWallpaper::fileName());
     fillBackground();
 }
 
@@ -124,6 +126,11 @@ void WallpaperLayer::resetWallItemRowAndCol(WallpaperDataVec* list) {
 void WallpaperLayer::updateView(EventCustom* event) {
     host()->removeLoadingLayer();
     auto* list = static_cast<WallpaperDataVec*>(event ? event->getUserData() : nullptr);
+    if (!wallpaperDataVec_ && (!list || list->items.empty())) {
+        // No answer, a failed one, or one that is no hot list: the viewer
+        // is told, rather than left before an empty screen.
+        showToast(kListFailedKey);
+    }
     if (!list) return;
     if (wallpaperDataVec_) {
         // A second answer (the layer entered the scene again): the grid keeps
@@ -153,15 +160,8 @@ void WallpaperLayer::buildGrid() {
     scrollView_->setContentOffset(curScrollViewOffset_, false);
 
     imageFolder_ = host()->getFilesDir() + "/wallpaper";
-    thumbnailAsked_.assign(wallItemCount_, false);
-    for (int row = 0; row < wallItemRow_; ++row) {
-        for (int column = 0; column < wallItemCol_; ++column) {
-            const int index = column + wallItemCol_ * row;
-            if (index >= wallItemCount_) break;
-            addTile(index, row, column, height);
-        }
-    }
-
+    thumbnails_.assign(wallItemCount_, Thumbnail::NotAsked);
+    layoutRows(curScrollViewOffset_.y);
     updateTileVisibility(curScrollViewOffset_.y, curScrollViewOffset_.y);
 
     WallItemLayer* focused = getWallItem(curItemIndex_);
@@ -174,10 +174,58 @@ void WallpaperLayer::buildGrid() {
     }
 }
 
-WallItemLayer* WallpaperLayer::addTile(int index, int row, int column, float height) {
+// The rows that can be on screen with the container at `offsetY`, and as
+// many again either side (a page): moves of a row at a time, and held keys,
+// always land on rows that are built. Tiles of rows that leave that band are
+// given to the rows that enter it, so a list of any length holds the same
+// few dozen tiles.
+void WallpaperLayer::layoutRows(float offsetY) {
+    const float height = contentHeight(wallItemRow_);
+    const float windowHeight = winSize().height;
+    // Row r's bottom edge on screen is rowZero - kPitchY * r.
+    const float rowZero = height - kMargin - WallItemLayer::kHeight + offsetY;
+    const int firstOnScreen = static_cast<int>(std::floor((rowZero - windowHeight) / kPitchY)) + 1;
+    const int lastOnScreen = static_cast<int>(std::ceil((rowZero + WallItemLayer::kHeight) / kPitchY)) - 1;
+    const int page = static_cast<int>(std::ceil(windowHeight / kPitchY));
+    const int first = std::max(0, firstOnScreen - page);
+    const int last = std::min(wallItemRow_ - 1, lastOnScreen + page);
+    if (first == firstRow_ && last == lastRow_) return;
+
+    std::vector<WallItemLayer*> spare;
+    for (Node* child : scrollView_->getContainer()->getChildren()) {
+        auto* tile = dynamic_cast<WallItemLayer*>(child);
+        if (!tile) continue;
+        const int row = tile->getTag() / wallItemCol_;
+        if (row < first || row > last) spare.push_back(tile);
+    }
+    for (WallItemLayer* tile : spare) forgetThumbnail(tile->getTag());
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < wallItemCol_; ++column) {
+            const int index = column + wallItemCol_ * row;
+            if (index >= wallItemCount_) break;
+            if (row >= firstRow_ && row <= lastRow_) continue;   // built already
+            WallItemLayer* tile = nullptr;
+            if (!spare.empty()) {
+                tile = spare.back();
+                spare.pop_back();
+            } else {
+                tile = WallItemLayer::create();
+                if (!tile) continue;
+                tile->setVisible(false);
+                scrollView_->getContainer()->addChild(tile, 0, index);
+            }
+            showWallpaperOn(tile, index);
+        }
+    }
+    for (WallItemLayer* tile : spare) tile->removeFromParentAndCleanup(true);
+    firstRow_ = first;
+    lastRow_ = last;
+}
+
+void WallpaperLayer::showWallpaperOn(WallItemLayer* tile, int index) {
     WallpaperData* record = wallpaperDataVec_->items[index];
-    WallItemLayer* tile = WallItemLayer::create();
-    if (!tile) return nullptr;
+    const int row = index / wallItemCol_;
+    const int column = index % wallItemCol_;
     tile->setTag(index);
     if (record->getFlag() == 1) {
         tile->updateLabel("");
@@ -189,11 +237,18 @@ WallItemLayer* WallpaperLayer::addTile(int index, int row, int column, float hei
     tile->updateBgByFileName("");
     tile->setDelegate(this);
     const Vec2 position(kFirstTileX + kPitchX * column,
-                        height - kMargin - WallItemLayer::kHeight - kPitchY * row);
+                        contentHeight(wallItemRow_) - kMargin - WallItemLayer::kHeight - kPitchY * row);
     tile->setPosition(position);
     tile->setLastVec(position);
-    scrollView_->getContainer()->addChild(tile, 0, index);
-    return tile;
+    tile->setScale(index == curItemIndex_ ? kFocusScale : 1.0f);
+}
+
+// A tile going to another wallpaper: a thumbnail it showed is asked for
+// again (from the host's cache) when its row comes back.
+void WallpaperLayer::forgetThumbnail(int index) {
+    if (index >= 0 && index < static_cast<int>(thumbnails_.size()) && thumbnails_[index] == Thumbnail::Shown) {
+        thumbnails_[index] = Thumbnail::NotAsked;
+    }
 }
 
 WallItemLayer* WallpaperLayer::getWallItem(int index) const {
@@ -218,9 +273,15 @@ void WallpaperLayer::requestImage(const std::string& address, int index, const c
 void WallpaperLayer::requestPreview(int index) {
     if (!wallpaperDataVec_ || index < 0 || index >= static_cast<int>(wallpaperDataVec_->items.size())) return;
     WallpaperData* record = wallpaperDataVec_->items[index];
+    const std::string& address = imgSubfixForPixes() ? record->getUrl() : record->getUrl_720p();
+    if (address.empty()) {
+        awaitingPreview_ = false;
+        showToast(kImageFailedKey);
+        return;
+    }
     host()->showLoadingLayer();
-    requestImage(imgSubfixForPixes() ? record->getUrl() : record->getUrl_720p(), index,
-                 ServiceNames::kWallpaperBigImage);
+    awaitingPreview_ = true;
+    requestImage(address, index, ServiceNames::kWallpaperBigImage);
 }
 
 ServiceImage* WallpaperLayer::imageOf(EventCustom* event) {
@@ -230,8 +291,15 @@ ServiceImage* WallpaperLayer::imageOf(EventCustom* event) {
 void WallpaperLayer::updateWallItemBg(EventCustom* event) {
     ServiceImage* image = imageOf(event);
     if (!image) return;
-    WallItemLayer* tile = getWallItem(image->getIndex());
-    if (tile) {
+    const int index = image->getIndex();
+    WallItemLayer* tile = getWallItem(index);
+    if (index >= 0 && index < static_cast<int>(thumbnails_.size())) {
+        // Without its tile (scrolled far away meanwhile) it is asked for
+        // again when the row comes back.
+        thumbnails_[index] = tile ? Thumbnail::Shown : Thumbnail::NotAsked;
+    }
+    if (!tile) dropUnshownTexture(image->getTextureName());
+    if (tile && image->getStatus() == 1) {
         if (Texture2D* texture = image->getTexture2D()) {
             tile->updateBgByTexture(image->getTextureName(), texture);
         } else {
@@ -244,21 +312,47 @@ void WallpaperLayer::updateWallItemBg(EventCustom* event) {
 }
 
 void WallpaperLayer::updatePreBg(EventCustom* event) {
-    host()->removeLoadingLayer();
     ServiceImage* image = imageOf(event);
     if (!image) return;
+    // Only the picture the viewer still waits for: not one asked for before
+    // an Up or Down, nor one whose wait Back ended (it took the overlay).
+    const bool awaited =
+        awaitingPreview_ && image->getIndex() == curPreIndex_ && host()->getLoadingLayer() != nullptr;
+    if (!awaited) {
+        dropUnshownTexture(image->getTextureName());
+        host()->deleServiceImage(image);
+        return;
+    }
+    awaitingPreview_ = false;
+    host()->removeLoadingLayer();
     const std::string name = image->getTextureName();
-    // A file that did not decode opens no preview of a blank picture.
-    const bool loaded = image->getTexture2D() ||
-                        Director::getInstance()->getTextureCache()->getTextureForKey(name) != nullptr;
+    // A picture that did not arrive or did not decode opens no preview of a
+    // blank picture: the viewer is told, and stays where they were.
+    const bool loaded = image->getStatus() == 1 &&
+                        (image->getTexture2D() ||
+                         Director::getInstance()->getTextureCache()->getTextureForKey(name) != nullptr);
     if (loaded) {
         if (!preview_) {
             preview_ = WallpaperPreviewLayer::create();
             if (preview_) addChild(preview_, kPreviewZOrder);
         }
         if (preview_) preview_->showPreImage(name);
+    } else {
+        showToast(kImageFailedKey);
     }
     host()->deleServiceImage(image);
+}
+
+// A picture loaded for nobody (its tile went, or the viewer stopped waiting)
+// leaves the cache again, unless something else shows it.
+void WallpaperLayer::dropUnshownTexture(const std::string& name) {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* texture = cache->getTextureForKey(name);
+    if (texture && texture->getReferenceCount() == 1) cache->removeTexture(texture);
+}
+
+void WallpaperLayer::showToast(const char* key) {
+    host()->showToastLayer(LanguageManager::getInstance()->getLocalStringByKey(key));
 }
 
 // ---- focus moves ----
@@ -310,14 +404,16 @@ void WallpaperLayer::updateTileVisibility(float fromY, float toY) {
         const bool visible = top + high > 0 && bottom + low < windowHeight;
         if (tile->isVisible() != visible) tile->setVisible(visible);
         const int index = tile->getTag();
-        if (visible && index >= 0 && index < static_cast<int>(thumbnailAsked_.size()) && !thumbnailAsked_[index]) {
-            thumbnailAsked_[index] = true;
+        if (visible && index >= 0 && index < static_cast<int>(thumbnails_.size()) &&
+            thumbnails_[index] == Thumbnail::NotAsked) {
+            thumbnails_[index] = Thumbnail::Asked;
             requestImage(wallpaperDataVec_->items[index]->getThumb(), index, ServiceNames::kWallpaperThumb);
         }
     }
 }
 
 void WallpaperLayer::scrollContainerTo(Vec2 offset) {
+    layoutRows(offset.y);
     updateTileVisibility(scrollView_->getContainer()->getPositionY(), offset.y);
     curScrollViewOffset_ = offset;
     Node* container = scrollView_->getContainer();

@@ -6,12 +6,15 @@
 // list (ServiceData); the list arrives as an event and becomes a vertically
 // scrolling grid of 384 x 216 thumbnails, four a row, each with its download
 // count, the built-in wallpaper first with a badge. Only the rows that can be
-// on screen are drawn. A focus frame marks the current thumbnail (enlarged
+// on screen, and a page either side, have tiles (reused as the grid
+// scrolls); only those on screen are drawn. A focus frame marks the current thumbnail (enlarged
 // to 1.1); the arrows move it, scrolling a row when it nears the top or
 // bottom of the window. OK loads the full-size image and opens the preview
 // (WallpaperPreviewLayer) over the grid; while it is open Up and Down switch
 // to the previous and next wallpaper, and Left, Right and OK go to the
-// preview.
+// preview. Only the picture the viewer still waits for opens it; one that
+// cannot be had takes the overlay down with a toast, as does a list that
+// does not come.
 //
 // The home screen forwards the keys (the Right operation is spelled
 // rigthArrowOper), closes the preview or the grid on Back (it reads and
@@ -60,6 +63,9 @@ public:
     static constexpr int kFocusZOrder = 1;
     static constexpr int kPreviewZOrder = 10;
     static constexpr const char* kFocusImage = "wallpaper_store_focus_small.png";
+    // Toasts: the list, or the picture to preview, could not be had.
+    static constexpr const char* kListFailedKey = "wallpaper_list_failed";
+    static constexpr const char* kImageFailedKey = "wallpaper_image_failed";
 
     static WallpaperLayer* create() { return engine::create<WallpaperLayer>(); }
     WallpaperLayer() = default;
@@ -130,7 +136,11 @@ private:
     void addListeners();
     void removeListeners();
     void buildGrid();
-    WallItemLayer* addTile(int index, int row, int column, float height);
+    void layoutRows(float offsetY);
+    void showWallpaperOn(WallItemLayer* tile, int index);
+    void forgetThumbnail(int index);
+    void showToast(const char* key);
+    static void dropUnshownTexture(const std::string& name);
     void fillBackground();
     void requestImage(const std::string& address, int index, const char* service);
     void requestPreview(int index);
@@ -155,6 +165,11 @@ private:
     engine::ScrollView* scrollView_ = nullptr;
     engine::Sprite* focusFrame_ = nullptr;       // in the scroll container
     std::string imageFolder_;                    // the host's files dir + "/wallpaper"
-    std::vector<bool> thumbnailAsked_;           // by wallpaper index
+    // Rows with tiles: those on screen and a page either side.
+    int firstRow_ = 0;
+    int lastRow_ = -1;
+    enum class Thumbnail : unsigned char { NotAsked, Asked, Shown };
+    std::vector<Thumbnail> thumbnails_;          // by wallpaper index
+    bool awaitingPreview_ = false;               // a full-size picture asked for, overlay up
     engine::EventListenerCustom* listeners_[3] = {};   // retained
 };

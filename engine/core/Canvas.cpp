@@ -6,6 +6,25 @@
 
 namespace engine {
 
+const Rect& Canvas::getVisibleRect() const { return visible_.back(); }
+
+void Canvas::setFrame(const Rect& frame) { visible_.assign(1, frame); }
+
+void Canvas::clipTo(const Rect& worldRect) {
+    const Rect& outer = visible_.back();
+    const float x0 = std::max(outer.getMinX(), worldRect.getMinX());
+    const float y0 = std::max(outer.getMinY(), worldRect.getMinY());
+    const float x1 = std::min(outer.getMaxX(), worldRect.getMaxX());
+    const float y1 = std::min(outer.getMaxY(), worldRect.getMaxY());
+    visible_.push_back(Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)));
+    pushClip(worldRect);
+}
+
+void Canvas::endClip() {
+    popClip();
+    if (visible_.size() > 1) visible_.pop_back();
+}
+
 void Canvas::drawTexturedRect(const Texture2D* texture, const Rect& r, const Rect& t, Color4B color,
                               const AffineTransform& toWorld) {
     // Texture coordinates run top-down (row 0 is the image's top) while node

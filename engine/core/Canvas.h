@@ -31,9 +31,22 @@ public:
                                const AffineTransform& toWorld) = 0;
 
     // Only what lies inside `worldRect` (design frame) is drawn until the
-    // matching popClip(). Nested clips intersect.
+    // matching popClip(). Nested clips intersect. This is what a canvas
+    // implements; nodes clip with clipTo / endClip.
     virtual void pushClip(const Rect& worldRect) = 0;
     virtual void popClip() = 0;
+
+    // ---- what the draw walk may skip ----
+    // The part of the design frame that drawing can still reach: the frame
+    // given to setFrame (unbounded until then), narrowed by every clipTo in
+    // force. Node::visit skips a subtree whose bounds lie wholly outside it.
+    const Rect& getVisibleRect() const;
+    // Starts a frame of this rectangle (the Director gives its window): the
+    // clips of a previous frame are forgotten.
+    void setFrame(const Rect& frame);
+    // pushClip, and narrows the visible rectangle to the clip until endClip.
+    void clipTo(const Rect& worldRect);
+    void endClip();
 
     // Helpers built on drawTriangles.
     void drawTexturedRect(const Texture2D* texture, const Rect& localRect, const Rect& texRect,
@@ -54,6 +67,11 @@ public:
     // Segments enough for a circle of this radius (design units) whose edge
     // is nowhere a tenth of a unit inside the true circle; 8 to 64.
     static int segmentsFor(float radius);
+
+private:
+    // The visible rectangle of each clipTo in force, the frame's first.
+    std::vector<Rect> visible_{kUnbounded};
+    static constexpr Rect kUnbounded{-1e9f, -1e9f, 2e9f, 2e9f};
 };
 
 // A canvas that draws nothing and counts what it was asked to draw; the core's

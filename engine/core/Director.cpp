@@ -154,6 +154,9 @@ void Director::advance(double seconds) {
 
 void Director::drawScene(Canvas& canvas) {
     if (runningScene_) {
+        // Nothing past the design frame or the window shows: the walk skips it.
+        canvas.setFrame(Rect(0, 0, std::max(designSize_.width, winSize_.width),
+                             std::max(designSize_.height, winSize_.height)));
         runningScene_->visit(canvas, AffineTransform::identity());
     }
     needsRedraw_ = false;

@@ -33,24 +33,30 @@ EventDispatcher::~EventDispatcher() {
     }
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || listener->registered_ || !node) return;
-    listener->retain();
+void EventDispatcher::add(EventListener* listener, Node* node, int priority) {
+    if (listener->slot_ < listeners_.size() && listeners_[listener->slot_] == listener) {
+        // Removed and added again during one delivery: it keeps its place.
+        std::erase(removed_, listener);
+    } else {
+        listener->retain();
+        listener->slot_ = listeners_.size();
+        listeners_.push_back(listener);
+    }
     listener->registered_ = true;
     listener->node_ = node;
-    listener->fixedPriority_ = 0;
+    listener->fixedPriority_ = priority;
     listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    if (node) byTarget_[node].push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!listener || listener->registered_ || !node) return;
+    add(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
     if (!listener || listener->registered_) return;
-    listener->retain();
-    listener->registered_ = true;
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = priority == 0 ? 1 : priority;
-    listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    add(listener, nullptr, priority == 0 ? 1 : priority);
 }
 
 EventListenerCustom* EventDispatcher::addCustomEventListener(
@@ -60,6 +66,8 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return l;
 }
 
+// Marks the listener gone: it hears nothing from now on. It leaves the list
+// at once, or when the delivery under way ends.
 void EventDispatcher::unregister(EventListener* listener) {
     listener->registered_ = false;
     for (auto& [touch, claimers] : claims_) {
@@ -67,54 +75,77 @@ void EventDispatcher::unregister(EventListener* listener) {
             return static_cast<const EventListener*>(c) == listener;
         });
     }
+    if (listener->node_) {
+        auto it = byTarget_.find(listener->node_);
+        if (it != byTarget_.end()) {
+            std::erase(it->second, listener);
+            if (it->second.empty()) byTarget_.erase(it);
+        }
+    }
+    if (dispatching_ > 0) {
+        removed_.push_back(listener);
+    } else {
+        detach(listener);
+    }
+}
+
+// Takes the listener out of the list by moving the last one into its place.
+void EventDispatcher::detach(EventListener* listener) {
+    const size_t slot = listener->slot_;
+    if (slot >= listeners_.size() || listeners_[slot] != listener) return;
+    listeners_[slot] = listeners_.back();
+    listeners_[slot]->slot_ = slot;
+    listeners_.pop_back();
+    listener->release();
 }
 
 void EventDispatcher::sweep() {
     if (dispatching_ > 0) return;
     std::vector<EventListener*> gone;
-    auto keep = std::stable_partition(listeners_.begin(), listeners_.end(),
-                                      [](const EventListener* l) { return l->registered_; });
-    gone.assign(keep, listeners_.end());
-    listeners_.erase(keep, listeners_.end());
-    for (EventListener* l : gone) l->release();
+    gone.swap(removed_);
+    for (EventListener* l : gone) detach(l);
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     unregister(listener);
-    sweep();
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    for (EventListener* l : listeners_) {
-        if (l->registered_ && l->node_ == node) unregister(l);
+    auto it = byTarget_.find(node);
+    if (it != byTarget_.end()) {
+        const std::vector<EventListener*> tied = it->second;
+        for (EventListener* l : tied) {
+            if (l->registered_) unregister(l);
+        }
     }
     if (recursive && node) {
         for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
     }
-    sweep();
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    for (EventListener* l : listeners_) {
+    const std::vector<EventListener*> all = listeners_;
+    for (EventListener* l : all) {
         if (l->registered_ && l->type_ == EventListener::Type::Custom &&
             static_cast<EventListenerCustom*>(l)->getEventName() == eventName) {
             unregister(l);
         }
     }
-    sweep();
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (EventListener* l : listeners_) unregister(l);
+    const std::vector<EventListener*> all = listeners_;
+    for (EventListener* l : all) {
+        if (l->registered_) unregister(l);
+    }
     claims_.clear();
-    sweep();
 }
 
 void EventDispatcher::setEnabledForTarget(Node* node, bool enabled) {
-    for (EventListener* l : listeners_) {
-        if (l->node_ == node) l->enabled_ = enabled;
-    }
+    auto it = byTarget_.find(node);
+    if (it == byTarget_.end()) return;
+    for (EventListener* l : it->second) l->enabled_ = enabled;
 }
 
 size_t EventDispatcher::listenerCount() const {
@@ -131,8 +162,8 @@ bool EventDispatcher::hasListenersForCustomEvent(const std::string& eventName) c
 }
 
 bool EventDispatcher::hasListener(const EventListener* listener) const {
-    return listener && listener->registered_ &&
-           std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+    return listener && listener->registered_ && listener->slot_ < listeners_.size() &&
+           listeners_[listener->slot_] == listener;
 }
 
 namespace {

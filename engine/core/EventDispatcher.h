@@ -11,11 +11,17 @@
 // up. Adding and removing listeners is safe during a delivery: a listener
 // removed mid-delivery is not called any more, one added mid-delivery first
 // hears the next event.
+//
+// Removing a listener, or every listener of a node, costs the same however
+// many listeners there are: the listeners are indexed by their node, and each
+// knows its place in the list. (A screen of thousands of nodes cleans each of
+// them up as it closes.)
 
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EventListener.h"
@@ -61,10 +67,16 @@ private:
                                                  const std::string* customName) const;
     void deliver(Event* event, const std::vector<EventListener*>& listeners);
     void dispatchTouch(EventTouch* event);
+    void add(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
+    void detach(EventListener* listener);
     void sweep();
 
-    std::vector<EventListener*> listeners_;   // retained
+    std::vector<EventListener*> listeners_;   // retained; order is not meaningful
+    // The registered scene-graph listeners of each node.
+    std::unordered_map<const Node*, std::vector<EventListener*>> byTarget_;
+    // Unregistered during a delivery: taken out of listeners_ once it ends.
+    std::vector<EventListener*> removed_;
     unsigned nextOrder_ = 1;
     int dispatching_ = 0;
     // Listeners that claimed each touch, in delivery order.

@@ -2,6 +2,7 @@
 // Listeners for the EventDispatcher. Each kind holds callbacks that the
 // owner fills in after create().
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,7 @@ private:
     Node* node_ = nullptr;   // scene-graph listeners only; not retained
     int fixedPriority_ = 0;
     unsigned order_ = 0;     // registration order
+    size_t slot_ = 0;        // its place in the dispatcher's list, while registered
 };
 
 class EventListenerCustom : public EventListener {

@@ -1,7 +1,9 @@
 #include "engine/core/FileUtils.h"
+#include "engine/core/TemporaryFile.h"
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -118,13 +120,6 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Syncs a directory so that a rename inside it survives a power cut.
-void syncDirectory(const fs::path& directory) {
-    int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 }  // namespace
 
 namespace {
@@ -144,7 +139,7 @@ bool resolveLinks(const fs::path& path, fs::path& target) {
 
 // "<name>.tmp<pid>.<n>": the temporary name writeStringToFile gives `name`;
 // the writer's process id when `candidate` is one.
-bool temporaryWriter(const std::string& candidate, const std::string& name, long& pid) {
+bool temporaryWriter(const std::string& candidate, const std::string& name, int64_t& pid) {
     const std::string prefix = name + ".tmp";
     if (candidate.size() <= prefix.size() || candidate.compare(0, prefix.size(), prefix) != 0) return false;
     const std::string rest = candidate.substr(prefix.size());
@@ -153,11 +148,12 @@ bool temporaryWriter(const std::string& candidate, const std::string& name, long
         return !t.empty() && t.size() <= 18 && t.find_first_not_of("0123456789") == std::string::npos;
     };
     if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) return false;
-    pid = std::stol(rest.substr(0, dot));
+    // At most 18 digits: always within 64 bits (a 32-bit long overflows at 10).
+    std::from_chars(rest.data(), rest.data() + dot, pid);
     return true;
 }
 
-bool processIsGone(long pid) {
+bool processIsGone(int64_t pid) {
     if (pid <= 0 || pid > INT_MAX) return true;
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
@@ -176,38 +172,10 @@ bool FileUtils::writeTargetFor(const std::string& path, std::string& target) {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const {
-    std::string resolved;
-    if (!writeTargetFor(path, resolved)) return false;
-    const fs::path target(resolved);
-    std::error_code ec;
-
-    // A temporary name beside the target, unique to this process and call,
-    // so that concurrent writers of the same file never share one.
-    // A name left by an earlier process with the same id is passed over.
-    static std::atomic<unsigned> counter{0};
-    const std::string finalPath = target.string();
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = finalPath + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
     // The data reaches the disk before the rename makes it visible, so the
     // name always holds either the old contents or the whole new ones.
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        fs::rename(temp, finalPath, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    syncDirectory(target.parent_path());
-    return true;
+    TemporaryFile out(path);
+    return out.isOpen() && writeAll(out.fd(), data) && out.commit();
 }
 
 int FileUtils::removeStaleTemporaries(const std::string& path) const {
@@ -218,8 +186,27 @@ int FileUtils::removeStaleTemporaries(const std::string& path) const {
     int removed = 0;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        long pid = 0;
+        int64_t pid = 0;
         if (!temporaryWriter(it->path().filename().string(), name, pid)) continue;
+        if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
+        std::error_code ignored;
+        if (fs::remove(it->path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int FileUtils::removeStaleTemporariesIn(const std::string& folder) const {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        const size_t tmp = candidate.rfind(".tmp");
+        long pid = 0;
+        if (tmp == std::string::npos || tmp == 0 || !temporaryWriter(candidate, candidate.substr(0, tmp), pid)) continue;
         if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
         std::error_code ignored;
         if (fs::remove(it->path(), ignored)) ++removed;

@@ -58,6 +58,8 @@ public:
     // Removes the temporary files that writers of `path` killed before their
     // rename left behind (those of processes that are gone); answers how many.
     int removeStaleTemporaries(const std::string& path) const;
+    // The same for every file of `folder` (TemporaryFile's names).
+    int removeStaleTemporariesIn(const std::string& folder) const;
 
 private:
     std::vector<std::string> searchPaths_;

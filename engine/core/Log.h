@@ -3,6 +3,11 @@
 // formatting into a std::string. Logging is off (level None) until the
 // program turns it on: lumo-launcher shows warnings and errors (info lines
 // too with --verbose); tests leave it off or capture the lines.
+//
+// A line is one line: control characters in it (CR, LF, ESC, the C1 range,
+// anything a file name, an address or a reply from outside may carry) are
+// written as escapes (\r, \n, \t, \xNN, \u00NN), so no outside text can
+// forge a log line or drive a terminal.
 
 #include <string>
 
@@ -16,6 +21,8 @@ LogLevel getLogLevel();
 void setLogSink(void (*sink)(LogLevel, const std::string&));
 
 void log(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The text with its control characters escaped, as log() writes it.
+std::string escapeControls(const std::string& text);
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace engine

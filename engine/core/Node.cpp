@@ -59,6 +59,7 @@ void Node::insertChild(Node* child, int z) {
     child->orderOfArrival_ = nextOrderOfArrival();
     children_.push_back(child);
     childrenSorted_ = false;
+    subtreeRectChanged();
     if (running_) {
         child->onEnter();
     }
@@ -137,6 +138,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     // its onExit or cleanup may run code that touches it.
     child->retain();
     children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+    subtreeRectChanged();
     if (child->running_) {
         child->onExit();
     }
@@ -167,22 +169,26 @@ void Node::setPosition(Vec2 p) {
         return;
     }
     position_ = p;
+    placementChanged();
     markDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
     anchorPoint_ = anchor;
+    placementChanged();
     markDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorForPosition_ = ignore;
+    placementChanged();
     markDirty();
 }
 
 void Node::setScaleX(float s) {
     if (scaleX_ != s) {
         scaleX_ = s;
+        placementChanged();
         markDirty();
     }
 }
@@ -190,6 +196,7 @@ void Node::setScaleX(float s) {
 void Node::setScaleY(float s) {
     if (scaleY_ != s) {
         scaleY_ = s;
+        placementChanged();
         markDirty();
     }
 }
@@ -197,6 +204,7 @@ void Node::setScaleY(float s) {
 void Node::setRotation(float degrees) {
     if (rotation_ != degrees) {
         rotation_ = degrees;
+        placementChanged();
         markDirty();
     }
 }
@@ -204,12 +212,15 @@ void Node::setRotation(float degrees) {
 void Node::setVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
+        placementChanged();
         markDirty();
     }
 }
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
+    placementChanged();
+    subtreeRectChanged();
     markDirty();
 }
 
@@ -396,11 +407,46 @@ void Node::unscheduleAllCallbacks() {
 
 // ---- drawing ----
 
+void Node::subtreeRectChanged() const {
+    for (const Node* n = this; n && n->subtreeRectValid_; n = n->parent_) {
+        n->subtreeRectValid_ = false;
+    }
+}
+
+void Node::placementChanged() const {
+    if (parent_) parent_->subtreeRectChanged();
+}
+
+namespace {
+bool isEmpty(const Rect& r) { return !(r.size.width > 0) || !(r.size.height > 0); }
+}  // namespace
+
+const Rect& Node::getSubtreeRect() const {
+    if (subtreeRectValid_) return subtreeRect_;
+    Rect box = getDrawnRect();
+    bool empty = isEmpty(box);
+    for (const Node* child : children_) {
+        if (!child->visible_) continue;   // draws nothing; setVisible says when that changes
+        const Rect& own = child->getSubtreeRect();
+        if (isEmpty(own)) continue;
+        const Rect placed = child->getNodeToParentTransform().applyToRect(own);
+        box = empty ? placed : box.unionWithRect(placed);
+        empty = false;
+    }
+    subtreeRect_ = empty ? Rect() : box;
+    subtreeRectValid_ = true;
+    return subtreeRect_;
+}
+
 void Node::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!visible_) {
         return;
     }
     AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
+    const Rect& bounds = getSubtreeRect();
+    if (isEmpty(bounds) || !toWorld.applyToRect(bounds).intersectsRect(canvas.getVisibleRect())) {
+        return;
+    }
     sortChildrenIfNeeded();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {

@@ -173,7 +173,19 @@ public:
     // draws with getDisplayedOpacity() and getDisplayedColor().
     virtual void draw(Canvas& canvas, const AffineTransform& toWorld) {}
     // Draws this node and its subtree in z-order (negative z below the node).
+    // A subtree whose bounds (getSubtreeRect) lie wholly outside the canvas's
+    // visible rectangle (the frame, narrowed by clips) is skipped unvisited,
+    // so a long list off screen or outside its scroll view costs nothing.
     virtual void visit(Canvas& canvas, const AffineTransform& parentToWorld);
+    // The rectangle, in node space, that this node's own draw() may cover:
+    // its content rectangle. A subclass that draws elsewhere overrides it and
+    // calls subtreeRectChanged() when it changes.
+    virtual Rect getDrawnRect() const { return Rect(Vec2(), contentSize_); }
+    // The box around what this node and its visible descendants draw, in
+    // node space; empty (zero size) when they draw nothing. Kept until
+    // something under the node moves, resizes, shows or hides, or is added
+    // or removed.
+    const Rect& getSubtreeRect() const;
     // Tells the Director that the picture changed and a frame is needed.
     void markDirty() const;
 
@@ -182,6 +194,11 @@ public:
 
 protected:
     void sortChildrenIfNeeded() const;
+    // This node's drawn rectangle or subtree changed: its cached bounds and
+    // those of its ancestors are computed again when next needed.
+    void subtreeRectChanged() const;
+    // The node moved, turned or was resized in its parent's space.
+    void placementChanged() const;
 
     void scheduleKeyed(std::function<void(float)> callback, const std::string& key, float interval,
                        unsigned repeat, float delay);
@@ -218,6 +235,10 @@ protected:
     bool cascadeOpacity_ = true;
     bool cascadeColor_ = true;
     bool running_ = false;
+    // getSubtreeRect's cache. Invariant: a node whose cache is stale has
+    // stale ancestors, so marking stops at the first stale one.
+    mutable Rect subtreeRect_;
+    mutable bool subtreeRectValid_ = false;
 };
 
 }  // namespace engine

@@ -96,6 +96,7 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     }
     container_->stopActionByTag(kScrollActionTag);
     container_->setPosition(offset);
+    if (onScroll_) onScroll_();
 }
 
 void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
@@ -104,6 +105,7 @@ void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
     Action* move = MoveTo::create(seconds, offset);
     move->setTag(kScrollActionTag);
     container_->runAction(move);
+    if (onScroll_) onScroll_();
 }
 
 // ---- touch ----
@@ -172,15 +174,16 @@ void ScrollView::onTouchMoved(Vec2 location) {
     next.x = std::clamp(next.x, std::min(far.x, 0.0f), std::max(far.x, 0.0f));
     next.y = std::clamp(next.y, std::min(far.y, 0.0f), std::max(far.y, 0.0f));
     container_->setPosition(next);
+    if (onScroll_) onScroll_();
 }
 
 // ---- drawing ----
 
 void ScrollView::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    canvas.pushClip((parentToWorld * getNodeToParentTransform()).applyToRect(Rect(Vec2(), viewSize_)));
+    canvas.clipTo((parentToWorld * getNodeToParentTransform()).applyToRect(Rect(Vec2(), viewSize_)));
     Layer::visit(canvas, parentToWorld);
-    canvas.popClip();
+    canvas.endClip();
 }
 
 }  // namespace engine

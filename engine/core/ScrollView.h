@@ -14,6 +14,8 @@
 // setContentOffset never clamps: callers choose any offset, even one that
 // leaves part of the view empty.
 
+#include <functional>
+
 #include "engine/core/Layer.h"
 
 namespace engine {
@@ -54,6 +56,11 @@ public:
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const { return {}; }
 
+    // Called after a drag moved the container or setContentOffset moved it
+    // (or started moving it): a list that builds only the rows near the
+    // view makes the ones that came near here.
+    void setOnScroll(std::function<void()> callback) { onScroll_ = std::move(callback); }
+
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
     bool isDragging() const { return dragging_; }
@@ -83,6 +90,7 @@ private:
     bool dragging_ = false;
     Vec2 lastTouch_;
     EventListenerTouchOneByOne* touchListener_ = nullptr;   // retained
+    std::function<void()> onScroll_;
 };
 
 }  // namespace engine

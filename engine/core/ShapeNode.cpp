@@ -15,6 +15,7 @@ Rect ShapeNode::between(Vec2 a, Vec2 b) {
 void ShapeNode::add(const Shape& shape) {
     shapes_.push_back(shape);
     trianglesStale_ = true;
+    subtreeRectChanged();
     markDirty();
 }
 
@@ -30,10 +31,24 @@ void ShapeNode::drawDot(Vec2 centre, float radius, const Color4F& color) {
     add({Kind::Dot, Rect(centre, Size()), radius > 0 ? radius : 0, 0, color.toColor4B()});
 }
 
+Rect ShapeNode::getDrawnRect() const {
+    Rect box;
+    bool first = true;
+    for (const Shape& s : shapes_) {
+        const Rect r = s.kind == Kind::Dot ? Rect(s.rect.origin.x - s.radius, s.rect.origin.y - s.radius,
+                                                  2 * s.radius, 2 * s.radius)
+                                           : s.rect;
+        box = first ? r : box.unionWithRect(r);
+        first = false;
+    }
+    return box;
+}
+
 void ShapeNode::clear() {
     if (shapes_.empty()) return;
     shapes_.clear();
     trianglesStale_ = true;
+    subtreeRectChanged();
     markDirty();
 }
 

@@ -60,6 +60,8 @@ public:
     const std::vector<Shape>& getShapes() const { return shapes_; }
 
     void draw(Canvas& canvas, const AffineTransform& toWorld) override;
+    // The box around every shape.
+    Rect getDrawnRect() const override;
 
     ShapeNode() = default;
     ~ShapeNode() override;

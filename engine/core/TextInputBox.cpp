@@ -222,9 +222,9 @@ void TextInputBox::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     // Text longer than the box is cut at the box's edges.
     const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
-    canvas.pushClip(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
+    canvas.clipTo(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
     Node::visit(canvas, parentToWorld);
-    canvas.popClip();
+    canvas.endClip();
 }
 
 }  // namespace engine

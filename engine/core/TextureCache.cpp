@@ -37,8 +37,9 @@ bool TextureCache::withinImageLimits(int width, int height) {
 
 bool TextureCache::checkImageSize(const std::string& path, std::string* reason) {
     Image header;
-    if (!ImageHeaderDecoder().decode(path, header)) {
-        if (reason) *reason = "not a whole PNG or JPEG file";
+    std::string why;
+    if (!ImageHeaderDecoder::readHeader(path, header, &why)) {
+        if (reason) *reason = "it " + why;
         return false;
     }
     if (!withinImageLimits(header.width, header.height)) {
@@ -171,11 +172,13 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
     Director* director = Director::getInstance();
     std::string key = keyFor(fileName);
     if (auto it = textures_.find(key); it != textures_.end()) {
+        // Held until the answer has run, or has been dropped unrun when the
+        // engine stops first.
         Texture2D* texture = it->second;
         texture->retain();
-        director->postToUiThread([texture, done] {
-            if (done) done(texture);
-            texture->release();
+        std::shared_ptr<Texture2D> hold(texture, [](Texture2D* t) { t->release(); });
+        director->postToUiThread([hold = std::move(hold), done] {
+            if (done) done(hold.get());
         });
         return;
     }

@@ -51,9 +51,11 @@ public:
     TextureCache();
     ~TextureCache();
 
-    // True when the file's header gives a size within the limits above;
-    // otherwise false, with the reason in `reason` when given. Anything that
-    // decodes outside files itself asks this first.
+    // True when the file is a whole PNG or JPEG (ImageHeaderDecoder's
+    // structure check: no file cut short, no JPEG of too many scans) whose
+    // header gives a size within the limits above; otherwise false, with the
+    // reason in `reason` when given. Anything that decodes outside files
+    // itself asks this first.
     static bool checkImageSize(const std::string& path, std::string* reason = nullptr);
     // Whether an image of this size is within kMaxImageSide and kMaxImagePixels.
     static bool withinImageLimits(int width, int height);

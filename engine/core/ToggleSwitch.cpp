@@ -181,7 +181,7 @@ void ToggleSwitch::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     const AffineTransform toWorld = parentToWorld * getNodeToParentTransform();
     const std::vector<Node*>& children = getChildren();
     const bool composed = composeTrack();
-    canvas.pushClip(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
+    canvas.clipTo(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
     if (composed) {
         const Color3B c = getDisplayedColor();
         canvas.drawTexturedRect(track_, Rect(Vec2(), contentSize_), Rect(0, 0, 1, 1),
@@ -192,7 +192,7 @@ void ToggleSwitch::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
         const bool image = child == onSprite_ || child == offSprite_;
         if (isTrackPart(child) && !(composed && image)) child->visit(canvas, toWorld);
     }
-    canvas.popClip();
+    canvas.endClip();
     for (Node* child : children) {
         if (!isTrackPart(child)) child->visit(canvas, toWorld);
     }

@@ -199,6 +199,11 @@ void GlesCanvas::flush() {
     batch_.clear();
 }
 
+bool GlesCanvas::holdsCurrentContext() const {
+    return program_.isValid() && vertexBuffer_ != 0 && glIsProgram(program_.name()) == GL_TRUE &&
+           glIsBuffer(vertexBuffer_) == GL_TRUE;
+}
+
 void GlesCanvas::contextLost() {
     batch_.clear();
     clips_.clear();

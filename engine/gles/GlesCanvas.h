@@ -76,6 +76,10 @@ public:
 
     // The context this canvas drew into is gone and a new one is current.
     void contextLost();
+    // Whether the current context still holds this canvas's program and
+    // vertex buffer: true when the host made a new surface around the same
+    // context, whose GPU objects then stay in use (nothing is made again).
+    bool holdsCurrentContext() const;
     // Frees every GPU copy of a texture; they upload again on their next draw.
     void releaseTextures() { textures_.releaseAll(); }
 

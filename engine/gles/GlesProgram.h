@@ -31,6 +31,7 @@ public:
     // The context that held the program is gone: forget it without GL calls.
     void abandon() { program_ = 0; }
     bool isValid() const { return program_ != 0; }
+    GLuint name() const { return program_; }
 
     // Makes the program current, mapping (0, 0)..designSize onto the viewport.
     void use(Size designSize) const;

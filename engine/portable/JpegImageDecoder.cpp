@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ struct JpegErrors {
 struct JpegRead {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    jpeg_progress_mgr progress;
     bool created = false;
     Image* out = nullptr;
     const std::string* name = nullptr;
@@ -49,6 +51,18 @@ void onMessage(j_common_ptr info, int level) {
     }
 }
 
+// Every scan of a progressive file goes over the whole picture again: a
+// file of thousands of tiny scans would take minutes. libjpeg only warns of
+// them, so the scans are counted as it reads them (the same limit as the
+// structure check that runs before any decoder).
+void onProgress(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (info->input_scan_number > ImageHeaderDecoder::kMaxJpegScans) {
+        LUMO_LOGW("JpegImageDecoder: more than %d scans, refused", ImageHeaderDecoder::kMaxJpegScans);
+        std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+    }
+}
+
 uint8_t cmykChannel(unsigned c, unsigned k, bool inverted) {
     return static_cast<uint8_t>(inverted ? c * k / 255 : (255 - c) * (255 - k) / 255);
 }
@@ -57,6 +71,8 @@ bool readJpeg(JpegRead& r, std::FILE* file) {
     if (setjmp(r.errors.jump)) return false;
     jpeg_create_decompress(&r.info);
     r.created = true;
+    r.progress.progress_monitor = onProgress;
+    r.info.progress = &r.progress;
     jpeg_stdio_src(&r.info, file);
     if (jpeg_read_header(&r.info, TRUE) != JPEG_HEADER_OK) return false;
     const JDIMENSION width = r.info.image_width, height = r.info.image_height;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -15,6 +16,15 @@ SdlImageDecoder::SdlImageDecoder() {
 }
 
 bool SdlImageDecoder::decode(const std::string& path, Image& out) {
+    // SDL_image shows a JPEG cut short with its missing rows grey, and
+    // decodes one of thousands of scans for minutes: the structure check
+    // refuses both first.
+    Image header;
+    std::string reason;
+    if (!ImageHeaderDecoder::readHeader(path, header, &reason)) {
+        LUMO_LOGW("SdlImageDecoder: %s refused: it %s", path.c_str(), reason.c_str());
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         LUMO_LOGW("SdlImageDecoder: cannot decode %s: %s", path.c_str(), IMG_GetError());

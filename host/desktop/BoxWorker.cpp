@@ -22,6 +22,14 @@ void BoxWorker::post(std::function<void()> job) {
     wake_.notify_one();
 }
 
+void BoxWorker::postFirst(std::function<void()> job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_front(std::move(job));
+    }
+    wake_.notify_one();
+}
+
 void BoxWorker::waitForIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });

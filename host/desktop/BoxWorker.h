@@ -22,6 +22,9 @@ public:
     BoxWorker& operator=(const BoxWorker&) = delete;
 
     void post(std::function<void()> job);
+    // Ahead of every job still waiting (after the one under way): what a
+    // viewer waits for, before what may come later.
+    void postFirst(std::function<void()> job);
     // Blocks until every job queued so far has finished.
     void waitForIdle();
 

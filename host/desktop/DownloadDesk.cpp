@@ -6,6 +6,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextureCache.h"
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/PasswordDigest.h"
@@ -30,7 +31,10 @@ std::string lower(std::string text) {
 
 }  // namespace
 
-DownloadDesk::DownloadDesk(BoxContext& box) : box_(box) {}
+DownloadDesk::DownloadDesk(BoxContext& box) : box_(box) {
+    // What downloads of a box that was killed mid-way left behind.
+    engine::FileUtils::getInstance()->removeStaleTemporariesIn(downloadsDir());
+}
 
 std::string DownloadDesk::downloadsDir() const { return box_.dataDir + "/downloads"; }
 
@@ -176,19 +180,30 @@ void DownloadDesk::downloadImage(const std::string& url, int tag, const std::str
         return;
     }
     engine::FileUtils::getInstance()->createDirectory(savePath);
+    engine::FileUtils::getInstance()->removeStaleTemporariesIn(savePath);
     const std::string path = savePath + "/" + fileName;
     FetchOptions options;
     options.maxBytes = imageLimits_.maxBytes;
     options.totalTimeoutMs = imageLimits_.timeoutMs;
+    // The launcher's own limits, from the header, before anything is
+    // decoded: a picture it would refuse is refused here unread.
     options.accept = [](const std::string& partial, std::string& error) {
+        if (!engine::TextureCache::checkImageSize(partial, &error)) return false;
         engine::Image image;
         return PictureFile::decode(partial, image, error);
     };
-    box_.worker.post([url, path, options, send] {
+    auto fetch = [url, path, options, send] {
         FetchResult r = UrlFetcher::fetchToFile(url, path, options);
         if (!r.ok) LUMO_LOGW("box: image %s: %s", url.c_str(), r.error.c_str());
         send(r.ok);
-    });
+    };
+    // The full-size picture the viewer waits for (behind the loading
+    // overlay) goes ahead of the thumbnails still queued.
+    if (service == kFullSizeImageService) {
+        box_.worker.postFirst(std::move(fetch));
+    } else {
+        box_.worker.post(std::move(fetch));
+    }
 }
 
 bool DownloadDesk::isPlainFileName(const std::string& name) {
@@ -200,6 +215,8 @@ bool DownloadDesk::isPlainFileName(const std::string& name) {
 
 void DownloadDesk::blurImage(const std::string& src, const std::string& dst) {
     box_.worker.post([this, src, dst] {
+        // What a blur of a box killed mid-write left beside this one.
+        if (!dst.empty()) engine::FileUtils::getInstance()->removeStaleTemporaries(dst);
         std::string error;
         bool ok = !src.empty() && !dst.empty() && GaussianBlur::blurFile(src, dst, GaussianBlur::kDefaultSigma, error);
         if (!ok) LUMO_LOGW("box: blur of %s failed: %s", src.c_str(), error.c_str());

@@ -26,6 +26,9 @@ public:
     static constexpr int kApkDone = 1, kApkFailed = -1;
     static constexpr int kUpdateProgress = 1, kUpdateDone = 2, kUpdateFailed = 3;
     static constexpr int kImageStored = 1, kImageFailed = 0;
+    // The launcher's service name for a full-size wallpaper (its previews):
+    // fetched ahead of the thumbnails waiting.
+    static constexpr const char* kFullSizeImageService = "zar.iveruz.lumo.service.wallpaper.hot.big.image";
 
     // What one wallpaper image download may take: a full-HD JPEG is well
     // under 1 MB.

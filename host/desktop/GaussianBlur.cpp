@@ -59,10 +59,6 @@ bool endsWithPng(const std::string& path) {
     return ext == ".png";
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 }  // namespace
 
@@ -113,27 +109,10 @@ bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, doub
     std::vector<uint8_t>& pixels = image.rgba;
     blurRgba(pixels, w, h, sigma);
 
-    Surface out(SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!out) {
-        error = std::string("cannot make the blurred image: ") + SDL_GetError();
-        return false;
-    }
     // Written beside the destination (the file a link names, never the
-    // link) and renamed, so a reader never sees half a file.
-    std::string target;
-    if (!engine::FileUtils::writeTargetFor(dst, target)) {
-        error = "cannot write " + dst + ": not a file that can be replaced";
-        return false;
-    }
-    const std::string partial = target + ".part";
-    int rc = endsWithPng(dst) ? IMG_SavePNG(out.get(), partial.c_str())
-                              : IMG_SaveJPG(out.get(), partial.c_str(), 90);
-    if (rc != 0 || std::rename(partial.c_str(), target.c_str()) != 0) {
-        error = "cannot write " + dst + ": " + IMG_GetError();
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    // link) and renamed once complete, so a reader never sees half a file.
+    return PictureFile::save(image, dst, endsWithPng(dst) ? PictureFile::Format::Png : PictureFile::Format::Jpeg, 90,
+                             error);
 }
 
 }  // namespace desktop

@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/ImageHeaderDecoder.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <istream>
 #include <memory>
+
+#include "engine/core/TemporaryFile.h"
 
 namespace desktop {
 namespace {
@@ -163,6 +167,14 @@ bool PictureFile::decode(const std::string& path, engine::Image& image, std::str
         error = path + " is too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
         return false;
     }
+    // The engine's structure check: a file cut short, or a JPEG of too many
+    // scans (minutes of decoding), is refused before SDL_image sees it.
+    engine::Image whole;
+    std::string reason;
+    if (!engine::ImageHeaderDecoder::readHeader(path, whole, &reason)) {
+        error = path + " " + reason;
+        return false;
+    }
     Surface loaded(IMG_Load(path.c_str()));
     if (!loaded) {
         error = "cannot decode " + path + ": " + IMG_GetError();
@@ -197,6 +209,11 @@ void PictureFile::flatten(engine::Image& image) {
 }
 
 bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error) {
+    return save(image, path, Format::Jpeg, quality, error);
+}
+
+bool PictureFile::save(const engine::Image& image, const std::string& path, Format format, int quality,
+                       std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
         error = "no pixels to write to " + path;
@@ -208,10 +225,21 @@ bool PictureFile::saveJpeg(const engine::Image& image, const std::string& path, 
         error = std::string("cannot make a picture to write: ") + SDL_GetError();
         return false;
     }
-    const std::string partial = path + ".part";
-    if (IMG_SaveJPG(surface.get(), partial.c_str(), quality) != 0 || std::rename(partial.c_str(), path.c_str()) != 0) {
+    engine::TemporaryFile out(path);
+    SDL_RWops* rw = out.stream() ? SDL_RWFromFP(out.stream(), SDL_FALSE) : nullptr;
+    if (!rw) {
+        error = out.isOpen() ? "cannot write " + out.path() : out.error();
+        return false;
+    }
+    // The stream stays open (SDL_FALSE) for the commit, which checks its close.
+    const int rc = format == Format::Png ? IMG_SavePNG_RW(surface.get(), rw, 1)
+                                         : IMG_SaveJPG_RW(surface.get(), rw, 1, quality);
+    if (rc != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();
-        std::remove(partial.c_str());
+        return false;
+    }
+    if (!out.commit()) {
+        error = out.error();
         return false;
     }
     return true;

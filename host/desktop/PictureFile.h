@@ -36,13 +36,19 @@ public:
     // them as they are.
     static void orient(engine::Image& image, int orientation);
     // RGBA pixels, rows top to bottom. False with a reason in `error` for a
-    // file that is not a JPEG or PNG, is too large, or does not decode.
+    // file that is not a JPEG or PNG, is too large, fails the engine's
+    // structure check (ImageHeaderDecoder: cut short, too many scans) or
+    // does not decode.
     static bool decode(const std::string& path, engine::Image& image, std::string& error);
     // Lays the picture over black and makes it opaque, as a JPEG (and a
     // wallpaper) is: what transparent pixels happen to hold does not show.
     static void flatten(engine::Image& image);
-    // Writes a JPEG beside `path` and renames it into place, so a reader
-    // never sees half a file. False with a reason in `error`.
+    // Writes a picture beside `path` (an exclusive temporary, engine::
+    // TemporaryFile) and renames it into place once its close succeeded, so a
+    // reader never sees half a file. False with a reason in `error`.
+    enum class Format { Jpeg, Png };
+    static bool save(const engine::Image& image, const std::string& path, Format format, int quality,
+                     std::string& error);
     static bool saveJpeg(const engine::Image& image, const std::string& path, int quality, std::string& error);
 };
 

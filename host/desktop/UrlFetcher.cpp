@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/FileUtils.h"
+#include "engine/core/TemporaryFile.h"
 
 namespace desktop {
 namespace {
@@ -71,17 +72,13 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
         return result;
     }
     initCurlOnce();
-    // Beside the file a link names, so the link itself stays.
-    std::string target;
-    if (!engine::FileUtils::writeTargetFor(path, target)) {
-        result.error = "cannot write " + path + ": not a file that can be replaced";
-        return result;
-    }
-    const std::string partial = target + ".part";
+    // Beside the file a link names (the link itself stays), created
+    // exclusively: nothing placed at the temporary's name is written through.
+    engine::TemporaryFile out(path);
     Transfer t;
-    t.file = std::fopen(partial.c_str(), "wb");
+    t.file = out.stream();
     if (!t.file) {
-        result.error = "cannot create " + partial;
+        result.error = out.isOpen() ? "cannot write " + out.path() : out.error();
         return result;
     }
     t.maxBytes = options.maxBytes;
@@ -109,21 +106,19 @@ FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& p
     CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
 
-    bool closed = std::fclose(t.file) == 0;
-    if (code != CURLE_OK || !closed) {
+    // The whole body is in the file before it is checked and renamed.
+    const bool flushed = std::fflush(t.file) == 0;
+    if (code != CURLE_OK || !flushed) {
         result.error = t.tooLarge ? "larger than the size limit"
-                       : !closed  ? "cannot write " + partial
+                       : !flushed ? "cannot write " + out.path()
                                   : curl_easy_strerror(code);
-        std::remove(partial.c_str());
         return result;
     }
-    if (options.accept && !options.accept(partial, result.error)) {
-        std::remove(partial.c_str());
+    if (options.accept && !options.accept(out.path(), result.error)) {
         return result;
     }
-    if (std::rename(partial.c_str(), target.c_str()) != 0) {
-        result.error = "cannot move the download to " + path;
-        std::remove(partial.c_str());
+    if (!out.commit()) {
+        result.error = "cannot move the download to " + path + ": " + out.error();
         return result;
     }
     result.ok = true;

@@ -14,6 +14,7 @@
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/CoverScaler.h"
 #include "host/desktop/GaussianBlur.h"
+#include "host/desktop/GuardedHttpServer.h"
 #include "host/desktop/PictureFile.h"
 
 namespace desktop {
@@ -40,17 +41,16 @@ WallpaperService::WallpaperService(const std::string& folder, const std::string&
       cacheDir_(cacheDir),
       listing_(makeListing(WallpaperFolder::read(folder))),
       maker_(&GaussianBlur::releaseThreadState),
-      server_(std::make_unique<httplib::Server>()) {
+      server_(std::make_unique<GuardedHttpServer>()) {
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
     if (ec) throw BoxFileError(cacheDir_ + ": cannot create the wallpaper cache (" + ec.message() + ")");
     pruneCache();
 
-    // A few threads are plenty for one launcher; short keep-alive and read
-    // timeouts let stop() end idle connections quickly.
-    server_->new_task_queue = [] { return new httplib::ThreadPool(4); };
-    server_->set_keep_alive_timeout(1);
+    // Slow and greedy clients are held to deadlines (GuardedHttpServer);
+    // short timeouts let stop() end connections quickly.
     server_->set_read_timeout(2, 0);
+    server_->set_write_timeout(5, 0);
     // The library's default, SO_REUSEPORT, would let the remembered port be
     // bound beside another server that holds it, each getting some of the
     // connections. SO_REUSEADDR alone only takes a port that is free.

@@ -24,6 +24,10 @@
 // replaced or removed while the box runs show the next time the store opens
 // (a hits list that has become unreadable keeps the previous list).
 //
+// Any local program can reach it: a slow or greedy client is held to the
+// deadlines and the per-client connection limit of GuardedHttpServer, so the
+// launcher always gets its answer.
+//
 // The destructor stops the server and joins all of its threads.
 
 #include <atomic>
@@ -37,11 +41,9 @@
 #include "host/desktop/BoxWorker.h"
 #include "host/desktop/WallpaperFolder.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace desktop {
+
+class GuardedHttpServer;
 
 class WallpaperService {
 public:
@@ -99,7 +101,7 @@ private:
     std::atomic<int> made_{0};
     int port_ = 0;
     BoxWorker maker_;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<GuardedHttpServer> server_;
     std::atomic<bool> listenerEnded_{false};
     std::thread listener_;
 };

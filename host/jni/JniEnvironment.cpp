@@ -13,11 +13,14 @@ std::atomic<JavaVM*> cachedVm{nullptr};
 jclass cachedHostClass = nullptr;
 jmethodID cachedRequest = nullptr;
 
-// Detaches a thread that currentEnv() attached, when the thread ends.
+// Detaches a thread that currentEnv() attached, when the thread ends. A
+// thread still attached when the VM is destroyed (a worker joined at exit)
+// finds it gone: GetEnv then fails and nothing is detached.
 struct ThreadAttachment {
     JavaVM* vm = nullptr;
     ~ThreadAttachment() {
-        if (vm) {
+        void* env = nullptr;
+        if (vm && vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK) {
             vm->DetachCurrentThread();
         }
     }
@@ -68,8 +71,12 @@ JNIEnv* JniEnvironment::currentEnv() {
     if (status != JNI_EDETACHED) {
         return nullptr;
     }
+    // As a daemon: the library's workers live as long as the process, and a
+    // VM waits for every non-daemon thread before it ends (a Java host whose
+    // main returns would never exit).
     JNIEnv* attached = nullptr;
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK) {
+    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("lumo-native"), nullptr};
+    if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void**>(&attached), &args) != JNI_OK) {
         return nullptr;
     }
     attachment.vm = vm;

@@ -16,9 +16,9 @@ public:
     static bool attachVm(JavaVM* vm, JNIEnv* env);
     static void detachVm(JNIEnv* env);
 
-    // The calling thread's environment, attaching the thread to the VM if it
-    // is not yet (it is then detached when the thread ends); nullptr with no
-    // VM or when attaching fails.
+    // The calling thread's environment, attaching the thread to the VM as a
+    // daemon if it is not yet (it is then detached when the thread ends);
+    // nullptr with no VM or when attaching fails.
     static JNIEnv* currentEnv();
 
     static jclass hostClass();          // global reference, or nullptr

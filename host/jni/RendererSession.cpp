@@ -1,10 +1,13 @@
 #include "RendererSession.h"
 
+#include <EGL/egl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "Data/PlatformInterface.h"
+#include "GlThread.h"
 #include "JniRenderServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -37,15 +40,21 @@ double RendererSession::now() const {
 }
 
 void RendererSession::init(int width, int height, const std::string& resourceDir) {
+    const void* context = eglGetCurrentContext();
     if (!application_) {
         canvas_ = std::make_unique<engine::GlesCanvas>();
         applySize(width, height);
         start(resourceDir);
+    } else if (context && context == context_ && canvas_->holdsCurrentContext()) {
+        // A new surface around the same context: its textures and program
+        // are alive and stay in use (forgetting them would leak them all).
+        applySize(width, height);
     } else {
         // The old context and everything in it are gone.
         canvas_->contextLost();
         applySize(width, height);
     }
+    context_ = context;
     engine::Director::getInstance()->setNeedsRedraw();
     lastTick_ = now();
     plannedWaitMs_ = 0;
@@ -177,7 +186,9 @@ void RendererSession::shutdown() {
     PlatformInterface::destroyInstance();
     application_.reset();
     canvas_.reset();
+    context_ = nullptr;
     engine::StoredSettings::getInstance()->close();
     framesDrawn_ = 0;
     paused_ = false;
+    GlThread::release();
 }

@@ -7,7 +7,9 @@
 //                          stored settings in the host's files directory,
 //                          start hook, home scene); later calls: a new
 //                          context replaced a lost one, so the GPU state is
-//                          made again and the running launcher drawn anew
+//                          made again and the running launcher drawn anew,
+//                          or (a new surface around the kept context) the
+//                          GPU state stays and the launcher is drawn anew
 //   resize(w, h)           the surface changed size
 //   render()               steps the engine by the real time since the last
 //                          call and draws only when the picture may have
@@ -64,10 +66,12 @@ public:
 
     bool isStarted() const { return application_ != nullptr; }
     bool isPaused() const { return paused_; }
+    // The canvas (counters for tests and benchmarks), or nullptr.
+    const engine::GlesCanvas* canvas() const { return canvas_.get(); }
     // Frames drawn since the launcher started.
     unsigned framesDrawn() const { return framesDrawn_; }
     // Ends the launcher and frees its GPU state (with the context current),
-    // so a later init() starts a new one.
+    // so a later init() starts a new one; the GL thread is forgotten.
     void shutdown();
 
     // ---- the decisions, for tests ----
@@ -89,6 +93,7 @@ private:
     std::unique_ptr<engine::GlesCanvas> canvas_;
     std::unique_ptr<engine::Touch> touch_;
     std::function<void()> wakeUp_;
+    const void* context_ = nullptr;   // the EGL context of the last init
     int width_ = 0;
     int height_ = 0;
     double lastTick_ = 0;

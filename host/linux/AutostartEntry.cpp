@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -61,21 +62,12 @@ bool AutostartEntry::set(bool on) const {
         return !ec;
     }
     fs::create_directories(fs::path(file).parent_path(), ec);
-    const std::string partial = file + ".part";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << text();
-        out.flush();
-        if (!out) {
-            LUMO_LOGW("system host: cannot write %s", partial.c_str());
-            fs::remove(partial, ec);
-            return false;
-        }
-    }
-    fs::rename(partial, file, ec);
-    if (ec) {
-        LUMO_LOGW("system host: cannot write %s: %s", file.c_str(), ec.message().c_str());
-        fs::remove(partial, ec);
+    // An exclusive temporary beside the file, renamed over it once complete:
+    // nothing placed at the temporary's name is written through.
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeStaleTemporaries(file);
+    if (!files->writeStringToFile(text(), file)) {
+        LUMO_LOGW("system host: cannot write %s", file.c_str());
         return false;
     }
     return true;

@@ -96,4 +96,15 @@ TEST(LauncherOptionsTest, TheDemoGetsAFreshDataDirectoryEachRun) {
     std::filesystem::remove_all(second->dataDir);
 }
 
+TEST(LauncherOptionsTest, ARelativeDataDirectoryIsMadeAbsolute) {
+    // The host stores paths inside it (the blurred wallpaper's): they must
+    // name the same files from any working folder.
+    int code = -1;
+    auto options = parse({"--data-dir", "some/data/"}, &code);
+    ASSERT_TRUE(options);
+    options->fillDefaults(false);
+    EXPECT_EQ(options->dataDir, (std::filesystem::current_path() / "some/data").string());
+    EXPECT_EQ(options->shotsDir, options->dataDir + "/shots");
+}
+
 }  // namespace

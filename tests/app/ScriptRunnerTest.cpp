@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,8 +145,10 @@ TEST_F(ScriptRunnerTest, DumpWritesTheRunningSceneIntoANewFolder) {
     root->setName("homeLayer");
     scene->addChild(root);
     engine::Director::getInstance()->runWithScene(scene);
-    const std::string folder = testing::TempDir() + "/script-runner-dump";
-    std::filesystem::remove_all(folder);
+    // A folder of this run's own: runs side by side must not share it.
+    char pattern[] = "/tmp/lumo-script-dump-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/new-folder";
 
     run("dump " + folder + "/tree.json\n");
 
@@ -153,7 +156,7 @@ TEST_F(ScriptRunnerTest, DumpWritesTheRunningSceneIntoANewFolder) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("\"homeLayer\""), std::string::npos) << text.str();
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

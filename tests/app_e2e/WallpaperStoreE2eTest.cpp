@@ -15,6 +15,7 @@
 #include "LauncherRun.h"
 #include "TreeQuery.h"
 #include "support/HttpTestServer.h"
+#include "support/JpegBomb.h"
 
 namespace e2e {
 namespace {
@@ -25,6 +26,10 @@ const std::string kOpenStore =
     "wait 4\nkey back\n"
     "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey down\nwait 0.6\n"
     "key ok\nwait 1\nkey right\nwait 0.5\nkey ok\nwait 2\n";
+
+// The same, looking at the store half a second after OK: a toast (shown
+// for two seconds) is still up.
+const std::string kOpenStoreNow = kOpenStore.substr(0, kOpenStore.rfind("wait 2\n")) + "wait 0.5\n";
 
 constexpr const char* kDefaultThumbnail = "wallpaper_store_icon_default_small.jpg";
 
@@ -171,21 +176,153 @@ TEST_F(WallpaperStoreE2eTest, AnOutsideServiceNamedInTheBoxFileIsListedAndItsPic
     ASSERT_NE(findFirst(preview, "WallpaperPreviewLayer"), nullptr);
 }
 
-TEST_F(WallpaperStoreE2eTest, AnOutsideServiceThatIsNotThereLeavesAnEmptyStoreUntilBack) {
+TEST_F(WallpaperStoreE2eTest, AnOutsideServiceThatIsNotThereTakesTheOverlayDownWithAToast) {
     run_.writeBox([](rapidjson::Document& box) {
         box.RemoveMember("wallpapers");
         box.AddMember("wallpaperService", "http://127.0.0.1:1/hot.json", box.GetAllocator());
     });
-    const RunResult result = run_.runScript(kOpenStore + "dump " + at("store.json") + "\nkey back\nwait 0.3\ndump " +
-                                            at("back.json") + "\n");
+    const RunResult result = run_.runScript(kOpenStoreNow + "dump " + at("store.json") +
+                                            "\nkey back\nwait 0.3\ndump " + at("back.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     rapidjson::Document store = run_.readJson("store.json");
     ASSERT_NE(findFirst(store, "WallpaperLayer"), nullptr);
     EXPECT_TRUE(findAll(store, "WallItemLayer").empty());
-    EXPECT_NE(findFirst(store, "LoadingLayer"), nullptr);
+    EXPECT_EQ(findFirst(store, "LoadingLayer"), nullptr);
+    const Node* toast = findFirst(store, "ToastLayer");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(joinedText(*toast), "壁纸列表加载失败，请稍后再试");
     rapidjson::Document back = run_.readJson("back.json");
-    EXPECT_EQ(findFirst(back, "LoadingLayer"), nullptr);
-    EXPECT_NE(findFirst(back, "WallpaperLayer"), nullptr) << "the first Back only removes the overlay";
+    EXPECT_EQ(findFirst(back, "WallpaperLayer"), nullptr) << "Back leaves the store";
+    EXPECT_NE(findFirst(back, "SettingLayer"), nullptr);
+}
+
+// A wallpaper service of the test's own on 127.0.0.1, named in the box file.
+class OwnServiceE2eTest : public WallpaperStoreE2eTest {
+protected:
+    // One list entry whose pictures are served at /<id>_thumb.jpg and
+    // /<id>_1080.jpg (add them with service_.serve).
+    std::string entry(const std::string& id, const std::string& title, int hits) const {
+        return R"({"title":")" + title + R"(","hits":)" + std::to_string(hits) + R"(,"thumb":")" +
+               service_.url("/" + id + "_thumb.jpg") + R"(","url_720p":")" + service_.url("/" + id + "_720.jpg") +
+               R"(","url":")" + service_.url("/" + id + "_1080.jpg") + R"("})";
+    }
+    void serveList(const std::string& entries) {
+        service_.serve("/hot.json", R"({"success":true,"data":{"list":[)" + entries + "]}}", "application/json");
+        const std::string address = service_.url("/hot.json");
+        run_.writeBox([&](rapidjson::Document& box) {
+            box.RemoveMember("wallpapers");
+            box.AddMember("wallpaperService", rapidjson::Value(address.c_str(), box.GetAllocator()),
+                          box.GetAllocator());
+            if (!iconApp_.empty()) {
+                rapidjson::Document app;
+                app.Parse(iconApp_.c_str());
+                box["apps"].PushBack(rapidjson::Value(app, box.GetAllocator()), box.GetAllocator());
+            }
+        });
+    }
+    static std::string demoPicture(const char* name) {
+        return fileBytes(std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/wallpapers/" + name + ".jpg");
+    }
+    HttpTestServer service_;
+    std::string iconApp_;   // an app added to the box, as JSON
+};
+
+TEST_F(OwnServiceE2eTest, AScanBombIsRefusedAsAnIconAThumbnailAndAWallpaper) {
+    // A 1024 x 1024 progressive JPEG of 3000 scans, 100 KB: before the scan
+    // limit each decoder took seconds over it, and showed it.
+    const std::string bomb = jpegbomb::progressive(1024, 1024, 3000);
+    run_.writeFile("bomb.png", bomb);
+    iconApp_ = R"({"pkgName":"com.example.bomb","className":"com.example.bomb.Main","label":"Bomb","iconPath":")" +
+               run_.path("bomb.png") + R"(","type":9,"verName":"1","verCode":1})";
+    service_.serve("/b_thumb.jpg", bomb, "image/jpeg");
+    service_.serve("/b_1080.jpg", bomb, "image/jpeg");
+    service_.serve("/ok_thumb.jpg", demoPicture("Coral-reef"), "image/jpeg");
+    serveList(entry("b", "Bomb", 9) + "," + entry("ok", "Fine", 8));
+    const RunResult result = run_.runScript(
+        kOpenStore + "dump " + at("store.json") + "\nkey right\nwait 0.5\nkey ok\nwait 0.5\ndump " + at("ok.json") +
+        "\nkey back\nwait 0.3\nkey back\nwait 0.5\nkey back\nwait 1\n" +
+        "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\ndump " + at("grid.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    rapidjson::Document store = run_.readJson("store.json");
+    std::vector<const Node*> tiles = findAll(store, "WallItemLayer");
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(firstSpriteImage(*tiles[1]), kDefaultThumbnail) << "the bomb's thumbnail is refused";
+    EXPECT_NE(firstSpriteImage(*tiles[2]), kDefaultThumbnail) << "a good one beside it is shown";
+    EXPECT_EQ(service_.hits("/b_thumb.jpg"), 1);
+
+    // OK on it: the box refuses the download; no preview, a toast.
+    rapidjson::Document ok = run_.readJson("ok.json");
+    EXPECT_EQ(findFirst(ok, "WallpaperPreviewLayer"), nullptr);
+    EXPECT_EQ(findFirst(ok, "LoadingLayer"), nullptr);
+    const Node* toast = findFirst(ok, "ToastLayer");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(joinedText(*toast), "壁纸加载失败");
+    EXPECT_EQ(service_.hits("/b_1080.jpg"), 1);
+
+    // The app grid: the bomb's app has the default icon.
+    rapidjson::Document grid = run_.readJson("grid.json");
+    const Node* bombTile = nullptr;
+    for (const Node* t : findAll(grid, "AppItemLayer")) {
+        if (joinedText(*t).find("Bomb") != std::string::npos) bombTile = t;
+    }
+    ASSERT_NE(bombTile, nullptr) << "the app is listed";
+    EXPECT_EQ(firstSpriteImage(*bombTile), "ic_launcher.png");
+}
+
+TEST_F(OwnServiceE2eTest, ThirtyThousandEntriesAreCutAndBackIsAtOnce) {
+    std::string entries;
+    for (int i = 0; i < 30000; ++i) {
+        if (i) entries += ",";
+        entries += entry("w" + std::to_string(i), "w" + std::to_string(i), 30000 - i);
+    }
+    serveList(entries);
+    const RunResult result =
+        run_.runScript(kOpenStore + "dump " + at("store.json") + "\nkey back\nwait 0.5\ndump " + at("back.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    rapidjson::Document store = run_.readJson("store.json");
+    std::vector<const Node*> tiles = findAll(store, "WallItemLayer");
+    EXPECT_GE(tiles.size(), 16u);
+    EXPECT_LE(tiles.size(), 4u * 9) << "tiles only for the rows on screen and a page below";
+    EXPECT_EQ(labelTexts(*tiles[1]), std::vector<std::string>{"下载量:30000"});
+    EXPECT_NE(result.output.find("the first 2000 are shown"), std::string::npos) << result.output;
+    rapidjson::Document back = run_.readJson("back.json");
+    EXPECT_EQ(findFirst(back, "WallpaperLayer"), nullptr);
+}
+
+TEST_F(OwnServiceE2eTest, A404PictureGivesAToastAndTheGridKeepsItsFocus) {
+    service_.serve("/a_thumb.jpg", demoPicture("Coral-reef"), "image/jpeg");
+    service_.fail("/a_1080.jpg", 404);
+    serveList(entry("a", "Gone", 5));
+    const RunResult result = run_.runScript(kOpenStore + "key right\nwait 0.5\nkey ok\nwait 0.5\ndump " +
+                                            at("after.json") + "\nkey left\nwait 0.5\ndump " + at("left.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    rapidjson::Document after = run_.readJson("after.json");
+    EXPECT_EQ(findFirst(after, "WallpaperPreviewLayer"), nullptr);
+    EXPECT_EQ(findFirst(after, "LoadingLayer"), nullptr);
+    ASSERT_NE(findFirst(after, "ToastLayer"), nullptr);
+    EXPECT_EQ(joinedText(*findFirst(after, "ToastLayer")), "壁纸加载失败");
+    std::vector<const Node*> tiles = findAll(after, "WallItemLayer");
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_NEAR((*tiles[1])["scaleX"].GetDouble(), 1.1, 1e-6) << "the focus stays on it";
+    // The keys still work: Left goes back to the built-in wallpaper.
+    rapidjson::Document left = run_.readJson("left.json");
+    EXPECT_NEAR((*findAll(left, "WallItemLayer")[0])["scaleX"].GetDouble(), 1.1, 1e-6);
+}
+
+TEST_F(OwnServiceE2eTest, ALoneSurrogateInATitleLeavesTheRestOfTheList) {
+    service_.serve("/a_thumb.jpg", demoPicture("Coral-reef"), "image/jpeg");
+    // As Python's json module writes a string holding half a surrogate pair.
+    std::string bad = entry("a", "x", 7);
+    bad.replace(bad.find(R"("title":"x")"), 11, R"("title":"\ud800")");
+    serveList(bad + "," + entry("b", "y", 6));
+    const RunResult result = run_.runScript(kOpenStore + "dump " + at("store.json") + "\n");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    rapidjson::Document store = run_.readJson("store.json");
+    std::vector<const Node*> tiles = findAll(store, "WallItemLayer");
+    ASSERT_EQ(tiles.size(), 3u) << "the built-in wallpaper and both entries";
+    EXPECT_EQ(labelTexts(*tiles[1]), std::vector<std::string>{"下载量:7"});
+    EXPECT_NE(firstSpriteImage(*tiles[1]), kDefaultThumbnail);
 }
 
 }  // namespace

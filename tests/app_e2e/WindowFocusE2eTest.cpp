@@ -10,6 +10,7 @@
 
 // Before Xlib, whose macros (Bool, None, Status) would break RapidJSON.
 #include "LauncherRun.h"
+#include "support/RealTime.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
@@ -31,9 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls `done` every 50 ms for up to `seconds`.
+// Polls `done` every 50 ms for up to `seconds` (stretched under emulation).
 bool waitFor(const std::function<bool()>& done, double seconds) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds * realTimeScale());
     while (Clock::now() < end) {
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

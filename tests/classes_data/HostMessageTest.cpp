@@ -11,6 +11,8 @@
 #include "Data/HostMessageDispatcher.h"
 #include "Data/VersionUpdateInfo.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
 #include "support/EventCapture.h"
 
@@ -121,15 +123,35 @@ TEST_F(HostMessageTest, MessagesMissingWhatTheirRowNeedsAreDropped) {
     }
 }
 
+TEST_F(HostMessageTest, TheMinuteCarriesItsSecondsFor64BitTimes) {
+    const struct {
+        const char* time;
+        int64_t seconds;
+    } cases[] = {
+        {"1430435678123", 1430435678},
+        {"4102444800000", 4102444800},   // 2100-01-01: past a 32-bit time_t
+        {"17", 17},
+        {"soon", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        int64_t seen = -1;
+        auto* listener = engine::EventListenerCustom::create("android.time.action", [&](engine::EventCustom* e) {
+            seen = HostMessageDispatcher::secondsFromUserData(e->getUserData());
+        });
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        lumoHostMessage(std::string(R"({"module":"time","action":"gtm","data":{"time":")") + c.time + "\"}}");
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+        EXPECT_EQ(seen, c.seconds);
+    }
+}
+
 TEST_F(HostMessageTest, IntegersTravelInThePointerValue) {
     const struct {
         const char* message;
         const char* event;
         long value;
     } cases[] = {
-        {R"({"module":"time","action":"gtm","data":{"time":"1430435678123"}})", "android.time.action", 1430435678},
-        {R"({"module":"time","action":"gtm","data":{"time":"17"}})", "android.time.action", 17},
-        {R"({"module":"time","action":"gtm","data":{"time":"soon"}})", "android.time.action", 0},
         {R"({"module":"wifi","action":"wifiStatusChanged","data":{"status":3}})", "android.wifi.change.action", 3},
         {R"({"module":"wifi","action":"wifiStatusChanged","data":{"status":-1}})", "android.wifi.change.action", -1},
     };
@@ -249,6 +271,43 @@ TEST_F(HostMessageTest, ListsAndAppsComeFromTheWholeMessage) {
     lumoHostMessage(R"({"module":"app","action":"onAppAdd","data":{"pkgName":"com.new"}})");
     lumoHostMessage(R"({"module":"app","action":"onAppDelete","data":{"pkgName":"com.old"}})");
     EXPECT_EQ(packages, (std::vector<std::string>{"com.new", "com.old"}));
+}
+
+// An app list's records read their strings from the message text: they
+// must stay whole after the message is handled, after later messages reuse
+// the parser's memory, when a record outlives its list, and after a setter.
+TEST_F(HostMessageTest, AppListRecordsOutliveTheirMessage) {
+    std::vector<AppInfoDataVec*> kept;
+    EventCapture list("android.app.update.list",
+                      [&](void* data) { kept.push_back(static_cast<AppInfoDataVec*>(data)); });
+    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
+                    R"({"pkgName":"com.a","className":"com.a.Main","label":"\u5e94\u7528 \"A\"","iconPath":"/i/a.png","verName":"1.0"},)"
+                    R"({"pkgName":"com.b","label":"B","type":2}]}})");
+    // A second list, as long again, parsed into the same memory.
+    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
+                    R"({"pkgName":"com.zzzzzzzz","className":"zzzzzzzzzz","label":"zzzzzzzzzzzzzz","iconPath":"/z/zzzzzzz.png"}]}})");
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(kept[0]->items.size(), 2u);
+    AppInfoData* a = kept[0]->items[0];
+    EXPECT_EQ(a->getPackageName(), "com.a");
+    EXPECT_EQ(a->getClassName(), "com.a.Main");
+    EXPECT_EQ(a->getLabel(), "应用 \"A\"");
+    EXPECT_EQ(a->getIconPath(), "/i/a.png");
+    EXPECT_EQ(a->getVerName(), "1.0");
+    EXPECT_EQ(kept[0]->items[1]->getType(), 2);
+    EXPECT_EQ(kept[1]->items[0]->getLabel(), "zzzzzzzzzzzzzz");
+
+    // Taken out of its list, which then goes with the message's other records.
+    kept[0]->items[0] = nullptr;
+    PlatformInterface::getInstance()->deleAppInfoDataVec(kept[0]);
+    PlatformInterface::getInstance()->deleAppInfoDataVec(kept[1]);
+    EXPECT_EQ(a->getPackageName(), "com.a");
+    a->setLabel("renamed");
+    auto* copy = new AppInfoData(a);
+    delete a;
+    EXPECT_EQ(copy->getLabel(), "renamed");
+    EXPECT_EQ(copy->getClassName(), "com.a.Main");
+    delete copy;
 }
 
 TEST_F(HostMessageTest, ImageCallbackHandsOnOnlySuccessfulDownloads) {

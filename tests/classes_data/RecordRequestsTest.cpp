@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BridgeTest.h"
+#include "Data/ExchangeOrder.h"
 #include "Data/HostJson.h"
 #include "rapidjson/document.h"
 #include "support/FakeHostChannel.h"
@@ -203,6 +206,38 @@ TEST_F(RecordRequestsTest, SortExchangesHigherCategoriesToTheFront) {
     platform()->deleAppInfoDataVec(empty);
 }
 
+// The order is the literal exchange procedure's on any list: random lists
+// with many ties, a few categories, nulls (category 0) and long runs.
+TEST(ExchangeOrderTest, MatchesTheLiteralProcedureOnRandomLists) {
+    std::mt19937 random(25);
+    for (int round = 0; round < 400; ++round) {
+        const size_t n = random() % 60;
+        const int categories = 1 + static_cast<int>(random() % 6);
+        // Pairs (category, identity) so that ties can be told apart.
+        std::vector<std::pair<int, int>> items;
+        for (size_t k = 0; k < n; ++k) items.emplace_back(static_cast<int>(random() % categories) - 1, static_cast<int>(k));
+        std::vector<std::pair<int, int>> literal = items;
+        for (size_t i = 0; i + 1 < literal.size(); ++i) {
+            for (size_t j = i + 1; j < literal.size(); ++j) {
+                if (literal[i].first < literal[j].first) std::swap(literal[i], literal[j]);
+            }
+        }
+        exchangeOrderByCategory(items, [](const std::pair<int, int>& item) { return item.first; });
+        ASSERT_EQ(items, literal) << "round " << round;
+    }
+}
+
+TEST_F(RecordRequestsTest, SortKeepsNullSlotsAsCategoryZero) {
+    AppInfoDataVec* list = appsWithTypes({{"A", 0}, {"B", 1}, {"C", -1}, {"D", 2}});
+    list->items.insert(list->items.begin() + 2, nullptr);
+    platform()->sortAppListByType(list);
+    // A, B, null, C, D worked through the exchange procedure by hand.
+    std::vector<std::string> order;
+    for (AppInfoData* app : list->items) order.push_back(app ? app->getLabel() : "-");
+    EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "-", "A", "C"}));
+    platform()->deleAppInfoDataVec(list);
+}
+
 TEST_F(RecordRequestsTest, DownloadImageUsesCachedFilesBeforeAsking) {
     FakeHostChannel host;
     const std::string url = "http://w/a.jpg";
@@ -240,11 +275,11 @@ TEST_F(RecordRequestsTest, DownloadImageNeverTakesAnAddressAsAPath) {
 TEST_F(RecordRequestsTest, LeadingIntegerClampsAndStopsAtTheFirstNonDigit) {
     const struct {
         const char* text;
-        long value;
+        int64_t value;
     } cases[] = {
         {"42", 42}, {"  42x", 42}, {"+7", 7}, {"-7", -7}, {"x1", 0}, {"", 0}, {"-", 0},
-        {"9223372036854775807", LONG_MAX}, {"9223372036854775808", LONG_MAX},
-        {"-9223372036854775808", LONG_MIN}, {"-99999999999999999999", LONG_MIN},
+        {"9223372036854775807", INT64_MAX}, {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN}, {"-99999999999999999999", INT64_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

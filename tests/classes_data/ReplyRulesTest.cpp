@@ -17,7 +17,7 @@ using ReplyRulesTest = BridgeTest;
 TEST_F(ReplyRulesTest, TimeIsTheFirstTenDigitsOrTheFallback) {
     const struct {
         const char* reply;
-        long seconds;
+        int64_t seconds;
     } cases[] = {
         {"1430435678123", 1430435678},   // milliseconds
         {"1430435678", 1430435678},

@@ -141,16 +141,30 @@ TEST_F(MainLayerTest, MissingWallpaperFallsBackToThePackageDefault) {
     writeImage("bg.jpg", 1920, 1080);
     struct Case {
         const char* stored;
+        const char* blurred;
+        bool blurredThere;
         const char* shown;
         const char* blurAfter;
     };
     const Case cases[] = {
-        {"mine.jpg", "mine.jpg", "blur_mine.jpg"},   // exists: both keys kept
-        {"gone.jpg", "bg.jpg", "blur_bg.jpg"},       // missing: both keys reset
+        {"mine.jpg", "blur_mine.jpg", true, "mine.jpg", "blur_mine.jpg"},   // both exist: both keys kept
+        {"gone.jpg", "blur_mine.jpg", true, "bg.jpg", "blur_bg.jpg"},       // missing: both keys reset
+        // The blurred copy alone has gone: the other screens show the plain
+        // wallpaper instead.
+        {"mine.jpg", "gone_blur.jpg", false, "mine.jpg", "mine.jpg"},
+        // A wallpaper no decoder may take (here cut short) is as one gone.
+        {"cut.jpg", "blur_mine.jpg", true, "bg.jpg", "blur_bg.jpg"},
     };
+    writeImage("cut.jpg", 1920, 1080);
+    {
+        const std::string whole = *engine::FileUtils::getInstance()->getStringFromFile(files_.path() + "/cut.jpg");
+        files_.write("cut.jpg", whole.substr(0, whole.size() - 6));   // IEND cut off
+    }
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.blurred);
+        if (c.blurredThere) writeImage(c.blurred, 640, 360);
         settings()->setStringForKey("main_bg_image_normal_tag", c.stored);
-        settings()->setStringForKey("main_bg_image_tag", "blur_mine.jpg");
+        settings()->setStringForKey("main_bg_image_tag", c.blurred);
         MainLayer* home = makeHome();
         EXPECT_EQ(home->getBackground()->getFileName(), c.shown);
         EXPECT_EQ(settings()->getStringForKey("main_bg_image_normal_tag"), c.shown);
@@ -480,8 +494,8 @@ TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParent()->getParent(), static_cast<Node*>(home_->getStatusView()));
 
-    dispatcher()->dispatchCustomEvent("android.time.action",
-                                      reinterpret_cast<void*>(intptr_t{1427767200}));
+    int64_t minute = 1427767200;
+    dispatcher()->dispatchCustomEvent("android.time.action", &minute);
     advance(1.0);
     EXPECT_EQ(first->getChildByTag<Label>(1)->getString(), "1");
     EXPECT_EQ(first->getCurTime()->tm_hour, 10);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -12,12 +13,12 @@ using namespace engine;
 namespace {
 
 // 2015-03-31 01:59:00 UTC is 09:59 on 31 March in UTC+8.
-constexpr long kAt0959 = 1427767140;
-constexpr long kMinute = 60;
+constexpr int64_t kAt0959 = 1427767140;
+constexpr int64_t kMinute = 60;
 
 class MainStatusBarLayerTest : public HomeTestEnv {
 protected:
-    MainStatusBarLayer* makeBar(long time, const std::string& status = "Status_RSSI_2") {
+    MainStatusBarLayer* makeBar(int64_t time, const std::string& status = "Status_RSSI_2") {
         MainStatusBarLayer* bar = MainStatusBarLayer::create();
         bar->showView(time, status);
         root()->addChild(bar);
@@ -129,6 +130,30 @@ TEST_F(MainStatusBarLayerTest, ShowsUtcPlusEightWhateverTheBoxZone) {
     EXPECT_EQ(shown(bar), "0800");
     if (saved) setenv("TZ", savedZone.c_str(), 1); else unsetenv("TZ");
     tzset();
+}
+
+// A box bought today still shows the right time after 2038, also with a
+// 32-bit user space (a 32-bit time_t or long would wrap in January 2038).
+TEST_F(MainStatusBarLayerTest, ShowsTheRightTimeAndDatePast2038) {
+    const struct {
+        int64_t utc;
+        const char* digits;
+        const char* month;
+        const char* day;
+    } cases[] = {
+        {2147483647, "1114", "1", "19"},    // 2038-01-19 03:14:07 UTC, the last 32-bit second
+        {2147483708, "1115", "1", "19"},    // a minute later
+        {4102444800, "0800", "1", "1"},     // 2100-01-01 00:00 UTC
+        {32503680000, "0800", "1", "1"},    // 3000-01-01 00:00 UTC
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utc);
+        MainStatusBarLayer* bar = makeBar(c.utc);
+        EXPECT_EQ(shown(bar), c.digits);
+        EXPECT_EQ(bar->getCurTime()->tm_mon, std::atoi(c.month));
+        EXPECT_EQ(bar->getCurTime()->tm_mday, std::atoi(c.day));
+        bar->removeFromParent();
+    }
 }
 
 TEST_F(MainStatusBarLayerTest, NetworkIconFollowsTheStatusText) {

@@ -472,7 +472,8 @@ TEST_P(LabelFit, UpdateDialog) {
 
 // A toast's box grows with its text; it must stay on the screen with room.
 TEST_P(LabelFit, Toasts) {
-    for (const char* key : {"download_fail_again", "no_tv_app", "no_video_app", "no_market_app"}) {
+    for (const char* key : {"download_fail_again", "no_tv_app", "no_video_app", "no_market_app",
+                            "wallpaper_list_failed", "wallpaper_image_failed"}) {
         PlatformInterface::getInstance()->showToastLayer(localText(key));
         expectWithin(root(), key, screenWidth() - 4 * 54, "the screen, with the box's margins");
         if (std::string(key) == "no_tv_app") finish(root(), "toast");

@@ -16,6 +16,7 @@ struct Announced {
     int index;
     std::string service;
     bool cached;
+    int status;
 };
 
 class ImageLoadingTest : public WallpaperFixture {
@@ -29,7 +30,7 @@ protected:
         return [&into](void* data) {
             auto* image = static_cast<ServiceImage*>(data);
             into.push_back({image->getTextureName(), image->getIndex(), image->getService(),
-                            cache()->getTextureForKey(image->getTextureName()) != nullptr});
+                            cache()->getTextureForKey(image->getTextureName()) != nullptr, image->getStatus()});
             PlatformInterface::getInstance()->deleServiceImage(image);
         };
     }
@@ -53,9 +54,16 @@ TEST_F(ImageLoadingTest, ADownloadedImageIsLoadedThenAnnouncedUnderItsService) {
     EXPECT_TRUE(thumbs[0].cached) << "the receiver finds the texture in the cache by name";
 
     lumoHostMessage(report(1, ServiceNames::kWallpaperBigImage));
-    lumoHostMessage(report(0, ServiceNames::kWallpaperBigImage));   // a failed download
     settle();
-    EXPECT_EQ(big.size(), 1u);
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_EQ(big[0].status, 1);
+    // A failed download is announced at once, as failed, so that a screen
+    // waiting for it can give up.
+    lumoHostMessage(report(0, ServiceNames::kWallpaperBigImage, "gone.jpg"));
+    ASSERT_EQ(big.size(), 2u);
+    EXPECT_EQ(big[1].status, 0);
+    EXPECT_EQ(big[1].name, "gone.jpg");
+    EXPECT_FALSE(big[1].cached);
     EXPECT_EQ(thumbs.size(), 1u);
 }
 

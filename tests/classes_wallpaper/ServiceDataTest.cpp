@@ -14,7 +14,7 @@ namespace {
 // What a test keeps of one announced record.
 struct Seen {
     std::string title, url, url720, thumb, track;
-    long hits;
+    int64_t hits;
     int flag;
     bool operator==(const Seen& o) const {
         return title == o.title && url == o.url && url720 == o.url720 && thumb == o.thumb && track == o.track &&
@@ -76,13 +76,18 @@ TEST_F(ServiceDataTest, RepliesGiveTheBuiltInWallpaperFirstThenTheListInOrder) {
          {kBuiltIn, {"a", "", "", "", "", 12, -1}, {"b", "", "", "", "", 0, -1}}},
         {"members of another type and elements that are no objects",
          R"({"success":true,"data":{"list":[{"title":5,"hits":"9","url":null},"x",3,[],{"title":"c","hits":1e300}]}})",
-         {kBuiltIn, {"", "", "", "", "", 0, -1}, {"c", "", "", "", "", 9223372036854775807L, -1}}},
+         {kBuiltIn, {"", "", "", "", "", 0, -1}, {"c", "", "", "", "", INT64_MAX, -1}}},
         {"success false", R"({"success":false,"data":{"list":[{"title":"a"}]}})", {}},
         {"success as the string true", R"({"success":"true","data":{"list":[{"title":"a"}]}})", {}},
         {"no success", R"({"data":{"list":[]}})", {}},
         {"no data", R"({"success":true})", {}},
         {"data not an object", R"({"success":true,"data":[]})", {}},
         {"list not an array", R"({"success":true,"data":{"list":{}}})", {}},
+        {"half a surrogate pair in a title: U+FFFD in its place, the rest stands",
+         R"({"success":true,"data":{"list":[{"title":"a\ud800b","hits":1},{"title":"\udc00"},
+             {"title":"\ud83d\ude00 \\ud800 \ud800\u0041","hits":3}]}})",
+         {kBuiltIn, {"a\xEF\xBF\xBD" "b", "", "", "", "", 1, -1}, {"\xEF\xBF\xBD", "", "", "", "", 0, -1},
+          {"\xF0\x9F\x98\x80 \\ud800 \xEF\xBF\xBD" "A", "", "", "", "", 3, -1}}},
         {"not JSON", "<html>busy</html>", {}},
         {"a JSON array", "[1,2]", {}},
     };

@@ -20,7 +20,10 @@
 #include "Data/WallpaperData.h"
 #include "Data/WallpaperDataVec.h"
 #include "Data/MyMd5/MyMd5.h"
+#include "Data/LanguageManager.h"
 #include "common/LoadingLayer.h"
+#include "common/ToastLayer.h"
+#include "engine/core/Label.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
@@ -126,6 +129,26 @@ protected:
     WallItemLayer* tile(int index) const { return grid_->getWallItem(index); }
     std::string tileImage(int index) const { return tile(index) ? tile(index)->getImageName() : "<no tile>"; }
     static bool overlayShown() { return PlatformInterface::getInstance()->getLoadingLayer() != nullptr; }
+    // The texts of the toasts on the home layer now.
+    std::vector<std::string> toasts() {
+        std::vector<std::string> texts;
+        for (engine::Node* child : root()->getChildren()) {
+            if (!dynamic_cast<ToastLayer*>(child)) continue;
+            for (engine::Node* part : child->getChildren()) {
+                if (auto* label = dynamic_cast<engine::Label*>(part)) texts.push_back(label->getString());
+            }
+        }
+        return texts;
+    }
+    static std::string text(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }
+    // The tiles the grid holds now.
+    int tileCount() const {
+        int n = 0;
+        for (engine::Node* child : grid_->getScrollView()->getContainer()->getChildren()) {
+            n += dynamic_cast<WallItemLayer*>(child) ? 1 : 0;
+        }
+        return n;
+    }
     static engine::TextureCache* cache() { return engine::Director::getInstance()->getTextureCache(); }
     // Where the focus frame's centre is, in the container.
     engine::Vec2 framePosition() const { return grid_->getFocusFrame()->getPosition(); }

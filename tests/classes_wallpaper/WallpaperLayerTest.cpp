@@ -2,11 +2,14 @@
 // thumbnails, the four moves with their row scrolls, preview requests, the
 // failures (slow service, missing or broken thumbnails) and the releases.
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "WallpaperFixture.h"
 #include "home/MainLayer.h"
+#include "settings/SettingBackground.h"
 #include "settings/SettingLayer.h"
 
 using engine::Vec2;
@@ -28,7 +31,7 @@ protected:
         EXPECT_EQ(grid_->getCurItemIndex(), index);
         EXPECT_EQ(framePosition(), tileCentre(index));
         for (int i = 0; i < grid_->getWallItemCount(); ++i) {
-            EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
+            if (tile(i)) EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
         }
     }
     float containerY() const { return grid_->getScrollView()->getContainer()->getPositionY(); }
@@ -266,28 +269,127 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     expectFocusOn(0);
 }
 
-TEST_F(WallpaperLayerTest, ASlowServiceLeavesTheGridEmptyUntilBackRemovesTheOverlay) {
-    engine::HttpClient::getInstance()->setTotalTimeout(std::chrono::milliseconds(300));
-    server_.hold("/hot", hotList(3));
-    MainLayer* home = MainLayer::create();
-    root()->addChild(home, 1);
-    SettingLayer* setting = SettingLayer::create();
-    home->addChild(setting);
-    home->setSettingLayer(setting);
-    advance(0.5);
-    setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
-    grid_ = setting->getWallpaperLayer();
-    ASSERT_NE(grid_, nullptr);
-    settle();   // past the client's timeout
-    EXPECT_EQ(grid_->getScrollView(), nullptr);
-    EXPECT_EQ(grid_->getWallItemCount(), 0);
-    EXPECT_TRUE(overlayShown());
+// A store opened from the settings screen of a home screen, as the viewer
+// opens it (the home screen forwards the keys and handles Back).
+struct OpenedStore {
+    SettingLayer* setting = nullptr;
+    WallpaperLayer* grid = nullptr;
+};
 
-    press(engine::KeyCode::KEY_BACK);
+TEST_F(WallpaperLayerTest, AListThatDoesNotComeTakesTheOverlayDownWithAToast) {
+    engine::HttpClient::getInstance()->setTotalTimeout(std::chrono::milliseconds(300));
+    server_.fail("/busy", 500);
+    server_.serve("/broken", "<html>not a list</html>", "text/html");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"no answer before the client's timeout", "/hung"},
+        {"status 500", "/busy"},
+        {"not a hot list", "/broken"},
+    };
+    server_.hold("/hung", hotList(3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.reply("common", "getHotWallpaperUrl", server_.url(c.path));
+        MainLayer* home = MainLayer::create();
+        root()->addChild(home, 1);
+        SettingLayer* setting = SettingLayer::create();
+        home->addChild(setting);
+        home->setSettingLayer(setting);
+        advance(0.5);
+        setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
+        grid_ = setting->getWallpaperLayer();
+        ASSERT_NE(grid_, nullptr);
+        settle();
+        EXPECT_EQ(grid_->getWallItemCount(), 0);
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(toasts(), std::vector<std::string>{text(WallpaperLayer::kListFailedKey)});
+        EXPECT_NE(text(WallpaperLayer::kListFailedKey), LanguageManager::getInstance()->getLocalStringByKey("no-such-key"));
+        press(engine::KeyCode::KEY_BACK);
+        EXPECT_EQ(setting->getWallpaperLayer(), nullptr) << "Back leaves the store";
+        grid_ = nullptr;
+        root()->removeChild(home, true);
+        advance(2.5);   // the toast goes
+    }
+}
+
+TEST_F(WallpaperLayerTest, AReopenedStoreShowsItsOwnAnswerNotTheOneOfAHungRequest) {
+    // The first store asks, the service hangs; the viewer leaves and opens
+    // the store again, and the service now answers at once.
+    server_.hold("/hung", hotList(3));
+    host_.reply("common", "getHotWallpaperUrl", server_.url("/hung"));
+    openStore();
+    advance(0.2);
+    closeStore();
+    serveHotList(6);
+    host_.reply("common", "getHotWallpaperUrl", server_.url("/hot"));
+    openStore();
+    // The fresh answer, without waiting behind the hung one.
+    for (int i = 0; i < 200 && grid_->getWallItemCount() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        advance(1 / 60.f);
+    }
+    EXPECT_EQ(grid_->getWallItemCount(), 7);
+    EXPECT_EQ(server_.hits("/hung"), 1);
+    server_.release();   // the old answer comes late: dropped
+    settle();
+    EXPECT_EQ(grid_->getWallItemCount(), 7);
+    ASSERT_NE(tile(6), nullptr);
+    EXPECT_EQ(tile(6)->getLabel()->getString(), "下载量:105");
+}
+
+TEST_F(WallpaperLayerTest, APictureThatCannotBeHadTakesTheOverlayDownWithAToast) {
+    serveHotList(4);
+    server_.fail("/w0_1080.jpg", 404);
+    server_.serve("/w1_1080.jpg", "<html>moved</html>", "text/html");
+    openStore();
+    settleWithDownloads();
+    const struct {
+        const char* name;
+        int index;
+    } cases[] = {{"404", 1}, {"not an image", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid_->rigthArrowOper();
+        advance(0.3);
+        ASSERT_EQ(grid_->getCurItemIndex(), c.index);
+        grid_->enterArrowOper(-1);
+        EXPECT_TRUE(overlayShown());
+        settleWithDownloads();
+        EXPECT_FALSE(overlayShown());
+        EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
+        EXPECT_EQ(toasts().back(), text(WallpaperLayer::kImageFailedKey));
+        expectFocusOn(c.index);
+        advance(2.5);
+    }
+    // No address at all: said at once, nothing asked of the host.
+    auto* list = grid_->getWallpaperDataVec();
+    list->items[3]->setUrl("");
+    const size_t asked = host_.requestsFor("download", "downloadImage").size();
+    grid_->enterArrowOper(3);
     EXPECT_FALSE(overlayShown());
-    EXPECT_EQ(setting->getWallpaperLayer(), grid_) << "the first Back only removes the overlay";
-    press(engine::KeyCode::KEY_BACK);
-    EXPECT_EQ(setting->getWallpaperLayer(), nullptr);
+    EXPECT_EQ(toasts(), std::vector<std::string>{text(WallpaperLayer::kImageFailedKey)});
+    EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), asked);
+}
+
+TEST_F(WallpaperLayerTest, APictureTheViewerStoppedWaitingForOpensNoPreview) {
+    openStoreWith(6);
+    // OK on wallpaper 1, Back (it takes the overlay away), Right.
+    grid_->enterArrowOper(1);
+    ASSERT_TRUE(overlayShown());
+    PlatformInterface::getInstance()->removeLoadingLayer();
+    grid_->rigthArrowOper();
+    advance(0.3);
+    settleWithDownloads();   // the picture of wallpaper 1 arrives
+    EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
+    expectFocusOn(1);
+    // OK on wallpaper 2 then on 3 before either came: only 3 opens.
+    grid_->enterArrowOper(2);
+    grid_->enterArrowOper(3);
+    settleWithDownloads();
+    ASSERT_NE(grid_->getWallpaperPreviewLayer(), nullptr);
+    EXPECT_EQ(grid_->getWallpaperPreviewLayer()->getCurPath(), cacheName(server_.url("/w2_1080.jpg")));
 }
 
 TEST_F(WallpaperLayerTest, ThumbnailsThatFailKeepTheDefaultImage) {
@@ -310,31 +412,75 @@ TEST_F(WallpaperLayerTest, ThumbnailsThatFailKeepTheDefaultImage) {
     EXPECT_FALSE(overlayShown());
 }
 
-TEST_F(WallpaperLayerTest, AHotListOfTwoThousandWallpapers) {
+TEST_F(WallpaperLayerTest, AHotListOfTwoThousandWallpapersHoldsTilesOnlyNearTheScreen) {
     server_.serve("/hot", hotList(2000, false), "application/json");
     openStore();
     settle();
     EXPECT_EQ(grid_->getWallItemCount(), 2001);
     EXPECT_EQ(grid_->getWallItemRow(), 501);
-    ASSERT_NE(tile(2000), nullptr);
-    const float height = WallpaperLayer::contentHeight(501);
-    EXPECT_EQ(tile(2000)->getPosition(), Vec2(102, height - 90 - 216 - 276 * 500));
+    // The four rows on screen (and the edge of a fifth) and a page below.
+    EXPECT_LE(tileCount(), 4 * 9);
+    EXPECT_EQ(tile(2000), nullptr);
     // Thumbnails are asked for as their rows come into view: the first four
     // rows (the built-in wallpaper needs no download), and only they are drawn.
     EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 15u);
     EXPECT_TRUE(tile(15)->isVisible());
+    ASSERT_NE(tile(16), nullptr);
     EXPECT_FALSE(tile(16)->isVisible());
-    // Down to the end: the last row sits on the window's bottom edge, and
-    // every row has been asked for once on the way.
+    // Down to the end: the last row sits on the window's bottom edge, every
+    // row has been asked for once on the way, and the tiles went along.
     for (int i = 0; i < 501; ++i) {
         grid_->downArrowOper();
         advance(0.2);
+        EXPECT_LE(tileCount(), 4 * 13);
     }
     EXPECT_EQ(grid_->getCurItemIndex(), 2000);
     EXPECT_FLOAT_EQ(containerY(), 0);
     EXPECT_EQ(host_.requestsFor("download", "downloadImage").size(), 2000u);
-    EXPECT_FALSE(tile(0)->isVisible());
+    EXPECT_EQ(tile(0), nullptr);
+    ASSERT_NE(tile(2000), nullptr);
     EXPECT_TRUE(tile(2000)->isVisible());
+    const float height = WallpaperLayer::contentHeight(501);
+    EXPECT_EQ(tile(2000)->getPosition(), Vec2(102, height - 90 - 216 - 276 * 500));
+    EXPECT_EQ(tile(1997)->getLabel()->getString(), "下载量:2096");
+    expectFocusOn(2000);
+    // And back up a few rows: reused tiles show their new wallpapers.
+    for (int i = 0; i < 12; ++i) {
+        grid_->upArrowOper();
+        advance(0.2);
+    }
+    expectFocusOn(2000 - 48);
+    ASSERT_NE(tile(2000 - 48 - 4 * 4), nullptr);
+    EXPECT_EQ(tile(2000 - 48 - 16)->getPosition(), Vec2(102, height - 90 - 216 - 276 * (500 - 16)));
+    EXPECT_EQ(tile(2000 - 48 - 16)->getImageName(), WallItemLayer::kDefaultImage);
+}
+
+TEST_F(WallpaperLayerTest, ALongerHotListIsCutAtTwoThousand) {
+    server_.serve("/hot", hotList(2600, false), "application/json");
+    openStore();
+    settle();
+    EXPECT_EQ(grid_->getWallItemCount(), ServiceData::kMaxHotWallpapers + 1);
+    EXPECT_EQ(ServiceData::kMaxHotWallpapers, 2000);
+}
+
+TEST_F(WallpaperLayerTest, ScrolledAwayAndBackATileShowsItsThumbnailAgain) {
+    openStoreWith(60);
+    const std::string first = cacheName(server_.url("/w0_thumb.jpg"));
+    EXPECT_EQ(tileImage(1), first);
+    for (int i = 0; i < 14; ++i) {
+        grid_->downArrowOper();
+        advance(0.2);
+        settleWithDownloads();
+    }
+    EXPECT_EQ(tile(1), nullptr) << "its tile went to a row further down";
+    for (int i = 0; i < 14; ++i) {
+        grid_->upArrowOper();
+        advance(0.2);
+        settleWithDownloads();
+    }
+    expectFocusOn(0);
+    EXPECT_EQ(tileImage(1), first);
+    EXPECT_EQ(server_.hits("/w0_thumb.jpg"), 1) << "from the host's cache, not downloaded again";
 }
 
 TEST_F(WallpaperLayerTest, WhatArrivesAfterTheStoreClosedIsReleased) {
@@ -388,6 +534,33 @@ TEST_F(WallpaperLayerTest, BackgroundIsTheStoredBlurAndFollowsAChange) {
     EXPECT_FLOAT_EQ(bg->getScaleX(), 3.0f);
     EXPECT_FLOAT_EQ(bg->getScaleY(), 3.0f);
     EXPECT_EQ(bg->getPosition(), Vec2(960, 540));
+}
+
+TEST_F(WallpaperLayerTest, ABlurredWallpaperThatIsGoneFallsBackToThePlainOneThenThePackagedBlur) {
+    writeImage("wallpaper/mine.jpg", 960, 540);
+    files_.write("wallpaper/broken.jpg", "<html>not a picture</html>");
+    const std::string folder = files_.path() + "/wallpaper/";
+    const struct {
+        const char* name;
+        std::string blurred, plain, shown;
+    } cases[] = {
+        {"the blurred file is deleted", folder + "blur_mine.jpg", "mine.jpg", "mine.jpg"},
+        {"the blurred file is no picture", folder + "broken.jpg", "mine.jpg", "mine.jpg"},
+        {"both are gone", "/moved/away/blur_x.jpg", "x.jpg", "blur_bg.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings()->setStringForKey("main_bg_image_tag", c.blurred);
+        settings()->setStringForKey("main_bg_image_normal_tag", c.plain);
+        openStoreWith(1);
+        engine::Sprite* store = grid_->getBackground();
+        EXPECT_EQ(store->getFileName(), c.shown);
+        EXPECT_FLOAT_EQ(store->getContentSize().width * store->getScaleX(), 1920) << "never an empty sprite";
+        engine::Sprite* setting = SettingBackground::create();
+        EXPECT_EQ(setting->getFileName(), c.shown);
+        EXPECT_FLOAT_EQ(setting->getContentSize().width * setting->getScaleX(), 1920);
+        closeStore();
+    }
 }
 
 }  // namespace

@@ -170,6 +170,40 @@ TEST_F(EventsTest, CleanupRemovesListenersOfTheWholeSubtree) {
     EXPECT_EQ(log, (std::vector<std::string>{"global"}));
 }
 
+TEST_F(EventsTest, RemovalByNodeLeavesEveryOtherListenerInItsOrder) {
+    // Listeners are kept indexed by node; removing some, in any order and
+    // also during a delivery, must leave the rest registered, heard in their
+    // order, and each heard once.
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 6; ++i) {
+        nodes.push_back(child(scene, i));
+        listen("e", nodes.back(), std::to_string(i));
+    }
+    auto* fixed = dispatcher->addCustomEventListener("e", [this](EventCustom*) { log.push_back("f"); });
+    dispatcher->removeEventListenersForTarget(nodes[1]);
+    dispatcher->removeEventListenersForTarget(nodes[4]);
+    EXPECT_EQ(dispatcher->listenerCount(), 5u);
+    // During a delivery: node 5 removes node 0's listener and adds it back.
+    EventListenerCustom* again = nullptr;
+    auto* remover = EventListenerCustom::create("e", [&](EventCustom*) {
+        if (again) return;
+        again = EventListenerCustom::create("e", [this](EventCustom*) { log.push_back("0 again"); });
+        dispatcher->removeEventListenersForTarget(nodes[0]);
+        dispatcher->addEventListenerWithSceneGraphPriority(again, nodes[0]);
+    });
+    dispatcher->addEventListenerWithSceneGraphPriority(remover, nodes[5]);
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (std::vector<std::string>{"5", "3", "2", "f"})) << "topmost node first; 0 left mid-delivery";
+    log.clear();
+    dispatcher->dispatchCustomEvent("e");
+    EXPECT_EQ(log, (std::vector<std::string>{"5", "3", "2", "0 again", "f"}));
+    EXPECT_TRUE(dispatcher->hasListener(again));
+    EXPECT_TRUE(dispatcher->hasListener(fixed));
+    EXPECT_EQ(dispatcher->listenerCount(), 6u);
+    scene->removeAllChildrenWithCleanup(true);
+    EXPECT_EQ(dispatcher->listenerCount(), 1u) << "only the fixed-priority one";
+}
+
 TEST_F(EventsTest, LayerKeyboardHooksFollowTheSwitchAndTheScene) {
     KeyLayer* layer = KeyLayer::create();
     layer->retain();

@@ -49,11 +49,51 @@ TEST_F(ImageHeaderDecoderTest, EveryTruncationFails) {
         EXPECT_FALSE(decodeBytes(png.substr(0, n), image)) << "png cut at " << n;
         EXPECT_EQ(image.width, -7) << "a failed decode leaves the output alone";
     }
+    // A JPEG cut anywhere before its end marker: after the size, too (a
+    // decoder would show its missing rows grey).
     const std::string jpeg = fixtures::jpeg(64, 32, 300, 2);
-    for (size_t n = 0; n < fixtures::jpegSizeEnd(300, 2); ++n) {
+    for (size_t n = 0; n < jpeg.size(); ++n) {
         Image image;
         EXPECT_FALSE(decodeBytes(jpeg.substr(0, n), image)) << "jpeg cut at " << n;
     }
+}
+
+// The fixture's JPEG with `scans` scans, their data holding stuffed bytes
+// (FF 00), restart markers and fill bytes, as real scan data does.
+std::string jpegWithScans(int scans) {
+    std::string s = fixtures::jpeg(64, 32);
+    s.resize(s.find("\xFF\xDA"));
+    for (int i = 0; i < scans; ++i) {
+        s += std::string("\xFF\xDA\x00\x08\x01\x01\x00\x01\x3F\x10", 10);
+        s += std::string("\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xFF\xD7\x78", 11);
+    }
+    return s + "\xFF\xD9";
+}
+
+TEST_F(ImageHeaderDecoderTest, AJpegOfMoreScansThanTheLimitIsRefused) {
+    // Every scan of a progressive file is another pass over the whole
+    // picture: thousands of them take minutes to decode.
+    const int limit = ImageHeaderDecoder::kMaxJpegScans;
+    EXPECT_GE(limit, 20) << "room for a finely tuned progressive file";
+    EXPECT_LE(limit, 64);
+    const struct {
+        int scans;
+        bool ok;
+    } cases[] = {{1, true}, {10, true}, {limit, true}, {limit + 1, false}, {20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scans) + " scans");
+        Image image;
+        EXPECT_EQ(decodeBytes(jpegWithScans(c.scans), image), c.ok);
+        std::string reason;
+        EXPECT_EQ(ImageHeaderDecoder::readHeader(dir.write("image", jpegWithScans(c.scans)), image, &reason), c.ok);
+        if (!c.ok) EXPECT_EQ(reason, "has more than " + std::to_string(limit) + " scans");
+    }
+    // The texture cache's check, which every decoder and the box ask first.
+    std::string reason;
+    EXPECT_FALSE(engine::TextureCache::checkImageSize(dir.write("bomb.jpg", jpegWithScans(limit + 1)), &reason));
+    EXPECT_NE(reason.find("scans"), std::string::npos) << reason;
+    EXPECT_FALSE(engine::TextureCache::checkImageSize(dir.write("cut.jpg", jpegWithScans(3).substr(0, 60)), &reason));
+    EXPECT_EQ(reason, "it ends before its end marker");
 }
 
 TEST_F(ImageHeaderDecoderTest, GarbageAndMalformedHeadersFail) {

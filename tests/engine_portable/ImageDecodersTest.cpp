@@ -17,6 +17,8 @@
 #include "../engine_core/ImageFixtures.h"
 #include "../engine_core/TempDir.h"
 #include "ImageFiles.h"
+#include "support/JpegBomb.h"
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/TextureCache.h"
@@ -207,6 +209,53 @@ TEST(PortableImageDecoderTest, BrokenTruncatedAndForeignFilesFail) {
     // The signature decides, not the name.
     EXPECT_TRUE(PortableImageDecoder().decode(dir.write("photo.png", jpgBytes), image));
     EXPECT_EQ(image.width, 64);
+}
+
+// Both decoders a launcher may run with refuse the same files: a JPEG of
+// more scans than the structure check allows (each scan another pass over
+// the whole picture: minutes for thousands), and a JPEG cut short (SDL_image
+// would show its missing rows grey).
+TEST(PortableImageDecoderTest, EveryDecoderRefusesScanBombsAndCutJpegs) {
+    TempDir dir;
+    const int limit = ImageHeaderDecoder::kMaxJpegScans;
+    const std::string baseline = dir.file("baseline.jpg");
+    ASSERT_TRUE(images::writeJpeg(baseline, 64, 64, images::JpegKind::Rgb));
+    const std::string baselineBytes = readWholeFile(baseline);
+    ASSERT_EQ(jpegbomb::scanStarts(jpegbomb::progressive(64, 64, limit + 1)).size(), static_cast<size_t>(limit + 1));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    } files[] = {
+        {"a progressive JPEG", jpegbomb::progressive(64, 64), true},
+        {"one of the most scans allowed", jpegbomb::progressive(64, 64, limit), true},
+        {"one scan more", jpegbomb::progressive(64, 64, limit + 1), false},
+        {"a bomb of 3000 scans", jpegbomb::progressive(256, 256, 3000), false},
+        {"a JPEG cut in its pixels", baselineBytes.substr(0, baselineBytes.size() * 2 / 3), false},
+        {"a JPEG cut just before its end marker", baselineBytes.substr(0, baselineBytes.size() - 2), false},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&, Image&)> decode;
+    } decoders[] = {
+        {"portable", [](const std::string& path, Image& out) { return PortableImageDecoder().decode(path, out); }},
+        {"SDL_image", [](const std::string& path, Image& out) { return SdlImageDecoder().decode(path, out); }},
+    };
+    for (const auto& decoder : decoders) {
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(decoder.name) + ": " + f.name);
+            Image image;
+            EXPECT_EQ(decoder.decode(dir.write("picture.jpg", f.bytes), image), f.ok);
+            if (f.ok) EXPECT_EQ(image.width, 64);
+        }
+    }
+    // The libjpeg decoder counts scans itself, for a caller that hands it an
+    // open file without the structure check.
+    std::FILE* bomb = std::fopen(dir.write("bomb.jpg", jpegbomb::progressive(64, 64, limit + 5)).c_str(), "rb");
+    ASSERT_NE(bomb, nullptr);
+    Image image;
+    EXPECT_FALSE(JpegImageDecoder::decodeFile(bomb, "bomb.jpg", image));
+    std::fclose(bomb);
 }
 
 TEST(PortableImageDecoderTest, HugeHeadersAreRefusedBeforeTheirPixelsAreAllocated) {

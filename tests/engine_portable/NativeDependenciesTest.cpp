@@ -1,6 +1,7 @@
 // The box's native library may need nothing desktop-only at run time: no SDL,
 // Pango, Cairo, fontconfig or GLib. Read from the library's dynamic section
-// (readelf -d), then followed through every library it loads (ldd).
+// (readelf -d), then followed through every library it loads (ldd, or the
+// target's loader in a cross build).
 //
 // One exception is allowed on this machine: Debian's HarfBuzz is built with
 // GLib support, so libharfbuzz.so.0 itself needs libglib-2.0. The box's
@@ -41,7 +42,7 @@ std::vector<std::string> needed(const std::string& path) {
 // Where the loader finds each library a shared object pulls in.
 std::map<std::string, std::string> loadedFrom(const std::string& path) {
     std::map<std::string, std::string> where;
-    std::istringstream lines(output("ldd '" + path + "' 2>/dev/null"));
+    std::istringstream lines(output(std::string(LUMO_LIST_LIBRARIES) + " '" + path + "' 2>/dev/null"));
     static const std::regex entry(R"(^\s*(\S+) => (\S+) \()");
     std::smatch m;
     for (std::string line; std::getline(lines, line);) {

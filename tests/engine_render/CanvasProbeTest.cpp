@@ -193,6 +193,8 @@ public:
     void draw(Canvas& canvas, const AffineTransform& toWorld) override {
         canvas.fillCircle(centre, 9, Color4B(255, 255, 255, 255), toWorld, Canvas::segmentsFor(9));
     }
+    // It draws outside its (empty) content rectangle.
+    Rect getDrawnRect() const override { return Rect(centre.x - 9, centre.y - 9, 18, 18); }
 };
 }  // namespace
 

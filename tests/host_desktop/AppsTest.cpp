@@ -1,4 +1,5 @@
 // Installed apps: the list, opening (with a real program started), removing.
+#include <cstdlib>
 
 #include "BoxFixture.h"
 #include "host/desktop/ProcessSpawner.h"
@@ -74,6 +75,9 @@ TEST_F(AppsTest, OpenAppRecordsTheLaunchAndStartsItsProgramWithoutAShell) {
 }
 
 TEST_F(AppsTest, AProgramThatCannotStartIsNoLaunchFailure) {
+    // qemu's user-mode emulation runs posix_spawn's vfork as a fork, so an
+    // exec that fails is not seen by the parent: a real box sees it.
+    if (std::getenv("LUMO_EMULATED")) GTEST_SKIP() << "exec failures do not reach the parent under qemu-user";
     openBox(R"({"apps": [{"pkgName": "com.a", "exec": "/nonexistent/program --x"},
                          {"pkgName": "com.b", "exec": "echo 'open quote"}]})");
     request(R"({"module":"app","method":"openApp","data":{"pkgName":"com.a","className":""}})");

@@ -1,5 +1,9 @@
 // blurImageFile: a real Gaussian blur written to the destination.
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "BoxFixture.h"
 #include "engine/core/Texture2D.h"
 #include "engine/render/ImageWriter.h"
@@ -128,4 +132,52 @@ TEST(GaussianBlurTest, KeepsBrightnessAndSpreadsAPointSymmetrically) {
     EXPECT_EQ(at(10, 9), at(10, 11));
     EXPECT_EQ(at(9, 10), at(10, 9));
     EXPECT_EQ(at(0, 0), 0);
+}
+
+TEST_F(BlurTest, ALinkPlacedAtTheOldTemporaryNameIsNotWrittenThrough) {
+    openBox("{}");
+    const std::string src = dir_ + "/wall.png", dst = dir_ + "/blur.png", victim = dir_ + "/victim.txt";
+    ASSERT_TRUE(engine::ImageWriter::savePng(halves(32, 8), src));
+    writeFile(victim, "keep me");
+    std::filesystem::create_symlink(victim, dst + ".part");
+    request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + dst +
+            R"("}})");
+    settle();
+    auto results = messages("common", "blurImageFile");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE((*results[0])["data"]["result"].GetBool());
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(dst)) << "the blur's name became the planted link";
+    engine::Image out;
+    EXPECT_TRUE(engine::SdlImageDecoder().decode(dst, out));
+}
+
+TEST_F(BlurTest, AWriteThatCannotBeCompletedIsReportedAndLeavesNothing) {
+    openBox("{}");
+    const std::string src = dir_ + "/wall.png", dst = dir_ + "/blur.jpg";
+    // Noise, so the JPEG is far larger than the limit below.
+    engine::Image noise = halves(256, 256);
+    for (size_t i = 0; i < noise.rgba.size(); ++i) {
+        if (i % 4 != 3) noise.rgba[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    }
+    ASSERT_TRUE(engine::ImageWriter::savePng(noise, src));
+    // A file may grow to 2 KB only, as on a full disk: writes beyond fail.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 2048;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + dst +
+            R"(","radius":4}})");
+    settle();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    auto results = messages("common", "blurImageFile");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_FALSE((*results[0])["data"]["result"].GetBool()) << "a cut-short blur was reported done";
+    EXPECT_FALSE(std::filesystem::exists(dst));
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+        EXPECT_EQ(e.path().filename().string().find("blur.jpg"), std::string::npos) << e.path();
+    }
 }

@@ -5,16 +5,46 @@
 #include <httplib.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "BoxFixture.h"
+#include "engine_core/LogCapture.h"
+#include "host/desktop/DownloadDesk.h"
 #include "host/desktop/PasswordDigest.h"
 #include "host/desktop/PictureFile.h"
 
 namespace {
+
+// A real PNG of one-bit grey pixels, all black: a few KB that decode to
+// width x height x 4 bytes.
+std::string blackPng(uint32_t width, uint32_t height) {
+    auto u32 = [](std::string& s, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xff);
+    };
+    auto chunk = [&u32](const char* type, const std::string& data) {
+        std::string c;
+        u32(c, static_cast<uint32_t>(data.size()));
+        const std::string body = type + data;
+        c += body;
+        u32(c, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())));
+        return c;
+    };
+    std::string ihdr;
+    u32(ihdr, width);
+    u32(ihdr, height);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);   // 1-bit grey, no interlace
+    const std::string raw(static_cast<size_t>(height) * (1 + (width + 7) / 8), '\0');   // filter 0, black
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              raw.size(), 9);
+    packed.resize(packedSize);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", "");
+}
 
 // A cpp-httplib server on 127.0.0.1 for the life of a test.
 class LocalServer {
@@ -25,6 +55,11 @@ public:
         });
         server_.Get("/wall.jpg", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(jpegBytes(), "image/jpeg");
+        });
+        // 6 900 x 6 900: within what the box could decode, far beyond what
+        // the launcher takes.
+        server_.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(blackPng(6900, 6900), "image/png");
         });
         server_.Get("/text.jpg", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("jpeg bytes", "image/jpeg");
@@ -278,10 +313,11 @@ protected:
         box_->downloads().setImageLimits({64 * 1024, 300});
         save_ = dataDir_ + "/wallpaper";
     }
-    void downloadImage(const std::string& url, const std::string& fileName, int tag = 1) {
+    void downloadImage(const std::string& url, const std::string& fileName, int tag = 1,
+                       const std::string& service = "thumbs") {
         request(R"({"module":"download","method":"downloadImage","data":{"url":")" + url + R"(","tag":)" +
-                std::to_string(tag) + R"(,"service":"thumbs","fileName":")" + fileName + R"(","savePath":")" + save_ +
-                R"("}})");
+                std::to_string(tag) + R"(,"service":")" + service + R"(","fileName":")" + fileName +
+                R"(","savePath":")" + save_ + R"("}})");
     }
     // Every file left in the save folder (temporary ones included).
     std::vector<std::string> savedFiles() const {
@@ -317,6 +353,7 @@ TEST_F(ImageDownloadTest, FailuresReportStatusZeroAndLeaveNoFile) {
         {"over the size cap, length declared", {server.url("/big.jpg"), "a.jpg"}},
         {"over the size cap, streamed", {server.url("/endless.jpg"), "a.jpg"}},
         {"not an image", {server.url("/text.jpg"), "a.jpg"}},
+        {"larger than the launcher takes", {server.url("/huge.png"), "a.jpg"}},
         {"a local file", {"file://" + dir_ + "/secret.jpg", "a.jpg"}},
         {"a name with a folder", {server.url("/wall.jpg"), "sub/a.jpg"}},
         {"a name climbing out", {server.url("/wall.jpg"), "../a.jpg"}},
@@ -336,4 +373,72 @@ TEST_F(ImageDownloadTest, FailuresReportStatusZeroAndLeaveNoFile) {
         EXPECT_TRUE(savedFiles().empty()) << savedFiles().front();
         EXPECT_FALSE(std::filesystem::exists(dataDir_ + "/a.jpg"));
     }
+}
+
+TEST_F(ImageDownloadTest, ALinkPlacedAtTheOldTemporaryNameIsNotWrittenThrough) {
+    LocalServer server;
+    std::filesystem::create_directories(save_);
+    const std::string victim = dir_ + "/victim.txt";
+    writeFile(victim, "keep me");
+    std::filesystem::create_symlink(victim, save_ + "/abc.jpg.part");
+    downloadImage(server.url("/wall.jpg"), "abc.jpg");
+    settle();
+    auto reports = messages("download", "downloadImageCallback");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ((*reports[0])["data"]["status"].GetInt(), 1);
+    EXPECT_EQ(readFile(victim), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(save_ + "/abc.jpg"));
+    EXPECT_EQ(readFile(save_ + "/abc.jpg"), LocalServer::jpegBytes());
+}
+
+TEST_F(ImageDownloadTest, TemporariesOfDeadDownloadsAreRemovedAndLiveOnesKept) {
+    // What a box killed mid-download left, in the downloads folder (cleaned
+    // when the box loads) and in an image folder (when it is next used).
+    const std::string own = ".tmp" + std::to_string(::getpid()) + ".7";
+    const std::string downloads = dataDir_ + "/downloads";
+    for (const std::string& folder : {downloads, save_}) {
+        std::filesystem::create_directories(folder);
+        writeFile(folder + "/tv.apk.tmp999999999.2", "dead");
+        writeFile(folder + "/tv.apk" + own, "a writer still running");
+        writeFile(folder + "/notes.tmpfile", "not a temporary");
+    }
+    reopen();
+    EXPECT_FALSE(std::filesystem::exists(downloads + "/tv.apk.tmp999999999.2"));
+    LocalServer server;
+    downloadImage(server.url("/wall.jpg"), "abc.jpg");
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(save_ + "/tv.apk.tmp999999999.2"));
+    for (const std::string& folder : {downloads, save_}) {
+        EXPECT_TRUE(std::filesystem::exists(folder + "/tv.apk" + own)) << folder;
+        EXPECT_TRUE(std::filesystem::exists(folder + "/notes.tmpfile")) << folder;
+    }
+}
+
+TEST_F(ImageDownloadTest, AnAddressWithLineBreaksIsLoggedOnOneLine) {
+    LogCapture capture;
+    downloadImage(R"(http://127.0.0.1:1/a.jpg\r\n[E] box: forged line)", "abc.jpg");
+    settle();
+    const auto lines = capture.warnings();
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
+    EXPECT_NE(lines.back().find("a.jpg\\r\\n[E] box: forged line"), std::string::npos) << lines.back();
+}
+
+TEST_F(ImageDownloadTest, AFullSizePictureGoesAheadOfTheThumbnailsWaiting) {
+    LocalServer server;
+    downloadImage(server.url("/slow.jpg"), "slow.jpg", 1);   // under way while the rest queue
+    for (int tag = 2; tag <= 4; ++tag) downloadImage(server.url("/wall.jpg"), "t" + std::to_string(tag) + ".jpg", tag);
+    downloadImage(server.url("/wall.jpg"), "big.jpg", 9, desktop::DownloadDesk::kFullSizeImageService);
+    settle();
+    std::vector<int> order;
+    for (const auto& report : messages("download", "downloadImageCallback")) {
+        order.push_back((*report)["data"]["tag"].GetInt());
+    }
+    // (The first may or may not have left the queue when the others came.)
+    ASSERT_EQ(order.size(), 5u);
+    std::vector<int> afterFirst(order.begin(), order.end());
+    std::erase(afterFirst, 1);
+    EXPECT_EQ(afterFirst, (std::vector<int>{9, 2, 3, 4}));
 }

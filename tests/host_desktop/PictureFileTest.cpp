@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "engine/core/ImageHeaderDecoder.h"
 #include "host/desktop/PictureFile.h"
+#include "support/JpegBomb.h"
 
 using desktop::PictureFile;
 
@@ -116,4 +120,39 @@ TEST(PictureFileTest, HeadersOfOtherFilesAreRefused) {
         PictureFile::Header h;
         EXPECT_FALSE(PictureFile::readHeader(in, h)) << bytes.size() << " bytes";
     }
+}
+
+// The box decodes what it downloads and serves by the engine's rules: a JPEG
+// of more scans than ImageHeaderDecoder allows (minutes of decoding for
+// thousands) and one cut short (shown with grey rows) are refused.
+TEST(PictureFileTest, ScanBombsAndCutJpegsAreRefused) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumo-picture-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const int limit = engine::ImageHeaderDecoder::kMaxJpegScans;
+    const std::string plain = jpegbomb::progressive(64, 48);
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool ok;
+    } cases[] = {
+        {"a progressive JPEG", plain, true},
+        {"one of the most scans allowed", jpegbomb::progressive(64, 48, limit), true},
+        {"a bomb of 3000 scans", jpegbomb::progressive(256, 256, 3000), false},
+        {"a JPEG cut short", plain.substr(0, plain.size() * 2 / 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / "picture.jpg").string();
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        engine::Image image;
+        std::string error;
+        EXPECT_EQ(PictureFile::decode(path, image, error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(image.width, 64);
+        } else {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }

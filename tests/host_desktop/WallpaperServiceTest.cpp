@@ -2,8 +2,17 @@
 // pictures, the three sizes it makes of each (cover-cropped), its cache, and
 // the box file's outside service winning over it.
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -264,14 +273,15 @@ TEST_F(WallpaperServiceTest, UnknownAddressesAndUnreadablePicturesAre404) {
     EXPECT_EQ(get(base + "/wallpapers/" + key + "/4k.jpg").first, 404);
     EXPECT_EQ(get(base + "/wallpapers/" + key + "/../../hits.json").first, 404);
     EXPECT_EQ(get(base + "/hits.json").first, 404);
-    // A picture whose pixels are cut off after its header is listed but
-    // cannot be served.
+    // A picture whose pixels are cut off after its header: once listed it
+    // cannot be served, and it is no longer listed.
+    const auto listed = imageUrls();
+    ASSERT_EQ(listed.size(), 6u);
     std::string bytes = readFile(pics() + "/Tall_Tower.png");
     writeFile(pics() + "/Tall_Tower.png", bytes.substr(0, bytes.size() / 3));
-    reopen();
+    EXPECT_EQ(get(listed[3]).first, 404);
     const auto urls = imageUrls();
-    ASSERT_EQ(urls.size(), 6u);
-    EXPECT_EQ(get(urls[3]).first, 404);
+    ASSERT_EQ(urls.size(), 3u) << "a picture cut short is listed";
     EXPECT_EQ(get(urls[0]).first, 200) << "the other picture is still served";
 }
 
@@ -304,4 +314,117 @@ TEST(WallpaperFolderTest, TitlesComeFromFileNames) {
     EXPECT_EQ(desktop::WallpaperFolder::titleOf("misty-lake.jpg"), "misty lake");
     EXPECT_EQ(desktop::WallpaperFolder::titleOf("Dunes_at dawn.PNG"), "Dunes at dawn");
     EXPECT_EQ(desktop::WallpaperFolder::titleOf("秋の森.jpeg"), "秋の森");
+}
+
+TEST_F(WallpaperServiceTest, SlowClientsDoNotMakeItUnreachable) {
+    openBox(R"({"wallpapers": "pics"})");
+    const int port = box_->wallpaperService()->port();
+    // More connections than the service has threads for quick clients, each
+    // trickling its request a byte every 1.5 s, as long as they are let.
+    std::vector<int> slow;
+    for (int i = 0; i < 6; ++i) {
+        const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        slow.push_back(sock);
+    }
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        const std::string request = "GET /hot.json HTTP/1.1\r\nHost: x\r\n";
+        for (size_t at = 0; !stop && at < request.size(); ++at) {
+            for (int sock : slow) ::send(sock, &request[at], 1, MSG_NOSIGNAL);
+            for (int i = 0; i < 15 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(2, 0);
+    client.set_read_timeout(4, 0);
+    auto res = client.Get("/hot.json");
+    stop = true;
+    trickle.join();
+    ASSERT_TRUE(res) << "the list was not served while slow clients were connected";
+    EXPECT_EQ(res->status, 200);
+    // The slow clients were cut off, not kept waiting: each sees its end.
+    for (int sock : slow) {
+        timeval wait{10, 0};
+        ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char byte;
+        EXPECT_LE(::recv(sock, &byte, 1, 0), 0);
+        ::close(sock);
+    }
+}
+
+TEST_F(WallpaperServiceTest, AHitsListThatIsNoSmallFileIsRefusedAtOnce) {
+    const std::string hits = pics() + "/hits.json";
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a pipe", [&] {
+             std::filesystem::remove(hits);
+             ASSERT_EQ(::mkfifo(hits.c_str(), 0600), 0);
+         }},
+        {"larger than a hits list is", [&] {
+             std::filesystem::remove(hits);
+             writeFile(hits, R"({"wide-river.jpg": 12)" + std::string(2 * 1024 * 1024, ' ') + "}");
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        make();
+        auto opening = std::async(std::launch::async, [this] {
+            try {
+                openBox(R"({"wallpapers": "pics"})");
+                return std::string("opened");
+            } catch (const desktop::BoxFileError& e) {
+                return std::string(e.what());
+            }
+        });
+        if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the box hangs reading the hits list";
+            // Let the reader go: a writer opens the pipe and closes it.
+            const int fd = ::open(hits.c_str(), O_WRONLY);
+            if (fd >= 0) ::close(fd);
+        }
+        EXPECT_NE(opening.get().find("hits.json"), std::string::npos);
+    }
+}
+
+TEST_F(WallpaperServiceTest, OddFilesInTheFolderAreSkipped) {
+    ASSERT_EQ(::mkfifo((pics() + "/pipe.jpg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", pics() + "/zero.jpg");
+    std::filesystem::create_directory(pics() + "/folder.jpg");
+    // A picture's header before more bytes than any picture has (sparse).
+    std::filesystem::copy_file(pics() + "/wide-river.jpg", pics() + "/huge.jpg");
+    std::filesystem::resize_file(pics() + "/huge.jpg", desktop::WallpaperFolder::kMaxPictureBytes + 1);
+    openBox(R"({"wallpapers": "pics"})");
+    std::vector<std::string> names;
+    for (const auto& p : box_->wallpaperService()->pictures()) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"wide-river.jpg", "Tall_Tower.png"}));
+}
+
+TEST_F(WallpaperServiceTest, APictureRewrittenWithItsOldSizeAndTimeGetsANewKey) {
+    openBox(R"({"wallpapers": "pics"})");
+    const std::string path = pics() + "/wide-river.jpg";
+    const std::string oldKey = box_->wallpaperService()->pictures()[0].key;
+    EXPECT_TRUE(near(fetchImage(hotList()["data"]["list"][0]["url"].GetString()), 960, 540, kGreen));
+    // Another picture in the same bytes' length, and the old time put back
+    // (as a copy that keeps times does).
+    const auto oldSize = std::filesystem::file_size(path);
+    const auto oldTime = std::filesystem::last_write_time(path);
+    std::string error;
+    const std::string other = dir_ + "/other.jpg";
+    engine::Image blue = bands(64, 36, false);
+    for (size_t i = 0; i < blue.rgba.size(); i += 4) blue.rgba[i] = 30, blue.rgba[i + 1] = 60, blue.rgba[i + 2] = 220;
+    ASSERT_TRUE(PictureFile::saveJpeg(blue, other, 90, error)) << error;
+    std::string bytes = readFile(other);
+    ASSERT_LT(bytes.size(), oldSize);
+    bytes.resize(oldSize, '\0');
+    writeFile(path, bytes);
+    std::filesystem::last_write_time(path, oldTime);
+    const auto doc = hotList();
+    EXPECT_NE(box_->wallpaperService()->pictures()[0].key, oldKey);
+    EXPECT_TRUE(near(fetchImage(doc["data"]["list"][0]["url"].GetString()), 960, 540, kBlue))
+        << "the old picture was served for the new one";
 }

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "Data/AppInfoData.h"
-#include "Data/CustKeyEventData.h"
 #include "Data/HostChannel.h"
 #include "Data/PlatformInterface.h"
 #include "TestJvm.h"
@@ -116,24 +115,21 @@ TEST_F(JvmTest, MessageFromJavaReachesItsListener) {
     EXPECT_EQ(added.count(), 1);
 }
 
-TEST_F(JvmTest, RendererKeyEntriesAnnounceKeys) {
-    int keyCode = 0;
-    EventCapture up("onAndroidKeyUp", [&](void* data) {
-        keyCode = static_cast<int>(static_cast<CustKeyEventData*>(data)->getKeyCode());
-    });
+TEST_F(JvmTest, KeyEntriesBeforeTheRendererStartsAnswerFalse) {
+    // No nativeInit has run: nothing is there to handle a key. (With the
+    // renderer running, LauncherJvmTest and JavaHostTest press keys.)
+    EventCapture up("onAndroidKeyUp");
     EventCapture longPress("keyboardKeyLongPress");
     int pressed = 0;
     auto* keyboard = engine::EventListenerKeyboard::create();
-    keyboard->onKeyPressed = [&](engine::KeyCode key, engine::Event*) { pressed = static_cast<int>(key); };
+    keyboard->onKeyPressed = [&](engine::KeyCode, engine::Event*) { ++pressed; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
-    EXPECT_TRUE(callStaticBool("keyDown", "(I)Z", 19));
-    EXPECT_EQ(pressed, 161);
-    EXPECT_TRUE(callStaticBool("keyUp", "(I)Z", 4));
-    EXPECT_EQ(keyCode, 6);
-    EXPECT_FALSE(callStaticBool("keyUp", "(I)Z", 24));
-    EXPECT_EQ(up.count(), 1);
-    EXPECT_TRUE(callStaticBool("longPress", "()Z"));
-    EXPECT_EQ(longPress.count(), 1);
+    EXPECT_FALSE(callStaticBool("keyDown", "(I)Z", 19));
+    EXPECT_FALSE(callStaticBool("keyUp", "(I)Z", 4));
+    EXPECT_FALSE(callStaticBool("longPress", "()Z"));
+    EXPECT_EQ(pressed, 0);
+    EXPECT_EQ(up.count(), 0);
+    EXPECT_EQ(longPress.count(), 0);
 }
 
 TEST_F(JvmTest, ManyRequestsLeaveNoLocalReferenceBehind) {

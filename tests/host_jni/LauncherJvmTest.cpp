@@ -26,6 +26,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
+#include "engine/gles/GlesCanvas.h"
 
 namespace fs = std::filesystem;
 
@@ -349,6 +350,21 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
         EXPECT_GT(callLong("renderCalls"), rendersBefore);
         const Frame after = frame("new-context");
         EXPECT_LE(compare(after, before, 0, kHeight).worst, 1);
+    }
+    {
+        SCOPED_TRACE("a new surface around the same context keeps the GPU copies");
+        ASSERT_TRUE(waitUntilIdle());
+        const engine::GlesCanvas* canvas = RendererSession::instance().canvas();
+        ASSERT_NE(canvas, nullptr);
+        const Frame before = frame("before-new-surface");
+        const unsigned uploads = canvas->uploadCount();
+        const size_t live = canvas->liveTextureCount();
+        for (int i = 0; i < 3; ++i) callVoid("renewSurface");
+        ASSERT_TRUE(waitUntilIdle());
+        // Forgotten textures would upload again (and the old GPU copies leak).
+        EXPECT_EQ(canvas->uploadCount(), uploads);
+        EXPECT_EQ(canvas->liveTextureCount(), live);
+        EXPECT_LE(compare(frame("new-surface"), before, 0, kHeight).worst, 1);
     }
     {
         SCOPED_TRACE("an idle home screen asks for no frame and draws none");

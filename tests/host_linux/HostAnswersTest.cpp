@@ -154,3 +154,18 @@ TEST_F(HostAnswersTest, TheSettingsFileNamesTheMainButtonsApps) {
     EXPECT_EQ(linux::SystemSettings::read(path).liveTv, "");
     EXPECT_EQ(linux::SystemSettings::read(root() + "/none.json").channel, "linux");
 }
+
+TEST_F(HostAnswersTest, ALinkPlacedAtTheAutostartTemporaryIsNotWrittenThrough) {
+    startHost();
+    const std::string path = root() + "/config/autostart/lumo-launcher.desktop";
+    const std::string victim = root() + "/victim.txt";
+    fs::create_directories(fs::path(path).parent_path());
+    writeFile(victim, "keep me");
+    fs::create_symlink(victim, path + ".part");
+    request(R"({"module":"common","method":"setBootStart","data":{"bootStart":true}})");
+    EXPECT_EQ(request(R"({"module":"common","method":"getBootStart"})"), "true");
+    std::ifstream in(victim);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_FALSE(fs::is_symlink(path)) << "the entry's name became the planted link";
+}

@@ -99,6 +99,12 @@ bool EglPbuffer::makeCurrent() {
     return eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
 }
 
+bool EglPbuffer::swapBuffers() {
+    const bool swapped = eglSwapBuffers(display_, surface_) == EGL_TRUE;
+    glFlush();
+    return swapped;
+}
+
 void EglPbuffer::release() {
     if (previousContext_ != EGL_NO_CONTEXT && previousDisplay_ != EGL_NO_DISPLAY) {
         eglMakeCurrent(previousDisplay_, previousDraw_, previousRead_, previousContext_);

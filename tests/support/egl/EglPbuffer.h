@@ -28,6 +28,10 @@ public:
     // Puts back the context that was current before makeCurrent() (another
     // library's, such as SDL's, which caches what it made current), or none.
     void release();
+    // Ends a frame as a window's swap does: eglSwapBuffers, which a pbuffer
+    // ignores, then glFlush, so the driver's queued work for it is done and
+    // freed.
+    bool swapBuffers();
     // The surface's pixels, RGBA8, top row first (glReadPixels, flipped).
     engine::Image readPixels() const;
 

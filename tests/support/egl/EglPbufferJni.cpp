@@ -16,6 +16,10 @@ JNIEXPORT void JNICALL Java_com_lumo_host_EglPbuffer_destroy(JNIEnv*, jclass, jl
     delete reinterpret_cast<EglPbuffer*>(static_cast<intptr_t>(handle));
 }
 
+JNIEXPORT void JNICALL Java_com_lumo_host_EglPbuffer_swap(JNIEnv*, jclass, jlong handle) {
+    if (auto* pbuffer = reinterpret_cast<EglPbuffer*>(static_cast<intptr_t>(handle))) pbuffer->swapBuffers();
+}
+
 JNIEXPORT jbyteArray JNICALL Java_com_lumo_host_EglPbuffer_readPixels(JNIEnv* env, jclass, jlong handle) {
     auto* pbuffer = reinterpret_cast<EglPbuffer*>(static_cast<intptr_t>(handle));
     if (!pbuffer) return nullptr;

@@ -22,6 +22,12 @@ final class EglPbuffer {
         }
     }
 
+    // Ends a frame, as a surface view's swap after each drawn frame does: the
+    // driver's queued work is done and freed.
+    void swap() {
+        swap(handle);
+    }
+
     // The frame, RGBA, top row first.
     byte[] readPixels() {
         return readPixels(handle);
@@ -36,5 +42,6 @@ final class EglPbuffer {
 
     private static native long create(int width, int height);
     private static native void destroy(long handle);
+    private static native void swap(long handle);
     private static native byte[] readPixels(long handle);
 }

@@ -14,7 +14,9 @@ import java.util.concurrent.TimeUnit;
 // It renders on demand. After an event that wants a frame (a key, a touch, a
 // host message, a resume, the library's requestRender) it calls nativeRender;
 // the answer schedules the next call (0: the next vsync, here 1/60 s after the
-// last frame; -1: none until the next such event). Queries (the frame's
+// last frame; -1: none until the next such event). Each call ends with a swap,
+// as a GL surface view's does after each frame, so the driver's queued work
+// for the frame is done and freed. Queries (the frame's
 // pixels, counters) run on the thread without asking for a frame, after the
 // frame that the events queued before them asked for.
 public final class RenderThread extends Thread {
@@ -113,6 +115,7 @@ public final class RenderThread extends Thread {
 
     private void render() {
         lastAnswer = renderer.nativeRender();
+        surface.swap();
         ++renderCalls;
         long now = System.nanoTime();
         if (lastAnswer < 0) {
@@ -182,6 +185,21 @@ public final class RenderThread extends Thread {
             renderer.nativeInit(width, height, resourceDir);
             renderer.nativeResize(width, height);
         });
+    }
+
+    // The surface is made again around the same context, as a surface view
+    // that keeps its context across a pause does: nativeInit again.
+    public void renewSurface() {
+        queueEvent(() -> {
+            renderer.nativeInit(width, height, resourceDir);
+            renderer.nativeResize(width, height);
+        });
+    }
+
+    // The renderer object, for a host's other threads: keys and messages may
+    // come from any thread (the library queues them to this one).
+    public EngineRenderer renderer() {
+        return renderer;
     }
 
     // ---- queries (the GL thread's state, read on it) ----

@@ -2,7 +2,7 @@ package com.lumo.platform;
 
 // The launcher library's host class. The library calls request() for
 // everything it needs from the system and blocks until it answers; the host
-// reports later results with sendMessage(), on the GL thread.
+// reports later results with sendMessage(), from any thread.
 //
 // The library is loaded from the path in the "lumo.jni.library" property
 // when it is set (a JVM on a Linux machine), else by name (an Android app).
@@ -35,6 +35,7 @@ public final class Engine {
         return current == null ? null : current.request(json);
     }
 
-    // A host message (JSON); call it on the GL thread only.
+    // A host message (JSON). From any thread: off the GL thread it is queued
+    // to it, which is asked to render, and handled before the next frame.
     public static native void sendMessage(String message);
 }

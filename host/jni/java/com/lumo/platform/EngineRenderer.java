@@ -1,7 +1,10 @@
 package com.lumo.platform;
 
-// The launcher as a GL renderer. Every native method must be called on the
-// host's GL thread with the host's EGL context current:
+// The launcher as a GL renderer. The native methods must be called on the
+// host's GL thread (the thread of nativeInit) with the host's EGL context
+// current; only the key entries may also come from another thread, which
+// queues the key to the GL thread (true: a key the launcher handles). Before
+// the first nativeInit the key entries answer false.
 //
 //   nativeInit      surface created: the first call starts the launcher with
 //                   the package's resources in resourceDir; a later one (a

@@ -62,6 +62,10 @@ public final class LauncherDriver {
         thread.replaceContext();
     }
 
+    public static void renewSurface() {
+        thread.renewSurface();
+    }
+
     public static void setTimeMillis(long millis) {
         host.setTimeMillis(millis);
     }
