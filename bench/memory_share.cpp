@@ -44,6 +44,7 @@
 
 #include "EglPbuffer.h"
 #include "RendererSession.h"
+#include "engine/gles/GlesCanvas.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -227,6 +228,10 @@ int jvmLauncher() {
     std::printf("%ld %ld\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"));
     std::fflush(stdout);
     printResident("  launcher in the JVM");
+    if (const engine::GlesCanvas* canvas = RendererSession::instance().canvas()) {
+        std::fprintf(stderr, "  the launcher's GPU copies: %zu textures, %.1f MiB\n", canvas->liveTextureCount(),
+                     canvas->liveTextureBytes() / 1048576.0);
+    }
     if (std::getenv("MEMORY_SHARE_TRIM")) {
         malloc_trim(0);
         std::fprintf(stderr, "  after malloc_trim: %ld KiB resident\n", statusKib(getpid(), "VmRSS"));

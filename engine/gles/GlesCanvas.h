@@ -85,6 +85,7 @@ public:
 
     // Counters for tests and benchmarks.
     size_t liveTextureCount() const { return textures_.liveCount(); }
+    size_t liveTextureBytes() const { return textures_.liveBytes(); }
     unsigned uploadCount() const { return textures_.uploadCount(); }
     unsigned drawCallCount() const { return drawCalls_; }
 

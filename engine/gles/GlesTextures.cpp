@@ -113,6 +113,14 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     return handle;
 }
 
+size_t GlesTextures::liveBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : uploaded_) {
+        bytes += static_cast<size_t>(entry.second->width) * static_cast<size_t>(entry.second->height) * 4;
+    }
+    return bytes;
+}
+
 const GlesTexture& GlesTextures::white() {
     if (!white_.name) {
         const uint8_t texel[4] = {255, 255, 255, 255};

@@ -64,6 +64,8 @@ public:
     static constexpr unsigned kPreparedFrames = 600;
 
     size_t liveCount() const { return uploaded_.size(); }
+    // Bytes of texels the live copies hold (4 a texel).
+    size_t liveBytes() const;
     unsigned uploadCount() const { return uploads_; }
 
 private:
