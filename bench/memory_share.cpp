@@ -245,7 +245,7 @@ int jvmLauncher() {
 
 // The same JVM holding only a 1080p EGL pbuffer context, one frame cleared
 // and read back.
-int jvmBare() {
+int jvmBare(bool drawToo) {
     if (!startJvm()) return 1;
     std::string error;
     auto gl = EglPbuffer::create(1920, 1080, &error);
@@ -255,11 +255,31 @@ int jvmBare() {
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (drawToo) {
+        // The driver's cost of drawing at all: the canvas's program, and a
+        // small texture drawn blended and opaque (shader variants compiled).
+        engine::GlesCanvas canvas;
+        canvas.setFramebufferSize(1920, 1080);
+        canvas.setViewport({0, 0, 1920, 1080}, {1920, 1080});
+        auto* texture = new engine::Texture2D();
+        texture->initWithColor(64, 64, {10, 20, 30, 255});
+        auto* translucent = new engine::Texture2D();
+        translucent->initWithColor(64, 64, {10, 20, 30, 128});
+        canvas.beginFrame();
+        canvas.drawTexturedRect(texture, engine::Rect(0, 0, 64, 64), engine::Rect(0, 0, 1, 1), {255, 255, 255, 255},
+                                engine::AffineTransform::identity());
+        canvas.drawTexturedRect(translucent, engine::Rect(64, 0, 64, 64), engine::Rect(0, 0, 1, 1),
+                                {255, 255, 255, 128}, engine::AffineTransform::identity());
+        canvas.endFrame();
+        glFinish();
+        texture->release();
+        translucent->release();
+    }
     const engine::Image frame = gl->readPixels();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
-    printResident("  JVM + EGL only    ");
+    printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
     _exit(0);
 }
 #endif
@@ -284,7 +304,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless();
 #ifdef LUMO_MEMORY_SHARE_JVM
     if (argc > 1 && std::string(argv[1]) == "--jvm-launcher") return jvmLauncher();
-    if (argc > 1 && std::string(argv[1]) == "--jvm-bare") return jvmBare();
+    if (argc > 1 && std::string(argv[1]) == "--jvm-bare") return jvmBare(false);
+    if (argc > 1 && std::string(argv[1]) == "--jvm-bare-draw") return jvmBare(true);
 #endif
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
     if (runs < 1) {
@@ -336,11 +357,11 @@ int main(int argc, char** argv) {
     std::printf("  the home screen again over the first home screen %s (goal <= 10)\n", spread(worstReturn).c_str());
 
 #ifdef LUMO_MEMORY_SHARE_JVM
-    std::vector<double> jvmRss, jvmPeak, bareJvmRss, jvmShare;
+    std::vector<double> jvmRss, jvmPeak, bareJvmRss, jvmShare, drawJvmRss, drawShare;
     for (int i = 0; i < runs; ++i) {
-        double launcherHwm = 0, launcherRss = 0, bareHwm = 0, bareRss2 = 0;
+        double launcherHwm = 0, launcherRss = 0, bareHwm = 0, bareRss2 = 0, drawHwm = 0, drawRss = 0;
         if (!runChild(self, "--jvm-launcher", launcherHwm, launcherRss) ||
-            !runChild(self, "--jvm-bare", bareHwm, bareRss2)) {
+            !runChild(self, "--jvm-bare", bareHwm, bareRss2) || !runChild(self, "--jvm-bare-draw", drawHwm, drawRss)) {
             std::fprintf(stderr, "memory_share: run %d in the JVM failed\n", i + 1);
             return 1;
         }
@@ -348,6 +369,8 @@ int main(int argc, char** argv) {
         jvmPeak.push_back(launcherHwm / kMiB);
         bareJvmRss.push_back(bareRss2 / kMiB);
         jvmShare.push_back((launcherRss - bareRss2) / kMiB);
+        drawJvmRss.push_back(drawRss / kMiB);
+        drawShare.push_back((launcherRss - drawRss) / kMiB);
         std::printf("jvm run %d: launcher on home %.1f MiB (peak %.1f), JVM + EGL context only %.1f MiB, share %.1f MiB\n",
                     i + 1, jvmRss.back(), jvmPeak.back(), bareJvmRss.back(), jvmShare.back());
     }
@@ -355,6 +378,8 @@ int main(int argc, char** argv) {
     std::printf("  resident on the home screen %s (peak %s), JVM + EGL context only %s\n", spread(jvmRss).c_str(),
                 spread(jvmPeak).c_str(), spread(bareJvmRss).c_str());
     std::printf("  the launcher's share in the JVM %s (goal <= 30)\n", spread(jvmShare).c_str());
+    std::printf("  over a JVM whose EGL context also drew two small textures with the canvas (%s): %s\n",
+                spread(drawJvmRss).c_str(), spread(drawShare).c_str());
 #else
     std::printf("\n(no JVM in this build: the share in the JVM is not measured)\n");
 #endif
