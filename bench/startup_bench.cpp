@@ -49,7 +49,7 @@ bool homeScreenShown() {
     return false;
 }
 
-// One start; prints "FIRST_MS HANDOVER_MS WINDOW_MS DRAW_MS HANDOVER_TICK_MS". `overlap`:
+// One start; prints "FIRST_MS HANDOVER_MS WINDOW_MS DRAW_MS HANDOVER_TICK_MS READY_MS". `overlap`:
 // the launcher's start path; otherwise the window first, then the launcher.
 int startOnce(bool overlap, const std::string& dir) {
     int result = 0;
@@ -73,6 +73,7 @@ int startOnce(bool overlap, const std::string& dir) {
             launcher.startHost({});
             launcher.launch(engine::Window::Options().title);
         }
+        const double readyMs = msSince(g_start);   // both the window and the logo screen are made
         if (!window) {
             std::fprintf(stderr, "startup_bench: no window (%s)\n", error.c_str());
             result = 1;
@@ -100,14 +101,14 @@ int startOnce(bool overlap, const std::string& dir) {
                 }
                 last = turn;
             }
-            std::printf("%.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick);
+            std::printf("%.2f %.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick, readyMs);
         }
     }
     return result;
 }
 
 // The bare program: the same window, one empty frame, nothing else.
-// Prints "FIRST_MS 0 WINDOW_MS DRAW_MS 0" as a start does.
+// Prints "FIRST_MS 0 WINDOW_MS DRAW_MS 0 WINDOW_MS" as a start does.
 int bareOnce() {
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::create(engine::Window::Options(), &error);
@@ -119,7 +120,7 @@ int bareOnce() {
     const Clock::time_point drawStart = Clock::now();
     window->drawFrame(*engine::Director::getInstance());
     const double first = msSince(g_start);
-    std::printf("%.2f 0 %.2f %.2f 0\n", first, windowMs, msSince(drawStart));
+    std::printf("%.2f 0 %.2f %.2f 0 %.2f\n", first, windowMs, msSince(drawStart), windowMs);
     window.reset();
     engine::Director::destroyInstance();
     return 0;
@@ -139,14 +140,14 @@ std::string spread(std::vector<double> v) {
 }
 
 struct Start {
-    double first, handover, window, draw, handoverTick;
+    double first, handover, window, draw, handoverTick, ready;
 };
 
 bool runChild(const std::string& self, const char* mode, const std::string& dir, Start* out) {
     FILE* child = popen(("'" + self + "' " + mode + " '" + dir + "'").c_str(), "r");
     if (!child) return false;
-    const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf", &out->first, &out->handover, &out->window, &out->draw,
-                                  &out->handoverTick) == 5;
+    const bool read = std::fscanf(child, "%lf %lf %lf %lf %lf %lf", &out->first, &out->handover, &out->window,
+                                  &out->draw, &out->handoverTick, &out->ready) == 6;
     return pclose(child) == 0 && read;
 }
 
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
     const char* modes[] = {"--one", "--one-in-turn", "--bare"};
     const char* names[] = {"overlapped", "in turn", "bare SDL"};
     constexpr int kModes = 3;
-    std::vector<double> first[kModes], handover[kModes], window[kModes];
+    std::vector<double> first[kModes], handover[kModes], window[kModes], ready[kModes], draw[kModes];
     for (int i = 0; i < starts; ++i) {
         for (int m = 0; m < kModes; ++m) {
             Start s{};
@@ -181,22 +182,26 @@ int main(int argc, char** argv) {
                 std::filesystem::remove_all(dir);
                 return 1;
             }
-            std::printf("start %2d %-10s: first logo frame %6.1f ms (window ready at %6.1f, first frame drawn in %5.1f), "
-                        "hand-over frame %5.1f ms (its tick %4.1f)\n",
-                        i + 1, names[m], s.first, s.window, s.draw, s.handover, s.handoverTick);
+            std::printf("start %2d %-10s: first logo frame %6.1f ms (window ready at %6.1f, logo screen made by %6.1f, "
+                        "first frame drawn in %5.1f), hand-over frame %5.1f ms (its tick %4.1f)\n",
+                        i + 1, names[m], s.first, s.window, s.ready, s.draw, s.handover, s.handoverTick);
             first[m].push_back(s.first);
             handover[m].push_back(s.handover);
             window[m].push_back(s.window);
+            ready[m].push_back(s.ready);
+            draw[m].push_back(s.draw);
         }
     }
     std::filesystem::remove_all(dir);
     for (int m = 0; m < 2; ++m) {
         std::printf("median (range) of %d, %-10s: start to first logo frame %s ms (goal <= 100, or the bare "
-                    "program's + 10; window ready at %s), hand-over frame %s ms (goal <= 16.7)\n",
-                    starts, names[m], spread(first[m]).c_str(), spread(window[m]).c_str(), spread(handover[m]).c_str());
+                    "program's + 10; window ready at %s, logo screen made by %s, first frame drawn in %s), "
+                    "hand-over frame %s ms (goal <= 16.7)\n",
+                    starts, names[m], spread(first[m]).c_str(), spread(window[m]).c_str(), spread(ready[m]).c_str(),
+                    spread(draw[m]).c_str(), spread(handover[m]).c_str());
     }
-    std::printf("median (range) of %d, %-10s: start to first empty frame %s ms (window ready at %s)\n", starts,
-                names[2], spread(first[2]).c_str(), spread(window[2]).c_str());
+    std::printf("median (range) of %d, %-10s: start to first empty frame %s ms (window ready at %s, frame drawn in %s)\n",
+                starts, names[2], spread(first[2]).c_str(), spread(window[2]).c_str(), spread(draw[2]).c_str());
     std::printf("first logo frame over the bare program's first frame, overlapped: %+.1f ms\n",
                 median(first[0]) - median(first[2]));
     return 0;
