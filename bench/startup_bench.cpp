@@ -28,7 +28,10 @@
 #include "Launcher.h"
 #include "LauncherOptions.h"
 #include "engine/core/Director.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "engine/platform/Window.h"
 #include "home/LumoScene.h"
 
@@ -107,9 +110,12 @@ int startOnce(bool overlap, const std::string& dir) {
     return result;
 }
 
-// The bare program: the same window, one empty frame, nothing else.
-// Prints "FIRST_MS 0 WINDOW_MS DRAW_MS 0 WINDOW_MS" as a start does.
-int bareOnce() {
+// The bare program: the same window, one frame, nothing else: empty, or
+// (`withImages`) a plain colour and one small translucent image, which is
+// what the driver needs for drawing anything (its shaders compiled on the
+// first draw). Prints "FIRST_MS 0 WINDOW_MS DRAW_MS 0 WINDOW_MS" as a start
+// does.
+int bareOnce(bool withImages) {
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::create(engine::Window::Options(), &error);
     if (!window) {
@@ -117,8 +123,21 @@ int bareOnce() {
         return 1;
     }
     const double windowMs = msSince(g_start);
+    engine::Director* director = engine::Director::getInstance();
     const Clock::time_point drawStart = Clock::now();
-    window->drawFrame(*engine::Director::getInstance());
+    if (withImages) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(engine::Color4B(16, 30, 59, 255), 1920, 1080));
+        auto* texture = new engine::Texture2D();
+        texture->initWithColor(64, 64, engine::Color4B(200, 200, 200, 128));
+        engine::Sprite* image = engine::Sprite::createWithTexture(texture);
+        texture->release();
+        image->setPosition(960, 540);
+        scene->addChild(image);
+        director->runWithScene(scene);
+        director->tick(0);
+    }
+    window->drawFrame(*director);
     const double first = msSince(g_start);
     std::printf("%.2f 0 %.2f %.2f 0 %.2f\n", first, windowMs, msSince(drawStart), windowMs);
     window.reset();
@@ -156,7 +175,8 @@ bool runChild(const std::string& self, const char* mode, const std::string& dir,
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--one") return startOnce(true, argv[2]);
     if (argc > 2 && std::string(argv[1]) == "--one-in-turn") return startOnce(false, argv[2]);
-    if (argc > 2 && std::string(argv[1]) == "--bare") return bareOnce();
+    if (argc > 2 && std::string(argv[1]) == "--bare") return bareOnce(false);
+    if (argc > 2 && std::string(argv[1]) == "--bare-images") return bareOnce(true);
     const int starts = argc > 1 ? std::atoi(argv[1]) : 10;
     if (starts < 1) {
         std::fprintf(stderr, "usage: startup_bench [starts >= 1]\n");
@@ -170,9 +190,9 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dir)) return 1;
     // The launcher's path, and for comparison the window first and then
     // the launcher, in alternating starts.
-    const char* modes[] = {"--one", "--one-in-turn", "--bare"};
-    const char* names[] = {"overlapped", "in turn", "bare SDL"};
-    constexpr int kModes = 3;
+    const char* modes[] = {"--one", "--one-in-turn", "--bare", "--bare-images"};
+    const char* names[] = {"overlapped", "in turn", "bare SDL", "bare+image"};
+    constexpr int kModes = 4;
     std::vector<double> first[kModes], handover[kModes], window[kModes], ready[kModes], draw[kModes];
     for (int i = 0; i < starts; ++i) {
         for (int m = 0; m < kModes; ++m) {
@@ -202,7 +222,11 @@ int main(int argc, char** argv) {
     }
     std::printf("median (range) of %d, %-10s: start to first empty frame %s ms (window ready at %s, frame drawn in %s)\n",
                 starts, names[2], spread(first[2]).c_str(), spread(window[2]).c_str(), spread(draw[2]).c_str());
-    std::printf("first logo frame over the bare program's first frame, overlapped: %+.1f ms\n",
-                median(first[0]) - median(first[2]));
+    std::printf("median (range) of %d, %-10s: start to a first frame with a colour and an image %s ms (window ready "
+                "at %s, frame drawn in %s)\n",
+                starts, names[3], spread(first[3]).c_str(), spread(window[3]).c_str(), spread(draw[3]).c_str());
+    std::printf("first logo frame over the bare program's first frame, overlapped: %+.1f ms (empty), %+.1f ms (with "
+                "an image)\n",
+                median(first[0]) - median(first[2]), median(first[0]) - median(first[3]));
     return 0;
 }
