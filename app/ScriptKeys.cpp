@@ -14,6 +14,9 @@ const std::vector<ScriptKey>& ScriptKeys::all() {
         {"right", KeyCode::KEY_RIGHT_ARROW, 22},
         {"ok", KeyCode::KEY_DPAD_CENTER, 23},
         {"enter", KeyCode::KEY_ENTER, 66},
+        {"home", KeyCode::KEY_HOME, 3},
+        {"pageup", KeyCode::KEY_PAGE_UP, 92},
+        {"pagedown", KeyCode::KEY_PAGE_DOWN, 93},
     };
     return keys;
 }

@@ -6,6 +6,7 @@
 //
 //   back  6 / 4     menu  18 / 82    up    161 / 19   down  162 / 20
 //   left  159 / 21  right 160 / 22   ok    163 / 23   enter 164 / 66
+//   home  166 / 3   pageup 167 / 92  pagedown 168 / 93
 
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 #include "Data/RemoteKeyInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BareXFocus.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
 #include "HostLoop.h"
@@ -31,6 +32,7 @@ std::unique_ptr<WindowSession> WindowSession::create(const LauncherOptions& opti
     session->window_ = engine::Window::create(windowOptions, error);
     if (!session->window_) return nullptr;
     session->title_ = windowOptions.title;
+    session->focus_ = engine::BareXFocus::attach(session->window_->sdlWindow());
     session->alwaysRedraw_ = options.alwaysRedraw;
     session->input_.setHandler(session.get());
     // A game pad is a second remote; without one the keyboard still is.
@@ -55,6 +57,7 @@ void WindowSession::run() {
     input_.setLetterbox(window_->letterbox(), window_->pixelsPerPointX(), window_->pixelsPerPointY());
     while (loop.runOnce(kBoxUpdateSeconds)) {
         if (host_) host_->update();
+        if (focus_) focus_->update();
     }
 }
 

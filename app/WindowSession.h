@@ -6,7 +6,9 @@
 // scene as engine key events, key-ups and long presses go to lumoKeyUp and
 // lumoKeyLongPress. The loop draws only when the
 // picture may have changed, and wakes a few times a second to let the box
-// run what is due (the minute tick of its clock, Wi-Fi join steps).
+// run what is due (the minute tick of its clock, Wi-Fi join steps). On an
+// X server without a window manager it also moves the keyboard focus to the
+// apps it starts and back (engine::BareXFocus).
 
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "engine/platform/RemoteKeyHandler.h"
 
 namespace engine {
+class BareXFocus;
 class Window;
 }
 
@@ -46,6 +49,7 @@ private:
     void drawFrame();
 
     std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::BareXFocus> focus_;   // on an X server without a window manager
     engine::RemoteInput input_;
     HostLoop* host_ = nullptr;
     bool alwaysRedraw_ = false;

@@ -13,7 +13,9 @@
 #include "Data/DownloadStatus.h"
 #include "Data/HostChannel.h"
 #include "Data/HostJson.h"
+#include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
+#include "Data/PowerActions.h"
 #include "Data/RequestLog.h"
 #include "Data/ServiceImage.h"
 #include "Data/VersionUpdateInfo.h"
@@ -165,6 +167,21 @@ void onAppDelete(const Value& msg) {
                     deleteRecord<AppInfoData>);
 }
 
+// How an uninstall the viewer asked for went, when it did not simply go:
+// a toast in the viewer's language ("onAppDelete" reports a removal).
+void onAppDeleteStatus(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    std::string status;
+    if (!data || !HostJson::readString(*data, "status", status)) {
+        return;
+    }
+    const char* key = status == "systemPackage" ? "uninstall_system_package"
+                      : status == "removing"    ? "uninstall_removing"
+                      : status == "failed"      ? "uninstall_failed"
+                                                : nullptr;
+    if (key) PlatformInterface::getInstance()->showToastLayer(localText(key));
+}
+
 void onWifiStatusChanged(const Value& msg) {
     const Value* data = HostJson::objectMember(msg, "data");
     int status;
@@ -243,6 +260,16 @@ void onDownloadImageCallback(const Value& msg) {
     }
 }
 
+void onPowerActions(const Value& msg) {
+    const Value* data = HostJson::objectMember(msg, "data");
+    if (!data) {
+        return;
+    }
+    // Valid until delivery returns; receivers copy it.
+    PowerActions actions = PowerActions::fromObject(*data);
+    dispatch("android.power.actions", &actions);
+}
+
 struct Route {
     const char* module;
     const char* action;
@@ -257,12 +284,14 @@ constexpr Route kRoutes[] = {
     {"app", "updateAppList", onUpdateAppList},
     {"app", "onAppAdd", onAppAdd},
     {"app", "onAppDelete", onAppDelete},
+    {"app", "onAppDeleteStatus", onAppDeleteStatus},
     {"wifi", "wifiStatusChanged", onWifiStatusChanged},
     {"wifi", "getAccessPoints", onAccessPoints},
     {"wifi", "wifiTitleChanged", onWifiTitleChanged},
     {"common", "blurImageFile", onBlurImageFile},
     {"download", "downloadCallback", onDownloadCallback},
     {"download", "downloadImageCallback", onDownloadImageCallback},
+    {"power", "powerActions", onPowerActions},
 };
 
 bool equals(const Value& value, const char* text) {

@@ -17,10 +17,10 @@
 //       "android.app.DELETE" (AppInfoData), "android.wifi.list.change.action"
 //       (WifiInfoVec);
 //   nothing: "android.time.action" points to the seconds (an int64_t: a
-//       pointer of a 32-bit box cannot hold times past 2038) and
-//       "android.wifi.status.action" to a text, both valid only during
-//       delivery; "android.wifi.change.action" carries an integer in the
-//       pointer value.
+//       pointer of a 32-bit box cannot hold times past 2038),
+//       "android.wifi.status.action" to a text and "android.power.actions"
+//       to a PowerActions, all valid only during delivery;
+//       "android.wifi.change.action" carries an integer in the pointer value.
 // A "downloadImageCallback" with status 1 hands its ServiceImage to
 // PlatformInterface::addTextureAsyncByFile; any other status announces it at
 // once, without a texture, as the loader would (loadingTextureCallback).

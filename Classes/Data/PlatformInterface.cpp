@@ -168,6 +168,11 @@ std::string PlatformInterface::getWifiTitle() {
     return send(r);
 }
 
+std::string PlatformInterface::getWifiAvailability() {
+    HostRequest r("wifi", "getWifiAvailability");
+    return send(r);
+}
+
 void PlatformInterface::blurImageFile(const char* src, const char* dst) {
     HostRequest r("common", "blurImageFile");
     send(r.addString("srcPath", text(src)).addString("dstPath", text(dst)));

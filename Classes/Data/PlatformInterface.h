@@ -20,6 +20,7 @@
 
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
+#include "Data/PowerActions.h"
 #include "Data/ServiceImage.h"
 #include "Data/WifiDetailData.h"
 #include "Data/WifiInfo.h"
@@ -82,6 +83,9 @@ public:
     void forget(const char* ssid);
     void sendAccessPointChange(bool on);
     std::string getWifiTitle();
+    // "noDevice" or "noService" when the host has no Wi-Fi to drive; anything
+    // else (also "", a host that does not know the request): available.
+    std::string getWifiAvailability();
     void blurImageFile(const char* src, const char* dst);
     bool getBootStart();
     void setBootStart(bool on);
@@ -98,6 +102,23 @@ public:
     // The box's model, system version and support lines as a JSON reply
     // (Data/BoxInfo.h); "" from a host that does not know the request.
     std::string getBoxInfo();
+    // Minutes without a key before the screen saver starts, from
+    // "common/getScreenSaverMinutes"; 0 means never. A host that does not
+    // know the request, or answers anything but a whole number from 0 to
+    // kMaxScreenSaverMinutes, gives kDefaultScreenSaverMinutes.
+    static constexpr int kDefaultScreenSaverMinutes = 10;
+    static constexpr int kMaxScreenSaverMinutes = 24 * 60;
+    int getScreenSaverMinutes();
+    // ---- the power menu (Data/PowerActions.h) ----
+    // What the box can do now; a fresher answer may follow as the event
+    // "android.power.actions" (user data: a PowerActions* valid during
+    // delivery).
+    PowerActions getPowerActions();
+    // "power/powerOff", "power/reboot", "power/suspend": the host acts (or
+    // logs, on a simulated box); nothing comes back.
+    void powerOff();
+    void reboot();
+    void suspend();
 
     // ---- requests answered with records ----
     // Null when the reply is not a JSON object.

@@ -22,6 +22,11 @@ constexpr KeyPair kKeyMap[] = {
     {21, engine::KeyCode::KEY_LEFT_ARROW},   {22, engine::KeyCode::KEY_RIGHT_ARROW},
     {66, engine::KeyCode::KEY_ENTER},        {126, engine::KeyCode::KEY_PLAY},
     {23, engine::KeyCode::KEY_DPAD_CENTER},
+    // A TV remote's further keys: Home, page up and down, and the channel
+    // keys, which page as those do.
+    {3, engine::KeyCode::KEY_HOME},          {92, engine::KeyCode::KEY_PAGE_UP},
+    {93, engine::KeyCode::KEY_PAGE_DOWN},    {166, engine::KeyCode::KEY_PAGE_UP},
+    {167, engine::KeyCode::KEY_PAGE_DOWN},
 };
 
 }  // namespace

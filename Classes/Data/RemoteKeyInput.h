@@ -18,7 +18,8 @@
 class RemoteKeyInput {
 public:
     // The engine key code of an Android key code: Back, Menu, the D-pad,
-    // Enter, D-pad centre and media play; nothing for any other key.
+    // Enter, D-pad centre, media play, Home, page up and down (and channel
+    // up and down as those); nothing for any other key.
     static std::optional<engine::KeyCode> engineKeyFor(int androidKeyCode);
 
     // The engine's own key-down event (EventKeyboard, pressed) for a mapped

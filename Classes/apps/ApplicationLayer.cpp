@@ -443,6 +443,20 @@ void ApplicationLayer::downArrowOper() {
     currentFocusIndex_ = t;
 }
 
+void ApplicationLayer::pageOper(bool forward) {
+    if (menuLayer_ || !scrollView_) return;
+    const int page = currentLayerIndex_;
+    const int target = page + (forward ? 1 : -1);
+    if (target < 0 || target >= layerTotalNum_) return;
+    const int f = currentFocusIndex_;
+    releaseTile(f);
+    currentLayerIndex_ = target;
+    currentFocusIndex_ = std::min(f + (target - page) * kPerPage, appTotalNum_ - 1);
+    updateTileVisibility();
+    const float width = getContentSize().width;
+    scrollTo(curScrollViewOffset_ + engine::Vec2(forward ? -width : width, 0), !forward);
+}
+
 void ApplicationLayer::enterArrowOper() {
     if (menuLayer_) {
         // The entry's action reaches the host and the home screen; keep the

@@ -82,6 +82,10 @@ public:
     void rightArrowOper();
     void upArrowOper();
     void downArrowOper();
+    // Page (channel) up or down: the previous or next page, the focus on
+    // the same place of it (the last tile of a shorter last page); nothing
+    // on the first or last page or with the action menu open.
+    void pageOper(bool forward);
     // OK: with the action menu open, performs its entry and closes it;
     // otherwise opens the focused application.
     void enterArrowOper();

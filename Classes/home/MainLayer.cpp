@@ -27,6 +27,7 @@
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainBtnLayer.h"
 #include "home/MainStatusBarLayer.h"
+#include "home/ScreenSaverLayer.h"
 #include "settings/SettingLayer.h"
 #include "settings/UpdateVersionDialog.h"
 
@@ -54,6 +55,7 @@ void closeScreen(Node* screen) {
 }  // namespace
 
 MainLayer::~MainLayer() {
+    if (screenSaver_) screenSaver_->release();   // normally gone with onExit
     EventDispatcher* dispatcher =
         Director::getInstanceIfExists() ? Director::getInstance()->getEventDispatcher() : nullptr;
     for (EventListenerCustom*& listener : listeners_) {
@@ -157,9 +159,13 @@ void MainLayer::onEnter() {
     Layer::onEnter();
     if (!isKeyboardEnabled()) setKeyboardEnabled(true);
     host()->checkUpdate(kUpdateDialogTag);
+    addScreenSaver();
 }
 
-void MainLayer::onExit() { Layer::onExit(); }
+void MainLayer::onExit() {
+    removeShellLayers();
+    Layer::onExit();
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -168,6 +174,7 @@ bool MainLayer::keyGateOpen() const { return host()->getRemoteController(); }
 bool MainLayer::updateDialogShown() const { return host()->getUpdateVersionDialog() != nullptr; }
 
 void MainLayer::onKeyPressed(KeyCode key, Event*) {
+    if (shellKeyDown(key)) return;
     if (!keyGateOpen()) return;
     switch (key) {
         case KeyCode::KEY_BACK:
@@ -180,16 +187,22 @@ void MainLayer::onKeyPressed(KeyCode key, Event*) {
         case KeyCode::KEY_RIGHT_ARROW: rightArrowOper(); break;
         case KeyCode::KEY_UP_ARROW: upArrowOper(); break;
         case KeyCode::KEY_DOWN_ARROW: downArrowOper(); break;
+        case KeyCode::KEY_PAGE_UP: pageOper(false); break;
+        case KeyCode::KEY_PAGE_DOWN: pageOper(true); break;
         default: break;
     }
 }
 
-void MainLayer::onKeyboardKeyLongPress(EventCustom*) { menuArrowOper(); }
+void MainLayer::onKeyboardKeyLongPress(EventCustom*) {
+    if (shellLongPress()) return;
+    menuArrowOper();
+}
 
 void MainLayer::onKeyboardKeyUp(EventCustom* event) {
     auto* data = static_cast<CustKeyEventData*>(event->getUserData());
     if (!data) return;
     const KeyCode key = data->getKeyCode();
+    if (shellKeyUp(key)) return;
     if (key == KeyCode::KEY_BACK) {
         if (keyGateOpen()) {
             backArrowOper();
@@ -205,6 +218,10 @@ void MainLayer::onKeyboardKeyUp(EventCustom* event) {
         }
     } else if (isOk(key)) {
         if (keyGateOpen()) enterArrowOper(-1);
+    } else if (key == KeyCode::KEY_HOME) {
+        // From anywhere, a loading overlay included.
+        if (!keyGateOpen()) host()->removeLoadingLayer();
+        homeOper();
     }
 }
 
@@ -437,6 +454,7 @@ void MainLayer::updateMainStatusTime(EventCustom* event) {
     // daylight saving time shows at once.
     ViewerLocale::instance().refreshUtcOffset();
     if (statusBar_) statusBar_->showTimeAnimation(time);
+    if (screenSaver_) screenSaver_->setHostTime(time);
 }
 
 void MainLayer::updateAppList(EventCustom* event) {
@@ -449,6 +467,7 @@ void MainLayer::updateAppList(EventCustom* event) {
 }
 
 void MainLayer::enterForeground(EventCustom*) {
+    if (screenSaver_) screenSaver_->noteActivity();
     // The viewer may have changed the language or the zone while another
     // app had the screen.
     ViewerLocale& locale = ViewerLocale::instance();

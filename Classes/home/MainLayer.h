@@ -26,6 +26,8 @@
 
 class ApplicationLayer;
 class MainBtnContainerLayer;
+class PowerMenuLayer;
+class ScreenSaverLayer;
 class MainStatusBarLayer;
 class SettingLayer;
 namespace engine {
@@ -69,6 +71,13 @@ public:
     void enterArrowOper(int index);
     void backArrowOper();
     void menuArrowOper();
+    // Home: closes every screen and dialog down to the home screen.
+    void homeOper();
+    // Page (channel) up or down: the application grid turns a page.
+    void pageOper(bool forward);
+    // Opens the power dialog over the bare home screen.
+    void openPowerMenu();
+    void closePowerMenu();
     // Shows the wallpaper named by "main_bg_image_normal_tag".
     void updateBg();
 
@@ -80,6 +89,10 @@ public:
     void setSettingLayer(SettingLayer* layer) { settingLayer_ = layer; }
     ApplicationLayer* getApplicationLayer() const { return applicationLayer_; }
     void setApplicationLayer(ApplicationLayer* layer) { applicationLayer_ = layer; }
+    // The screen saver and the power dialog, children of the root layer
+    // "homeLayer" above everything else; null until made (or without it).
+    ScreenSaverLayer* getScreenSaverLayer() const { return screenSaver_; }
+    PowerMenuLayer* getPowerMenuLayer() const { return powerMenu_; }
 
 private:
     void addListeners();
@@ -110,6 +123,15 @@ private:
     bool keyGateOpen() const;
     bool updateDialogShown() const;
     void closeSettingsLevel();
+    // The screen saver and the power dialog take keys before the screens
+    // (MainLayerShell.cpp): true when they took this one.
+    void addScreenSaver();
+    // They go with the home screen (they sit on its parent).
+    void removeShellLayers();
+    bool shellKeyDown(engine::KeyCode key);
+    bool shellKeyUp(engine::KeyCode key);
+    bool shellLongPress();
+    bool bareHomeScreen() const;
 
     engine::Sprite* background_ = nullptr;
     MainBtnContainerLayer* strip_ = nullptr;
@@ -117,6 +139,10 @@ private:
     engine::ScrollView* statusView_ = nullptr;
     SettingLayer* settingLayer_ = nullptr;
     ApplicationLayer* applicationLayer_ = nullptr;
+    ScreenSaverLayer* screenSaver_ = nullptr;   // retained
+    PowerMenuLayer* powerMenu_ = nullptr;       // a child of "homeLayer" while open
+    // The last key that went down: a long press is that key's.
+    engine::KeyCode lastKeyDown_ = engine::KeyCode::KEY_NONE;
     // Retained here as well as by the dispatcher, so that the destructor can
     // remove them even after a clean-up has.
     engine::EventListenerCustom* listeners_[kListenerCount] = {};

@@ -69,4 +69,8 @@ void BootStartLayer::enterArrowOper() {
     const bool on = !switch_->isOn();
     switch_->setOn(on, true);
     host()->setBootStart(on);
+    // The switch shows what the host made of it: a box that could not
+    // write its start entry stays off.
+    const bool now = host()->getBootStart();
+    if (now != on) switch_->setOn(now, true);
 }

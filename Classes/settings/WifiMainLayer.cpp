@@ -30,6 +30,7 @@ constexpr float kViewportFromTop = 925;
 constexpr float kTopSlotFromTop = 440;
 constexpr float kBottomSlotFromTop = 900;
 constexpr float kSwitchX = 1154;
+constexpr float kNoteRight = 1180;   // the right edge of the text shown instead of the switch
 constexpr float kRowHeight = 90;
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
@@ -52,6 +53,7 @@ bool WifiMainLayer::init() {
     addTitle();
     addSeparator();
     addSwitch();
+    addUnavailableNote();
     if (!focusSprite_) addFocusSprite();
     curIndex_ = 0;
     maxIndex_ = 0;
@@ -85,6 +87,19 @@ void WifiMainLayer::addSwitch() {
     controlSwitch_->setOn(true, false);
     controlSwitch_->setPosition(wifiscreen::contentLeft() + kSwitchX, titleY());
     addChild(controlSwitch_);
+}
+
+// A host with no Wi-Fi to drive (no Wi-Fi device, no network service) says
+// so where the switch would be, instead of a switch that would do nothing.
+void WifiMainLayer::addUnavailableNote() {
+    const std::string why = host()->getWifiAvailability();
+    const char* key = why == "noDevice" ? "wifi_no_device" : why == "noService" ? "wifi_no_service" : nullptr;
+    if (!key) return;
+    unavailableNote_ = wifiscreen::shadowedLabel(LanguageManager::getInstance()->getLocalStringByKey(key), 32);
+    unavailableNote_->setAnchorPoint({1, 0.5f});
+    unavailableNote_->setPosition(wifiscreen::contentLeft() + kNoteRight, titleY());
+    addChild(unavailableNote_);
+    if (controlSwitch_) controlSwitch_->setVisible(false);
 }
 
 void WifiMainLayer::addFocusSprite() {
@@ -395,7 +410,7 @@ void WifiMainLayer::enterArrowOper() {
 
 // The list comes later, through the host's state change and scan events.
 void WifiMainLayer::toggleSwitch() {
-    if (!controlSwitch_) return;
+    if (!controlSwitch_ || unavailableNote_) return;
     controlSwitch_->setOn(!controlSwitch_->isOn(), true);
     if (controlSwitch_->isOn()) {
         host()->openWifi();

@@ -78,6 +78,8 @@ public:
     virtual void enterArrowOper();
 
     engine::ToggleSwitch* getControlSwitch() const { return controlSwitch_; }
+    // The text shown instead of the switch when the host has no Wi-Fi; null otherwise.
+    engine::Label* getUnavailableNote() const { return unavailableNote_; }
     engine::Label* getTitleLabel() const { return titleLabel_; }
     engine::ScrollView* getScrollView() const { return scrollView_; }
     engine::NineSliceSprite* getFocusSprite() const { return focusSprite_; }
@@ -90,6 +92,7 @@ private:
     void addTitle();
     void addSeparator();
     void addSwitch();
+    void addUnavailableNote();
     void addFocusSprite();
     void removeList();
     void createScrollView();
@@ -121,6 +124,7 @@ private:
     WifiInfoLayer* wifiInfoLayer_ = nullptr;
     WifiLoginLayer* wifiLoginLayer_ = nullptr;
     engine::ToggleSwitch* controlSwitch_ = nullptr;
+    engine::Label* unavailableNote_ = nullptr;
     engine::Label* titleLabel_ = nullptr;
     engine::ShapeNode* separator_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;

@@ -205,7 +205,7 @@ int FileUtils::removeStaleTemporariesIn(const std::string& folder) const {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
         const size_t tmp = candidate.rfind(".tmp");
-        long pid = 0;
+        int64_t pid = 0;
         if (tmp == std::string::npos || tmp == 0 || !temporaryWriter(candidate, candidate.substr(0, tmp), pid)) continue;
         if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
         std::error_code ignored;

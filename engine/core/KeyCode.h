@@ -15,6 +15,11 @@ enum class KeyCode : int {
     KEY_DPAD_CENTER = 163,   // OK
     KEY_ENTER = 164,         // also OK
     KEY_PLAY = 165,
+    // Keys of TV remotes beyond the box's own: Home goes to the home screen,
+    // page (channel) up and down turn the application grid's pages.
+    KEY_HOME = 166,
+    KEY_PAGE_UP = 167,
+    KEY_PAGE_DOWN = 168,
 };
 
 }  // namespace engine

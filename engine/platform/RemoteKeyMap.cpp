@@ -19,6 +19,10 @@ std::optional<RemoteKey> RemoteKeyMap::forSdlKey(SDL_Keycode key) {
         case SDLK_MENU:
         case SDLK_APPLICATION: return RemoteKey{KeyCode::KEY_MENU, 82};
         case SDLK_AUDIOPLAY: return RemoteKey{KeyCode::KEY_PLAY, 126};
+        case SDLK_HOME:
+        case SDLK_AC_HOME: return RemoteKey{KeyCode::KEY_HOME, 3};
+        case SDLK_PAGEUP: return RemoteKey{KeyCode::KEY_PAGE_UP, 92};
+        case SDLK_PAGEDOWN: return RemoteKey{KeyCode::KEY_PAGE_DOWN, 93};
         default: return std::nullopt;
     }
 }

@@ -1,11 +1,20 @@
 #pragma once
-// RemoteKeyMap: the desktop keyboard as the remote control.
+// RemoteKeyMap: the desktop keyboard, and a TV remote as SDL sees it, as
+// the remote control.
 //
-//   arrows            -> Up / Down / Left / Right
-//   Enter (Return)    -> Enter (OK), keypad Enter -> D-pad centre (OK)
-//   Escape, Backspace -> Back
-//   M, Menu key       -> Menu
-//   media play        -> Play
+//   arrows                     -> Up / Down / Left / Right
+//   Enter (Return)             -> Enter (OK)
+//   keypad Enter, Select       -> D-pad centre (OK)
+//   Escape, Backspace, AC Back -> Back
+//   M, Menu, Application key   -> Menu
+//   Home, AC Home              -> Home
+//   Page Up / Page Down        -> Page up / Page down
+//   media play                 -> Play
+//
+// A remote reaches SDL through the kernel's rc keymaps (evdev), LIRC or an
+// HDMI-CEC bridge as ordinary keys: Back as XF86Back (AC Back), Home as
+// XF86HomePage (AC Home), OK as KP_Enter or Select, Menu as Menu, and the
+// channel keys as Page Up / Page Down (SDL 2 has no channel keys of its own).
 //
 // and a game controller's buttons (GamepadInput):
 //

@@ -10,6 +10,16 @@ namespace {
 const Size kDesign{1920, 1080};
 }
 
+Window::Placement Window::placement(const Options& options) {
+    Placement place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width > 0 ? options.width : 1280,
+                    options.height > 0 ? options.height : 720};
+    SDL_Rect bounds;
+    if (options.fullscreen && SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+        place = {bounds.x, bounds.y, bounds.w, bounds.h};
+    }
+    return place;
+}
+
 std::unique_ptr<Window> Window::create(const Options& options, std::string* error) {
     std::unique_ptr<Window> window(new Window());
     if (!window->open(options, error)) return nullptr;
@@ -17,6 +27,10 @@ std::unique_ptr<Window> Window::create(const Options& options, std::string* erro
 }
 
 bool Window::open(const Options& options, std::string* error) {
+    // The system's own screen blanking and DPMS stay on: SDL would otherwise
+    // hold them off for as long as the window exists, and a home screen
+    // exists all day. (The launcher has a screen saver of its own.)
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -24,14 +38,19 @@ bool Window::open(const Options& options, std::string* error) {
     videoStarted_ = true;
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    const int w = options.width > 0 ? options.width : 1280;
-    const int h = options.height > 0 ? options.height : 720;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    const Placement place = placement(options);
+    if (options.fullscreen) flags |= SDL_WINDOW_BORDERLESS;
+    window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window_) {
         if (error) *error = std::string("SDL window: ") + SDL_GetError();
         return false;
+    }
+    // Where a window manager or compositor runs, it is asked for full
+    // screen too; without one (a bare X server) the request goes nowhere and
+    // the window already covers the display.
+    if (options.fullscreen && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        LUMO_LOGW("Window: no full screen (%s); the window covers the display", SDL_GetError());
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);

@@ -26,7 +26,11 @@ public:
     struct Options {
         int width = 1280;
         int height = 720;
-        bool fullscreen = false;   // desktop-sized, no mode change
+        // The display's size at its origin, borderless, and full screen asked
+        // of the window manager where there is one (no mode change): the
+        // whole frame shows under a compositor such as cage, a window
+        // manager, or a bare X server with none.
+        bool fullscreen = false;
         bool vsync = true;
         bool hidden = false;       // benchmarks and tests
         std::string title = "Lumo";
@@ -51,6 +55,13 @@ public:
     SDL_Window* sdlWindow() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SdlCanvas& canvas() { return *canvas_; }
+
+    // Where the window opens: the display's bounds for full screen, else
+    // the size asked for, centred.
+    struct Placement {
+        int x, y, width, height;
+    };
+    static Placement placement(const Options& options);
 
 private:
     Window() = default;

@@ -65,6 +65,13 @@ struct BoxUpdateOffer {
     double seconds = 0;       // box time the download takes at least
 };
 
+// What the box's power menu may offer.
+struct BoxPowerConfig {
+    bool powerOff = true;
+    bool reboot = true;
+    bool suspend = true;
+};
+
 struct BoxConfig {
     std::string path;                       // the box file itself
     std::optional<int64_t> clockMs;         // start time; none = system clock
@@ -86,6 +93,8 @@ struct BoxConfig {
     std::vector<BoxDownload> downloads;
     std::vector<BoxNetwork> networks;
     std::optional<BoxUpdateOffer> update;
+    int screenSaverMinutes = 10;            // without a key; 0 = never
+    BoxPowerConfig power;
 };
 
 }  // namespace desktop

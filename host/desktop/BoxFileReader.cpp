@@ -9,6 +9,7 @@
 
 #include "host/desktop/BoxFileError.h"
 #include "host/desktop/JsonFieldReader.h"
+#include "host/desktop/PowerRequests.h"
 
 namespace desktop {
 namespace {
@@ -141,6 +142,22 @@ BoxConfig BoxFileReader::readFile(const std::string& path) {
     return readText(text.str(), path);
 }
 
+// "screenSaverMinutes" (0 to a day's minutes) and "power": {"powerOff",
+// "reboot", "suspend"}, each optional.
+static void readScreenAndPower(const JsonFieldReader& root, BoxConfig& config, const std::string& path) {
+    root.read("screenSaverMinutes", config.screenSaverMinutes);
+    if (config.screenSaverMinutes < 0 || config.screenSaverMinutes > kMaxScreenSaverMinutes) {
+        throw BoxFileError(path + ": \"screenSaverMinutes\" must be 0 (off) to " +
+                           std::to_string(kMaxScreenSaverMinutes));
+    }
+    if (root.has("power")) {
+        JsonFieldReader power = root.object("power");
+        power.read("powerOff", config.power.powerOff);
+        power.read("reboot", config.power.reboot);
+        power.read("suspend", config.power.suspend);
+    }
+}
+
 BoxConfig BoxFileReader::readText(const std::string& text, const std::string& path) {
     rapidjson::Document doc;
     parseJsonOrThrow(doc, text, path);
@@ -176,6 +193,7 @@ BoxConfig BoxFileReader::readText(const std::string& text, const std::string& pa
         wifi.forEachObject("networks", [&](const JsonFieldReader& r) { config.networks.push_back(readNetwork(r)); });
     }
     if (root.has("update")) config.update = readUpdate(root.object("update"), folder);
+    readScreenAndPower(root, config, path);
     checkNetworks(config);
     return config;
 }

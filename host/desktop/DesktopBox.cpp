@@ -11,6 +11,7 @@
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
 
 namespace desktop {
@@ -148,6 +149,8 @@ void DesktopBox::addHandlers() {
     });
 
     addWifiRequests(requests_, *wifi_);
+    addPowerRequests(requests_, power_);
+    addScreenSaverRequest(requests_, config_.screenSaverMinutes);
 }
 
 // The zone's offset at the box's own clock, so a box file's clock can run

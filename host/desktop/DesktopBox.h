@@ -32,6 +32,7 @@
 #include "Classes/Data/HostChannel.h"
 #include "host/desktop/AppCatalog.h"
 #include "host/desktop/BoxContext.h"
+#include "host/desktop/BoxPower.h"
 #include "host/desktop/DownloadDesk.h"
 #include "host/desktop/RequestTable.h"
 #include "host/desktop/TimeZoneRules.h"
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<WifiRadio> wifi_;
     std::unique_ptr<DownloadDesk> downloads_;
     std::unique_ptr<WallpaperService> wallpapers_;
+    BoxPower power_{config_.power};
     RequestTable requests_{"box"};
     std::optional<TimeZoneRules> zone_;   // the box file's timeZone
 };

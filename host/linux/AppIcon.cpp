@@ -2,11 +2,16 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <vector>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -22,6 +27,13 @@ bool endsWith(const std::string& text, const std::string& end) {
 bool isFile(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+// The modification time in nanoseconds, -1 when it cannot be read.
+long long stamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
 }
 
 // The icon theme search path, user first.
@@ -43,76 +55,165 @@ int folderSize(const std::string& name) {
     }
 }
 
-// The best file for `name` in one theme folder (e.g. .../icons/hicolor):
-// a scalable SVG, else the largest PNG.
-fs::path bestInTheme(const fs::path& theme, const std::string& name) {
+// Every icon of one theme folder (e.g. .../icons/hicolor), each name's best
+// file: a scalable SVG, else the largest PNG.
+void readTheme(const fs::path& theme, std::map<std::string, std::string>& into) {
     std::error_code ec;
-    if (!fs::is_directory(theme, ec)) return {};
-    fs::path svg, png;
-    int pngSize = -1;
+    if (!fs::is_directory(theme, ec)) return;
+    struct Best {
+        std::string svg, png;
+        int pngSize = -1;
+    };
+    std::map<std::string, Best> found;
     for (const auto& sizeDir : fs::directory_iterator(theme, ec)) {
         const int size = folderSize(sizeDir.path().filename().string());
         if (size < 0) continue;
-        for (const auto& context : fs::directory_iterator(sizeDir.path(), ec)) {
-            if (size == 0 && svg.empty() && isFile(context.path() / (name + ".svg"))) svg = context.path() / (name + ".svg");
-            if (size > pngSize && isFile(context.path() / (name + ".png"))) {
-                png = context.path() / (name + ".png");
-                pngSize = size;
+        std::error_code inner;
+        for (const auto& context : fs::directory_iterator(sizeDir.path(), inner)) {
+            std::error_code files;
+            for (const auto& file : fs::directory_iterator(context.path(), files)) {
+                const std::string name = file.path().filename().string();
+                std::error_code type;
+                if (!file.is_regular_file(type)) continue;
+                if (size == 0 && endsWith(name, ".svg")) {
+                    Best& b = found[name.substr(0, name.size() - 4)];
+                    if (b.svg.empty()) b.svg = file.path().string();
+                } else if (endsWith(name, ".png")) {
+                    Best& b = found[name.substr(0, name.size() - 4)];
+                    if (size > b.pngSize) {
+                        b.png = file.path().string();
+                        b.pngSize = size;
+                    }
+                }
             }
         }
     }
-    return svg.empty() ? png : svg;
+    for (const auto& [name, best] : found) into.emplace(name, best.svg.empty() ? best.png : best.svg);
+}
+
+// Written by the drawing child: the SVG drawn into `partial`, its exit status
+// saying whether that worked. Only what the drawing needs runs here.
+[[noreturn]] void drawInChild(const std::string& svg, const std::string& partial, int size) {
+    _exit(AppIcon::rasterise(svg, partial, size) ? 0 : 1);
 }
 
 }  // namespace
 
-std::string AppIcon::findThemed(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos) return "";
+IconTheme IconTheme::read() {
+    IconTheme theme;
     for (const fs::path& dir : dataDirs()) {
-        fs::path found = bestInTheme(dir / "icons" / "hicolor", name);
-        if (!found.empty()) return found.string();
+        std::map<std::string, std::string> here;
+        readTheme(dir / "icons" / "hicolor", here);
+        for (auto& [name, file] : here) theme.hicolor_.emplace(name, std::move(file));
     }
     for (const fs::path& dir : dataDirs()) {
         for (const char* ext : {".png", ".svg"}) {
-            if (isFile(dir / "icons" / (name + ext))) return (dir / "icons" / (name + ext)).string();
-            if (isFile(dir / "pixmaps" / (name + ext))) return (dir / "pixmaps" / (name + ext)).string();
+            for (const char* folder : {"icons", "pixmaps"}) {
+                std::error_code ec;
+                for (const auto& file : fs::directory_iterator(dir / folder, ec)) {
+                    const std::string name = file.path().filename().string();
+                    std::error_code type;
+                    if (!endsWith(name, ext) || !file.is_regular_file(type)) continue;
+                    theme.loose_.emplace(name.substr(0, name.size() - 4), file.path().string());
+                }
+            }
         }
     }
+    return theme;
+}
+
+std::string IconTheme::find(const std::string& name) const {
+    if (name.empty() || name.find('/') != std::string::npos) return "";
+    if (auto it = hicolor_.find(name); it != hicolor_.end()) return it->second;
+    if (auto it = loose_.find(name); it != loose_.end()) return it->second;
     return "";
 }
 
-std::string AppIcon::pngFor(GIcon* icon) const {
+std::string AppIcon::sourceFor(GIcon* icon, const IconTheme& theme) {
     if (!icon) return "";
     if (G_IS_FILE_ICON(icon)) {
         GFile* file = g_file_icon_get_file(G_FILE_ICON(icon));
         char* path = file ? g_file_get_path(file) : nullptr;
         std::string found = path ? path : "";
         g_free(path);
-        return usable(found);
+        const bool usable = endsWith(found, ".png") || endsWith(found, ".svg");
+        return usable && isFile(found) ? found : "";
     }
     if (G_IS_THEMED_ICON(icon)) {
         // The names run from the most specific to the most general.
         for (const gchar* const* n = g_themed_icon_get_names(G_THEMED_ICON(icon)); n && *n; ++n) {
-            std::string found = usable(findThemed(*n));
+            std::string found = theme.find(*n);
             if (!found.empty()) return found;
         }
     }
     return "";
 }
 
-std::string AppIcon::usable(const std::string& file) const {
-    if (file.empty() || !isFile(file)) return "";
-    if (endsWith(file, ".png")) return file;
-    if (!endsWith(file, ".svg")) return "";   // XPM and others: the tile shows no icon
+std::string AppIcon::drawnPathFor(const std::string& svg) const {
+    // One drawn copy per source file, named after it and its full path.
+    const std::string stem = fs::path(svg).stem().string();
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(svg));
+    return cacheDir_ + "/" + stem + "-" + hash + ".png";
+}
+
+std::string AppIcon::cachedPng(const std::string& source) const {
+    if (source.empty()) return "";
+    if (endsWith(source, ".png")) return source;
+    if (!endsWith(source, ".svg")) return "";   // XPM and others: the tile shows no icon
+    const std::string png = drawnPathFor(source);
+    const long long drawn = stamp(png);
+    return drawn >= 0 && drawn >= stamp(source) ? png : "";
+}
+
+bool AppIcon::needsDrawing(const std::string& source) const {
+    if (!endsWith(source, ".svg") || !cachedPng(source).empty()) return false;
+    auto failed = failed_.find(source);
+    return failed == failed_.end() || failed->second != stamp(source);
+}
+
+std::string AppIcon::draw(const std::string& source) {
+    if (!needsDrawing(source)) return cachedPng(source);
+    ++drawingsStarted_;
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
-    // One drawn copy per source file, named after it and its full path.
-    const std::string stem = fs::path(file).stem().string();
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(file));
-    const std::string png = cacheDir_ + "/" + stem + "-" + hash + ".png";
-    if (isFile(png) && fs::last_write_time(png, ec) >= fs::last_write_time(file, ec)) return png;
-    return rasterise(file, png, kSvgSize) ? png : "";
+    const long long version = stamp(source);
+    const std::string png = drawnPathFor(source);
+    const std::string partial = png + ".part";
+    fs::remove(partial, ec);
+    // librsvg cannot be interrupted, and a small SVG can take minutes: the
+    // drawing runs in a child that is killed when it overruns.
+    const pid_t child = fork();
+    if (child == 0) drawInChild(source, partial, kSvgSize);
+    bool ok = false;
+    if (child < 0) {
+        LUMO_LOGW("system host: icon %s: cannot start its drawing", source.c_str());
+    } else {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(drawBudgetMs_);
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            LUMO_LOGW("system host: icon %s: drawing it took over %d ms; the app keeps the default icon",
+                      source.c_str(), drawBudgetMs_);
+        } else {
+            ok = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            if (!ok && done == child && WIFSIGNALED(status)) {
+                LUMO_LOGW("system host: icon %s: its drawing ended by signal %d", source.c_str(), WTERMSIG(status));
+            }
+        }
+    }
+    if (ok) fs::rename(partial, png, ec);
+    if (!ok || ec) {
+        fs::remove(partial, ec);
+        failed_[source] = version;
+        return "";
+    }
+    return png;
 }
 
 bool AppIcon::rasterise(const std::string& svg, const std::string& png, int size) {
@@ -130,18 +231,10 @@ bool AppIcon::rasterise(const std::string& svg, const std::string& png, int size
     if (!ok) LUMO_LOGW("system host: icon %s: %s", svg.c_str(), error ? error->message : "cannot draw it");
     g_clear_error(&error);
     cairo_destroy(cr);
-    // Written beside and renamed into place: a reader never sees half a file.
-    const std::string partial = png + ".part";
-    ok = ok && cairo_surface_write_to_png(surface, partial.c_str()) == CAIRO_STATUS_SUCCESS;
+    ok = ok && cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     g_object_unref(handle);
-    std::error_code ec;
-    if (ok) fs::rename(partial, png, ec);
-    if (!ok || ec) {
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace linux

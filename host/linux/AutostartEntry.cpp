@@ -41,10 +41,12 @@ std::string AutostartEntry::text() const {
         exec.push_back(' ');
         exec += quoteArgument(a);
     }
-    // The key file format reads a backslash as an escape once more.
+    // A percent sign is a field code in Exec ("%%" is one percent sign),
+    // and the key file format reads a backslash as an escape once more.
     std::string escaped;
     for (char c : exec) {
         if (c == '\\') escaped.push_back('\\');
+        if (c == '%') escaped.push_back('%');
         escaped.push_back(c);
     }
     std::ostringstream out;

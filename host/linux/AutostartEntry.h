@@ -21,7 +21,7 @@ public:
     // False with a warning when the file cannot be written or removed.
     bool set(bool on) const;
 
-    // The entry's text.
+    // The entry's text (Exec with "%" written as "%%").
     std::string text() const;
     // One Exec argument, quoted as desktop entries quote: inside double
     // quotes, with ", `, $ and \ escaped by a backslash.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 
+#include "host/linux/DesktopEntryFiles.h"
 #include "host/linux/LabelCollation.h"
 
 namespace linux {
@@ -120,33 +121,36 @@ std::vector<std::string> split(const char* text) {
 
 }  // namespace
 
+Entry ButtonApps::entryOf(const std::string& id, GDesktopAppInfo* desktopInfo) {
+    GAppInfo* info = G_APP_INFO(desktopInfo);
+    Entry e;
+    e.id = id;
+    const char* name = g_app_info_get_name(info);
+    e.name = name ? name : id;
+    e.categories = split(g_desktop_app_info_get_categories(desktopInfo));
+    e.mimeTypes = listOf(g_app_info_get_supported_types(info));
+    // The untranslated words too: "Media Center" is the same in every
+    // language only there.
+    const char* generic = g_desktop_app_info_get_generic_name(desktopInfo);
+    e.genericName = generic ? generic : "";
+    e.keywords = listOf(g_desktop_app_info_get_keywords(desktopInfo));
+    for (const char* key : {"Name", "GenericName", "Keywords"}) {
+        char* raw = g_desktop_app_info_get_string(desktopInfo, key);
+        for (std::string& word : split(raw)) e.keywords.push_back(std::move(word));
+        g_free(raw);
+    }
+    return e;
+}
+
 std::vector<Entry> ButtonApps::installed() {
     std::vector<Entry> entries;
-    GList* all = g_app_info_get_all();
-    for (GList* l = all; l; l = l->next) {
-        GAppInfo* info = G_APP_INFO(l->data);
-        const char* id = g_app_info_get_id(info);
-        if (!id || !g_app_info_should_show(info) || !G_IS_DESKTOP_APP_INFO(info)) continue;
-        GDesktopAppInfo* desktopInfo = G_DESKTOP_APP_INFO(info);
-        Entry e;
-        e.id = id;
-        const char* name = g_app_info_get_name(info);
-        e.name = name ? name : id;
-        e.categories = split(g_desktop_app_info_get_categories(desktopInfo));
-        e.mimeTypes = listOf(g_app_info_get_supported_types(info));
-        // The untranslated words too: "Media Center" is the same in every
-        // language only there.
-        const char* generic = g_desktop_app_info_get_generic_name(desktopInfo);
-        e.genericName = generic ? generic : "";
-        e.keywords = listOf(g_desktop_app_info_get_keywords(desktopInfo));
-        for (const char* key : {"Name", "GenericName", "Keywords"}) {
-            char* raw = g_desktop_app_info_get_string(desktopInfo, key);
-            for (std::string& word : split(raw)) e.keywords.push_back(std::move(word));
-            g_free(raw);
-        }
-        entries.push_back(std::move(e));
+    // Not GIO's own listing: that opens a FIFO named like an entry and waits on it.
+    std::vector<DesktopEntryFile> files = DesktopEntryFiles::readAll(DesktopEntryFiles::folders());
+    for (const DesktopEntryFile& file : files) {
+        if (!file.info || file.hidden || !g_app_info_should_show(G_APP_INFO(file.info))) continue;
+        entries.push_back(entryOf(file.id, file.info));
     }
-    g_list_free_full(all, g_object_unref);
+    DesktopEntryFiles::release(files);
     return entries;
 }
 

@@ -18,6 +18,8 @@
 //
 //   ButtonApps::Choice choice = ButtonApps::choose(ButtonApps::installed(), settings);
 
+#include <gio/gdesktopappinfo.h>
+
 #include <string>
 #include <vector>
 
@@ -42,8 +44,10 @@ public:
         std::string market;
     };
 
-    // The entries GIO lists that should be shown.
+    // The entries that should be shown (read as DesktopEntryFiles reads them).
     static std::vector<Entry> installed();
+    // What one entry says, `info` read from its file.
+    static Entry entryOf(const std::string& id, GDesktopAppInfo* info);
     // The settings' ids where they name one, the best fitting entries for
     // the others.
     static Choice choose(const std::vector<Entry>& entries, const SystemSettings& settings = {});

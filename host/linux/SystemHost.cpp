@@ -15,9 +15,11 @@
 #include "host/desktop/GaussianBlur.h"
 #include "host/desktop/RequestArgs.h"
 #include "host/desktop/RequestTable.h"
+#include "host/desktop/PowerRequests.h"
 #include "host/desktop/WifiRequests.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
+#include "host/linux/LogindPower.h"
 #include "host/linux/SystemLocale.h"
 #include "host/linux/SystemWifi.h"
 
@@ -44,9 +46,13 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
         config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
-    buttons_ = ButtonApps::choose(ButtonApps::installed(), settings_);
-    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"), buttons_.market);
+    // The entries are read on their own worker; the buttons' choice takes
+    // its first read (waiting for it as a request for the list would).
+    apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"));
+    buttons_ = ButtonApps::choose(apps_->buttonEntries(), settings_);
+    apps_->setMarket(buttons_.market);
     wifi_ = std::make_unique<SystemWifi>(messenger_);
+    power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
     addHandlers();
     drawArtworkIfNeeded();
@@ -76,9 +82,10 @@ void SystemHost::writePreferredLists() {
 }
 
 void SystemHost::update() {
-    // GIO's entry monitor and child watches report here.
+    // The entry folders' monitors, child watches and D-Bus answers report here.
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+    apps_->pump();
     if (clock_.crossedMinute()) {
         messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
@@ -86,7 +93,10 @@ void SystemHost::update() {
     wifi_->pump();
 }
 
-void SystemHost::waitForIdle() { worker_->waitForIdle(); }
+void SystemHost::waitForIdle() {
+    worker_->waitForIdle();
+    power_->waitForAnswers();
+}
 
 std::string SystemHost::timeText() const {
     char text[32];
@@ -177,10 +187,13 @@ void SystemHost::addHandlers() {
         return none;
     });
     addWifiHandlers();
+    desktop::addPowerRequests(requests_, *power_);
+    desktop::addScreenSaverRequest(requests_, settings_.screenSaverMinutes);
 }
 
 void SystemHost::addWifiHandlers() {
     desktop::addWifiRequests(requests_, *wifi_);
+    requests_.on("wifi", "getWifiAvailability", [this](const RequestArgs&) { return wifi_->availability(); });
 }
 
 std::string SystemHost::hotWallpaperUrl() {

@@ -3,9 +3,11 @@
 // the simulated box (lumo-launcher --host system). It answers the launcher's
 // requests from the system itself:
 //
-//   apps        the desktop entries, through GIO (DesktopEntries): listing,
-//               launching, removing what the user owns, and the changes to
-//               the installed entries as they happen
+//   apps        the desktop entries (DesktopEntries), read and their icons
+//               drawn on a worker: listing, launching (AppActivation),
+//               removing (a user's entry file, Flatpak's or PackageKit's
+//               removal, or a word that it is the system's: AppRemoval),
+//               and the changes to the installed entries as they happen
 //   boot start  an XDG autostart entry (AutostartEntry)
 //   time        the system clock, with the "time"/"gtm" message at every
 //               minute boundary
@@ -27,13 +29,21 @@
 //               "false" (the launcher downloads no default app), a package
 //               download fails at once, an update check finds no newer
 //               version, an update download fails
-//   Wi-Fi       through NetworkManager when that part is built in; without
-//               it, off with no networks
+//   Wi-Fi       through NetworkManager when that part is built in (its calls
+//               on a worker, requests answered from its last state); a
+//               wired link shows as Ethernet; "wifi"/"getWifiAvailability"
+//               says when there is no Wi-Fi device or no NetworkManager
+//   power       power off, restart, sleep through logind (LogindPower)
+//
+// Nothing here waits on the system on the UI thread, except the start,
+// which waits (at most DesktopEntries::kFirstListWaitMs) for the first read
+// of the entries, for the main buttons' choice.
 //
 // update() must run on the UI thread every frame (or a few times a second):
-// it iterates the thread's default GLib main context, which is where GIO
-// reports changed entries and ended child processes, then sends the minute
-// message and runs what is due.
+// it iterates the thread's default GLib main context, which is where the
+// entry folders' monitors, child processes and D-Bus answers report, takes
+// the entry worker's lists, then sends the minute message and runs what is
+// due.
 //
 //   auto host = std::make_unique<linux::SystemHost>(dataDir, SystemSettings::read(path), timeSource);
 //   host->setMessageSink([](const std::string& m) { lumoHostMessage(m); });
@@ -59,6 +69,7 @@ class RequestArgs;
 
 namespace linux {
 
+class LogindPower;
 class SystemWifi;
 
 class SystemHost : public HostChannel {
@@ -115,6 +126,7 @@ private:
     std::unique_ptr<DesktopEntries> apps_;
     std::unique_ptr<SystemWifi> wifi_;
     std::unique_ptr<desktop::WallpaperService> wallpapers_;
+    std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;
     ButtonApps::Choice buttons_;
     std::string preferredListsDir_;

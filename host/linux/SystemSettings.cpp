@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "host/desktop/PowerRequests.h"
 #include "rapidjson/document.h"
 
 namespace linux {
@@ -45,6 +46,14 @@ SystemSettings SystemSettings::read(const std::string& path) {
                                    std::pair{"phone", &settings.supportPhone}}) {
             auto it = support->value.FindMember(name);
             if (it != support->value.MemberEnd() && it->value.IsString()) *field = it->value.GetString();
+        }
+    }
+    if (auto it = doc.FindMember("screenSaverMinutes"); it != doc.MemberEnd()) {
+        if (it->value.IsInt() && it->value.GetInt() >= 0 && it->value.GetInt() <= desktop::kMaxScreenSaverMinutes) {
+            settings.screenSaverMinutes = it->value.GetInt();
+        } else {
+            LUMO_LOGW("system host: %s: \"screenSaverMinutes\" is not a whole number from 0 (off) to %d; ignored",
+                      path.c_str(), desktop::kMaxScreenSaverMinutes);
         }
     }
     return settings;

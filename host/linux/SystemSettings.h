@@ -7,14 +7,16 @@
 //    "market": "org.example.Software.desktop",
 //    "channel": "linux",
 //    "wallpapers": "/home/tv/Pictures/Wallpapers",
-//    "wallpaperService": "http://192.168.1.5:8090/hot.json"}
+//    "wallpaperService": "http://192.168.1.5:8090/hot.json",
+//    "screenSaverMinutes": 10}
 //
 // liveTv and video are the desktop ids the live-TV and video buttons take
 // the first time (before the viewer chooses); market is the app behind the
 // market button (ButtonApps chooses those left open). wallpapers is the
 // folder of pictures the host serves as its hot wallpapers (default:
 // LocalWallpapers finds one); wallpaperService an outside service, which
-// wins over it. Every member is optional; a file that is missing leaves
+// wins over it; screenSaverMinutes the minutes without a key before the
+// launcher's screen saver (0: never). Every member is optional; a file that is missing leaves
 // them all empty, one that is not such JSON is reported and ignored.
 
 #include <string>
@@ -32,6 +34,7 @@ struct SystemSettings {
     std::string supportForum;   // the about page's support lines; "" = none
     std::string supportGroup;
     std::string supportPhone;
+    int screenSaverMinutes = 10;
 
     static std::string defaultPath();
     static SystemSettings read(const std::string& path);

@@ -30,6 +30,7 @@ void SystemWifi::forget(const std::string& ssid) { nm_->forget(ssid); }
 std::string SystemWifi::title() const { return nm_->title(); }
 std::string SystemWifi::accessPointsReply() const { return nm_->accessPointsReply(); }
 std::string SystemWifi::detailReply(const std::string& ssid) const { return nm_->detailReply(ssid); }
+std::string SystemWifi::availability() const { return nm_->availability(); }
 
 #else
 
@@ -50,6 +51,7 @@ void SystemWifi::connectKnown(const std::string&) {}
 void SystemWifi::connectWithCredentials(const std::string&, const std::string*, const std::string*) {}
 void SystemWifi::forget(const std::string&) {}
 std::string SystemWifi::title() const { return "Status_OFF"; }
+std::string SystemWifi::availability() const { return "noService"; }
 std::string SystemWifi::accessPointsReply() const { return "{\"data\":{\"list\":[]}}"; }
 std::string SystemWifi::detailReply(const std::string&) const { return "{\"data\":{}}"; }
 

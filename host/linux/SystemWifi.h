@@ -32,6 +32,8 @@ public:
     std::string title() const;
     std::string accessPointsReply() const;
     std::string detailReply(const std::string& ssid) const;
+    // "available", "noDevice" or "noService" (wifi/getWifiAvailability).
+    std::string availability() const;
 
 private:
     desktop::HostMessenger& messenger_;

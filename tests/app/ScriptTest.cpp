@@ -45,7 +45,7 @@ TEST(ScriptTest, BadLinesNameFileAndLine) {
     };
     const Case cases[] = {
         {"wait 1\njump 3\n", "s.txt:2: unknown command \"jump\""},
-        {"key home\n", "s.txt:1: unknown key \"home\""},
+        {"key power\n", "s.txt:1: unknown key \"power\""},
         {"key ok sideways\n", "s.txt:1: expected \"down\" or \"up\""},
         {"wait soon\n", "s.txt:1: expected a duration"},
         {"wait -1\n", "s.txt:1: expected a duration"},

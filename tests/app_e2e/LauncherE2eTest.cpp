@@ -89,7 +89,7 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     runScript("wait 4\n");
 
     std::vector<std::string> entries = run_.requestLogEntries();
-    ASSERT_GE(entries.size(), 9u);
+    ASSERT_GE(entries.size(), 10u);
     EXPECT_EQ(entries[0], "request common/getFilesDir");
     // The viewer's language and zone, before the logo's first text.
     EXPECT_EQ(entries[1], "request common/getLocale");
@@ -102,7 +102,8 @@ TEST_F(LauncherE2eTest, LogsTheStartUpRequestsInOrder) {
     std::sort(statusPair.begin(), statusPair.end());
     EXPECT_EQ(statusPair, (std::vector<std::string>{"request time/getTime", "request wifi/getWifiTitle"}));
     EXPECT_EQ(entries[7], "request update/checkUpdate");
-    EXPECT_EQ(entries[8], "message update/checkUpdate");
+    EXPECT_EQ(entries[8], "request common/getScreenSaverMinutes");
+    EXPECT_EQ(entries[9], "message update/checkUpdate");
 
     const std::string log = run_.readFile("requests.jsonl");
     EXPECT_NE(log.find("\"reply\":\"" + run_.dataDir() + "\""), std::string::npos);

@@ -78,6 +78,19 @@ protected:
 };
 
 TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
+    // A first start draws the SVG icon into the cache, off the UI thread;
+    // a headless run's time runs ahead of the drawing's and may end before
+    // it, so first starts are made until the cache holds it. The run under
+    // test then lists it at once.
+    auto drawn = [&] {
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(run_.dataDir() + "/cache/icons", ec)) {
+            if (f.path().filename().string().rfind("e2e-tv-", 0) == 0 && f.path().extension() == ".png") return true;
+        }
+        return false;
+    };
+    for (int start = 0; start < 20 && !drawn(); ++start) runScript("wait 1\n");
+    ASSERT_TRUE(drawn()) << "no start drew the SVG icon";
     // After the logo the wheel opens on live TV; two turns reach all
     // applications; OK opens the grid, OK again the focused app.
     runScript("wait 4\nkey down\nwait 0.8\ndump " + run_.path("home.json") +
@@ -156,6 +169,28 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
         const bool marked = text.find("AM") != std::string::npos || text.find("PM") != std::string::npos;
         EXPECT_EQ(marked, c.twelveHour) << text;
     }
+}
+
+TEST_F(SystemHostE2eTest, UninstallingASystemPackageSaysSoInAToast) {
+    // No PackageKit on this (private, absent) system bus: the host says the
+    // app is the system's, the launcher shows it, the tile stays.
+    setenv("LANG", "zh_CN.UTF-8", 1);   // the viewer reads Chinese
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    runScript("wait 4\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey menu\nwait "
+              "0.6\nkey ok\nwait 1.5\nshot " + run_.path("toast.png") + "\ndump " + run_.path("toast.json") + "\n");
+    rapidjson::Document tree = run_.readJson("toast.json");
+    ASSERT_TRUE(tree.IsObject());
+    const Node* toast = findFirst(tree, "ToastLayer");
+    ASSERT_NE(toast, nullptr) << "no toast after the uninstall";
+    EXPECT_NE(joinedText(*toast).find("系统应用，无法在此卸载"), std::string::npos) << joinedText(*toast);
+    std::vector<std::string> labels;
+    for (const Node* tile : findAll(tree, "AppItemLayer")) {
+        std::vector<std::string> texts = labelTexts(*tile);
+        labels.push_back(texts.empty() ? "" : texts.front());
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Telewizja", "Melodie", "Notes"}));
+    EXPECT_TRUE(fs::exists(run_.path("xdg/system/applications/org.example.Tv.desktop")));
 }
 
 }  // namespace

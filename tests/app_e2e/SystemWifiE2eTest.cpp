@@ -58,6 +58,87 @@ TEST(SystemWifiE2eTest, TheWifiListShowsNetworkManagersNetworks) {
     EXPECT_EQ(run.readFile("wifi.png").substr(1, 3), "PNG");
 }
 
+// The whole tree's sprite images and label texts, for looking things up.
+void collect(const Node& node, std::vector<std::string>& images, std::vector<std::string>& texts,
+             std::vector<std::string>& hiddenTypes, bool shown = true) {
+    shown = shown && (!node.HasMember("visible") || node["visible"].GetBool());
+    if (node.HasMember("image") && node["image"].IsString() && shown) images.push_back(node["image"].GetString());
+    if (node.HasMember("text") && node["text"].IsString() && shown) texts.push_back(node["text"].GetString());
+    if (!shown && node.HasMember("type")) hiddenTypes.push_back(node["type"].GetString());
+    if (node.HasMember("children")) {
+        for (const Node& child : node["children"].GetArray()) collect(child, images, texts, hiddenTypes, shown);
+    }
+}
+
+struct NoWifiCase {
+    const char* name;
+    bool withNetworkManager;
+    bool wired;
+    const char* note;         // the text instead of the switch
+    const char* statusIcon;   // the status bar's network icon
+};
+
+class SystemNoWifiE2eTest : public ::testing::TestWithParam<NoWifiCase> {};
+
+TEST_P(SystemNoWifiE2eTest, TheWifiScreenSaysWhyThereIsNoSwitch) {
+    const NoWifiCase& c = GetParam();
+    MockNetworkManager nm(c.withNetworkManager);
+    ASSERT_TRUE(nm.ok()) << nm.error();
+    if (c.wired) nm.addWiredPrimaryConnection();
+    ASSERT_TRUE(nm.ok()) << nm.error();
+
+    LauncherRun run;
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    for (const char* name : {"DBUS_SYSTEM_BUS_ADDRESS", "LANG", "LC_ALL", "LC_MESSAGES"}) {
+        const char* value = std::getenv(name);
+        env.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", nm.address().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", run.path("config").c_str(), 1);
+    setenv("LANG", "zh_CN.UTF-8", 1);   // the viewer reads Chinese
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    std::string script = "wait 4\ndump " + run.path("home.json") + "\n" + kOpenWifiList.substr(7) +
+                         "key ok\nwait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n";
+    run.writeFile("script.txt", script);
+    RunResult result = run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
+                                   run.path("script.txt"), "--requests-log", run.path("requests.jsonl")});
+    for (const auto& [name, value] : env) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+
+    rapidjson::Document wifi = run.readJson("wifi.json");
+    ASSERT_TRUE(wifi.IsObject());
+    const Node* screen = findFirst(wifi, "WifiMainLayer");
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> images, texts, hidden;
+    collect(*screen, images, texts, hidden);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.note), texts.end()) << ::testing::PrintToString(texts);
+    EXPECT_NE(std::find(hidden.begin(), hidden.end(), "ToggleSwitch"), hidden.end()) << "the switch is still shown";
+    // OK on the switch row asked nothing of the host.
+    EXPECT_EQ(run.readFile("requests.jsonl").find("openWifi"), std::string::npos);
+    EXPECT_EQ(run.readFile("requests.jsonl").find("closeWifi"), std::string::npos);
+
+    if (c.statusIcon) {
+        rapidjson::Document home = run.readJson("home.json");
+        const Node* bar = findFirst(home, "MainStatusBarLayer");
+        ASSERT_NE(bar, nullptr);
+        std::vector<std::string> barImages, barTexts, barHidden;
+        collect(*bar, barImages, barTexts, barHidden);
+        EXPECT_NE(std::find(barImages.begin(), barImages.end(), c.statusIcon), barImages.end())
+            << ::testing::PrintToString(barImages);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoWifi, SystemNoWifiE2eTest,
+    ::testing::Values(NoWifiCase{"NoNetworkManager", false, false, "网络服务未运行，无法设置无线网络", nullptr},
+                      NoWifiCase{"WiredNoWifiDevice", true, true, "未找到无线网卡", "wifi_0.png"}),
+    [](const ::testing::TestParamInfo<NoWifiCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace e2e
 

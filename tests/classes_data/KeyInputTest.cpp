@@ -27,6 +27,10 @@ TEST_F(KeyInputTest, MappedKeysAnnounceTheirEngineCode) {
         {21, KeyCode::KEY_LEFT_ARROW},    {22, KeyCode::KEY_RIGHT_ARROW},
         {66, KeyCode::KEY_ENTER},         {126, KeyCode::KEY_PLAY},
         {23, KeyCode::KEY_DPAD_CENTER},
+        // A TV remote's Home, page and channel keys.
+        {3, KeyCode::KEY_HOME},           {92, KeyCode::KEY_PAGE_UP},
+        {93, KeyCode::KEY_PAGE_DOWN},     {166, KeyCode::KEY_PAGE_UP},
+        {167, KeyCode::KEY_PAGE_DOWN},
     };
     for (const auto& key : keyMap) {
         SCOPED_TRACE(key.android);
@@ -44,7 +48,7 @@ TEST_F(KeyInputTest, MappedKeysAnnounceTheirEngineCode) {
 
 TEST_F(KeyInputTest, UnmappedKeysAnnounceNothing) {
     EventCapture up("onAndroidKeyUp");
-    for (int android : {24, 25, 0, -1, 3, 65, 67, 127, 100000}) {
+    for (int android : {24, 25, 0, -1, 65, 67, 127, 100000}) {
         SCOPED_TRACE(android);
         EXPECT_FALSE(lumoKeyUp(android));
         EXPECT_FALSE(RemoteKeyInput::engineKeyFor(android).has_value());

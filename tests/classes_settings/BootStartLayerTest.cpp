@@ -51,7 +51,10 @@ TEST_F(BootStartLayerTest, SwitchOpensInTheHostsStateWithoutSliding) {
 }
 
 TEST_F(BootStartLayerTest, OkSlidesTheSwitchOverAndTellsTheHostEachTime) {
-    host_.reply("common", "getBootStart", "true");
+    // A host that does what it is told.
+    host_.replyOnce("common", "getBootStart", "true");
+    host_.replyOnce("common", "getBootStart", "false");
+    host_.replyOnce("common", "getBootStart", "true");
     open();
     ToggleSwitch* toggle = page_->getSwitch();
 
@@ -69,6 +72,18 @@ TEST_F(BootStartLayerTest, OkSlidesTheSwitchOverAndTellsTheHostEachTime) {
     EXPECT_EQ(sent[1], bootStartRequest(true));
     // The state is the host's: nothing is kept on this side.
     EXPECT_FALSE(settings()->hasKey("bootStart"));
+}
+
+TEST_F(BootStartLayerTest, ASwitchTheHostCouldNotTurnOnSlidesBackOff) {
+    // The host stays off (it cannot write its start entry).
+    host_.reply("common", "getBootStart", "false");
+    open();
+    ToggleSwitch* toggle = page_->getSwitch();
+    page_->enterArrowOper();
+    EXPECT_FALSE(toggle->isOn());
+    advance(ToggleSwitch::kSlideSeconds * 2 + 0.05);
+    EXPECT_FLOAT_EQ(toggle->getSliderPosition(), 0);
+    EXPECT_EQ(host_.requestsFor("common", "setBootStart").size(), 1u);
 }
 
 TEST_F(BootStartLayerTest, RowSpans1200AcrossTheCentreInsideTheFocusFrame) {

@@ -198,7 +198,7 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
     };
     const Case cases[] = {
         // Wi-Fi on: the list also asks for the networks in range.
-        {0, {"sendEvent", "sendAccessPointChange", "getWifiStatus", "getAccessPoints"}},
+        {0, {"sendEvent", "sendAccessPointChange", "getWifiAvailability", "getWifiStatus", "getAccessPoints"}},
         // The wallpaper store asks for its service address to fetch the list.
         {1, {"sendEvent", "getHotWallpaperUrl"}},
         {2, {"sendEvent", "getBootStart"}},

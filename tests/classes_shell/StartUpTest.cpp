@@ -149,13 +149,15 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
     MainLayer* home = childOfRoot<MainLayer>();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->getLocalZOrder(), LogoLayer::kMainLayerZOrder);
-    EXPECT_EQ(root()->getChildrenCount(), 1u);
+    // The home screen and its screen saver, which sits over everything.
+    EXPECT_EQ(root()->getChildrenCount(), 2u);
+    EXPECT_NE(root()->getChildByName("screenSaver"), nullptr);
     ASSERT_NE(home->getBackground(), nullptr);
     EXPECT_EQ(home->getBackground()->getFileName(), MainLayer::kDefaultBackground);
 
     director->advance(1);   // nothing runs twice after the hand-over
     EXPECT_EQ(childOfRoot<MainLayer>(), home);
-    EXPECT_EQ(root()->getChildrenCount(), 1u);
+    EXPECT_EQ(root()->getChildrenCount(), 2u);
 }
 
 // The first frame has the logo on a plain colour: the 1080p background is

@@ -81,6 +81,11 @@ TEST(RemoteKeyMapTest, KeyboardKeysMapToEngineAndAndroidCodes) {
         {SDLK_RIGHT, 160, 22},    {SDLK_RETURN, 164, 66}, {SDLK_KP_ENTER, 163, 23},
         {SDLK_ESCAPE, 6, 4},      {SDLK_BACKSPACE, 6, 4}, {SDLK_m, 18, 82},
         {SDLK_MENU, 18, 82},      {SDLK_APPLICATION, 18, 82},
+        // What TV remotes send through the kernel's rc keymaps, LIRC and
+        // HDMI-CEC bridges: XF86Back, XF86HomePage, Select, the channel
+        // keys as Page Up / Down.
+        {SDLK_AC_BACK, 6, 4},     {SDLK_SELECT, 163, 23}, {SDLK_AC_HOME, 166, 3},
+        {SDLK_HOME, 166, 3},      {SDLK_PAGEUP, 167, 92}, {SDLK_PAGEDOWN, 168, 93},
     };
     for (const Case& c : cases) {
         auto key = RemoteKeyMap::forSdlKey(c.key);

@@ -88,3 +88,9 @@ TEST_F(WindowLifecycleTest, FocusLostAndRegainedReachTheHooksAndTheLoopWakesForT
     EXPECT_EQ(application.away, 1);
     EXPECT_EQ(application.back, 1);
 }
+
+// A home screen is up all day: its window must leave the system's own
+// screen blanking and DPMS on (SDL holds them off unless told otherwise).
+TEST_F(WindowLifecycleTest, TheWindowLeavesTheSystemsScreenSaverOn) {
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}

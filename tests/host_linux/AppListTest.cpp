@@ -89,7 +89,9 @@ TEST_F(AppListTest, ListsTheEntriesThatShouldBeShownWithNamesIconsAndCategories)
 
     // The SVG is drawn into the data directory; the largest PNG size wins;
     // a file icon and a pixmap are used where they are.
-    const std::string tvIcon = find(list, "org.example.Tv.desktop")->iconPath;
+    // (drawn by the host's worker: the list gets it shortly after)
+    ASSERT_TRUE(waitFor([&] { return !find(appList(), "org.example.Tv.desktop")->iconPath.empty(); }));
+    const std::string tvIcon = find(appList(), "org.example.Tv.desktop")->iconPath;
     EXPECT_EQ(tvIcon.rfind(dataDir_ + "/cache/icons/", 0), 0u) << tvIcon;
     EXPECT_EQ(pngWidth(tvIcon), linux::AppIcon::kSvgSize);
     EXPECT_EQ(find(list, "org.example.Tunes.desktop")->iconPath, systemIcons() + "/hicolor/128x128/apps/tunes-icon.png");

@@ -3,13 +3,17 @@
 // downloads and update check of a box with nothing to offer, and its own
 // settings file.
 
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
+#include <sys/stat.h>
 
 #include <chrono>
 
 #include "SystemHostFixture.h"
+#include "host/linux/AppActivation.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/SystemSettings.h"
+#include "host/linux/wifi/NetLinks.h"
 
 class HostAnswersTest : public SystemHostFixture {};
 
@@ -68,6 +72,29 @@ TEST_F(HostAnswersTest, AutostartArgumentsAreQuotedAsDesktopEntriesQuote) {
     g_key_file_free(file);
 }
 
+TEST_F(HostAnswersTest, APercentSignInTheProgramsPathStartsThatProgram) {
+    // A folder name with what would be field codes in it.
+    const std::string program = dataDir_ + "/100%u %f/lumo";
+    const std::string out = dataDir_ + "/argv.txt";
+    // GIO checks that the Exec line's program is there before expanding its
+    // field codes: a stand-in under the written name lets it load the entry;
+    // the launch then expands "%%" and starts the real one, as a session does.
+    writeFile(dataDir_ + "/100%%u %%f/lumo", "#!/bin/sh\nexit 1\n");
+    chmod((dataDir_ + "/100%%u %%f/lumo").c_str(), 0755);
+    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > " + out + ".part\nmv " + out + ".part " + out + "\n");
+    chmod(program.c_str(), 0755);
+    linux::AutostartEntry entry(program, {"--host", "system"});
+    GKeyFile* file = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_data(file, entry.text().c_str(), -1, G_KEY_FILE_NONE, nullptr));
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_keyfile(file);
+    g_key_file_unref(file);
+    ASSERT_NE(info, nullptr) << "the session would not find the program: " << entry.text();
+    EXPECT_TRUE(linux::AppActivation::spawn("lumo-launcher.desktop", info, linux::AutostartEntry::path()));
+    g_object_unref(info);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(out); }));
+    EXPECT_EQ(readFile(out), program + "\n--host\nsystem\n");
+}
+
 TEST_F(HostAnswersTest, DownloadsAndUpdatesHaveNothingToOffer) {
     startHost();
     request(R"({"module":"download","method":"download","data":{"url":"http://apps.lumo.example/tv.apk"}})");
@@ -118,11 +145,14 @@ TEST_F(HostAnswersTest, TimeFilesAndWifiAnswers) {
     EXPECT_EQ(request(R"({"module":"nothing","method":"here"})"), "");
     EXPECT_EQ(request("not json"), "");
 
-    // No NetworkManager to ask: Wi-Fi is off, with no networks.
+    // No NetworkManager to ask: Wi-Fi is off, with no networks; the status
+    // bar shows this machine's own wired link when it has one.
     request(R"({"module":"wifi","method":"openWifi"})");
     EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiStatus"})"), "1");
-    EXPECT_EQ(request(R"({"module":"wifi","method":"getWifiTitle"})"), "Status_OFF");
+    const std::string title = linux::NetLinks::anyUpWithRoute() ? "Status_ETHERNET" : "Status_OFF";
+    EXPECT_TRUE(waitFor([&] { return request(R"({"module":"wifi","method":"getWifiTitle"})") == title; }));
     EXPECT_EQ(request(R"({"module":"wifi","method":"getAccessPoints"})"), R"({"data":{"list":[]}})");
+    EXPECT_TRUE(waitFor([&] { return request(R"({"module":"wifi","method":"getWifiAvailability"})") == "noService"; }));
 }
 
 TEST_F(HostAnswersTest, TheSettingsFileNamesTheMainButtonsApps) {

@@ -6,6 +6,7 @@
 
 #include "SystemHostFixture.h"
 #include "engine/core/Log.h"
+#include "host/linux/AppRemoval.h"
 
 namespace {
 
@@ -110,10 +111,15 @@ TEST_F(LaunchAndRemoveTest, AUserEntryIsRemovedAndReportedAtOnce) {
     EXPECT_EQ(messages("app", "onAppDelete").size(), 1u);
 }
 
-TEST_F(LaunchAndRemoveTest, ASystemPackageIsLeftAloneWithAWarning) {
+TEST_F(LaunchAndRemoveTest, ASystemPackageWithoutPackageKitIsLeftAloneAndTheViewerIsTold) {
     const std::string path = writeEntry(systemApps(), "org.example.System", "Name=System\nExec=/bin/true\n");
     startHost();
     deleteApp("org.example.System.desktop");
+    ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppDeleteStatus").empty(); }));
+    auto status = messages("app", "onAppDeleteStatus");
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_STREQ((*status[0])["data"]["pkgName"].GetString(), "org.example.System.desktop");
+    EXPECT_STREQ((*status[0])["data"]["status"].GetString(), "systemPackage");
     deleteApp("org.example.Missing.desktop");
     advance(1);
     EXPECT_TRUE(fs::exists(path));
@@ -123,24 +129,73 @@ TEST_F(LaunchAndRemoveTest, ASystemPackageIsLeftAloneWithAWarning) {
     EXPECT_EQ(appList().size(), 1u);
 }
 
-TEST_F(LaunchAndRemoveTest, AUserFlatpakIsRemovedByTheFlatpakCommand) {
-    // A stand-in `flatpak` on PATH records how it was called and removes
-    // the exported entry, as the real one does.
-    const std::string exported = userApps() + "/org.example.Flat.desktop";
-    const std::string calls = dataDir_ + "/flatpak-argv.txt";
-    writeFile(dataDir_ + "/bin/flatpak", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + calls +
-                                             "\nrm -f '" + exported + "'\n");
-    chmod((dataDir_ + "/bin/flatpak").c_str(), 0755);
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (dataDir_ + "/bin:" + oldPath).c_str(), 1);
+// A stand-in `flatpak` on PATH records how it was called and removes the
+// exported entry it was asked for, as the real one does.
+class FlatpakRemovalTest : public LaunchAndRemoveTest {
+protected:
+    void SetUp() override {
+        LaunchAndRemoveTest::SetUp();
+        calls_ = dataDir_ + "/flatpak-argv.txt";
+        writeFile(dataDir_ + "/bin/flatpak", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + calls_ +
+                                                 ".part\nmv " + calls_ + ".part " + calls_ + "\nfor a; do id=$a; done\nrm -f '" +
+                                                 flatpakExports() + "'/\"$id\".desktop\n");
+        chmod((dataDir_ + "/bin/flatpak").c_str(), 0755);
+        oldPath_ = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", (dataDir_ + "/bin:" + oldPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath_.c_str(), 1);
+        LaunchAndRemoveTest::TearDown();
+    }
+    std::string calls_, oldPath_;
+};
 
-    writeEntry(userApps(), "org.example.Flat", "Name=Flat\nExec=/bin/true\nX-Flatpak=org.example.Flat\n");
+TEST_F(FlatpakRemovalTest, AnExportedFlatpakIsRemovedByItsOwnIdAfterDoubleDash) {
+    writeEntry(flatpakExports(), "org.example.Flat", "Name=Flat\nExec=/bin/true\nX-Flatpak=org.example.Flat\n");
     startHost();
     deleteApp("org.example.Flat.desktop");
-    const bool reported = waitFor([&] { return !messages("app", "onAppDelete").empty(); });
-    setenv("PATH", oldPath.c_str(), 1);
-    ASSERT_TRUE(reported) << "the entry's removal was not reported";
-    EXPECT_EQ(lines(readFile(calls)),
-              (std::vector<std::string>{"uninstall", "--user", "--noninteractive", "org.example.Flat"}));
+    ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppDelete").empty(); })) << "the entry's removal was not reported";
+    EXPECT_EQ(lines(readFile(calls_)),
+              (std::vector<std::string>{"uninstall", "--user", "--noninteractive", "--", "org.example.Flat"}));
+    auto status = messages("app", "onAppDeleteStatus");
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_STREQ((*status[0])["data"]["status"].GetString(), "removing");
     EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(FlatpakRemovalTest, AnEntryThatDoesNotNameItsOwnFlatpakRunsNoFlatpak) {
+    struct Case {
+        const char* dir;   // "exports" or "user"
+        const char* id;
+        const char* flatpak;
+    };
+    const Case cases[] = {
+        {"exports", "org.example.All", "--all"},                  // an option, not an id
+        {"exports", "org.example.Thief", "org.example.Victim"},   // another app's id
+        {"exports", "org.example.Two", "org.example"},            // not a Flatpak id
+        {"exports", "org.example.Odd", "org.example.Odd;rm"},
+        {"user", "org.example.Victim", "org.example.Victim"},     // not Flatpak's folder: a user entry file
+    };
+    for (const Case& c : cases) {
+        writeEntry(std::string(c.dir) == "exports" ? flatpakExports() : userApps(), c.id,
+                   std::string("Name=X\nExec=/bin/true\nX-Flatpak=") + c.flatpak + "\n");
+    }
+    startHost();
+    for (const Case& c : cases) deleteApp(std::string(c.id) + ".desktop");
+    advance(1);
+    EXPECT_FALSE(fs::exists(calls_)) << "flatpak ran: " << readFile(calls_);
+    // The user's own entry file went; the others stayed and said so.
+    EXPECT_FALSE(fs::exists(userApps() + "/org.example.Victim.desktop"));
+    EXPECT_EQ(messages("app", "onAppDeleteStatus").size(), 4u);
+    for (const auto& m : messages("app", "onAppDeleteStatus")) EXPECT_STREQ((*m)["data"]["status"].GetString(), "failed");
+}
+
+TEST(FlatpakId, IsThreeOrMorePartsOfNamesCharacters) {
+    for (const char* good : {"org.example.App", "io.github.some_one.Tool-2", "com.Ex.a.b.c"}) {
+        EXPECT_TRUE(linux::AppRemoval::isFlatpakId(good)) << good;
+    }
+    for (const char* bad : {"", "--all", "org.example", "org..App", "org.1example.App", "org.ex-ample.App",
+                            "org.example.App/../x", "org.example.App ", "-org.example.App"}) {
+        EXPECT_FALSE(linux::AppRemoval::isFlatpakId(bad)) << bad;
+    }
 }

@@ -48,10 +48,12 @@ protected:
         static const Tree tree{[] {
             char pattern[] = "/tmp/lumo-syshost-XXXXXX";
             std::string made = mkdtemp(pattern) ? pattern : "/tmp/lumo-syshost-fallback";
-            for (const char* sub : {"/system/applications", "/user/applications", "/config"}) {
+            for (const char* sub : {"/system/applications", "/user/applications", "/config",
+                                    "/user/flatpak/exports/share/applications"}) {
                 fs::create_directories(made + sub);
             }
-            setenv("XDG_DATA_DIRS", (made + "/system").c_str(), 1);
+            // Flatpak's exports folder is a data directory, as its profile script makes it.
+            setenv("XDG_DATA_DIRS", (made + "/system:" + made + "/user/flatpak/exports/share").c_str(), 1);
             setenv("XDG_DATA_HOME", (made + "/user").c_str(), 1);
             setenv("XDG_CONFIG_HOME", (made + "/config").c_str(), 1);
             setenv("XDG_CURRENT_DESKTOP", "LumoTest", 1);
@@ -65,6 +67,7 @@ protected:
     }
     static std::string systemApps() { return root() + "/system/applications"; }
     static std::string userApps() { return root() + "/user/applications"; }
+    static std::string flatpakExports() { return root() + "/user/flatpak/exports/share/applications"; }
     static std::string systemIcons() { return root() + "/system/icons"; }
 
     void SetUp() override {
@@ -201,9 +204,9 @@ private:
     static bool gioSeesTheTree() {
         std::set<std::string> onDisk, listed;
         std::error_code ec;
-        for (const std::string& dir : {systemApps(), userApps()}) {
+        for (const std::string& dir : {systemApps(), userApps(), flatpakExports()}) {
             for (const auto& entry : fs::directory_iterator(dir, ec)) {
-                if (entry.path().extension() != ".desktop") continue;
+                if (entry.path().extension() != ".desktop" || !entry.is_regular_file(ec)) continue;
                 if (readFile(entry.path().string()).find("Hidden=true") != std::string::npos) continue;
                 onDisk.insert(entry.path().filename().string());
             }
@@ -218,7 +221,7 @@ private:
     // its folder monitor reports a change).
     void clearTree() {
         std::error_code ec;
-        for (const std::string& dir : {systemApps(), userApps()}) {
+        for (const std::string& dir : {systemApps(), userApps(), flatpakExports()}) {
             for (const auto& entry : fs::directory_iterator(dir, ec)) fs::remove_all(entry.path(), ec);
         }
         fs::remove_all(systemIcons(), ec);

@@ -24,6 +24,7 @@ constexpr const char* kPython = "/usr/bin/python3";   // where Debian's python3-
 
 void stop(pid_t& pid) {
     if (pid <= 0) return;
+    kill(pid, SIGCONT);   // a frozen one could not end
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -53,7 +54,7 @@ MockNetworkManager::MockNetworkManager(bool withNetworkManager) {
         g_error_free(e);
         return;
     }
-    if (withNetworkManager && startMock()) waitForName();
+    if (withNetworkManager && startMock()) waitForName("org.freedesktop.NetworkManager", mock_, joined(dir_, "mock.log"));
 }
 
 MockNetworkManager::~MockNetworkManager() {
@@ -62,6 +63,7 @@ MockNetworkManager::~MockNetworkManager() {
         g_object_unref(bus_);
     }
     stop(mock_);
+    for (pid_t& service : services_) stop(service);
     stop(daemon_);
     if (!dir_.empty()) {
         std::error_code ignored;
@@ -123,7 +125,11 @@ bool MockNetworkManager::startDaemon() {
 }
 
 bool MockNetworkManager::startMock() {
-    const std::string log = joined(dir_, "mock.log");
+    mock_ = spawnMock("networkmanager", joined(dir_, "mock.log"));
+    return mock_ > 0;
+}
+
+pid_t MockNetworkManager::spawnMock(const std::string& templateName, const std::string& log) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -136,25 +142,46 @@ bool MockNetworkManager::startMock() {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    std::string name = templateName;
     char* argv[] = {const_cast<char*>(kPython), const_cast<char*>("-m"), const_cast<char*>("dbusmock"),
-                    const_cast<char*>("--session"), const_cast<char*>("--template"),
-                    const_cast<char*>("networkmanager"), nullptr};
-    int rc = posix_spawn(&mock_, kPython, &actions, nullptr, argv, envp.data());
+                    const_cast<char*>("--session"), const_cast<char*>("--template"), name.data(), nullptr};
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, kPython, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        mock_ = -1;
         error_ = "cannot start python3 -m dbusmock";
-        return false;
+        return -1;
     }
-    return true;
+    return pid;
 }
 
-bool MockNetworkManager::waitForName() {
+bool MockNetworkManager::addService(const std::string& templateName, const std::string& busName) {
+    if (!bus_) return false;
+    const std::string log = joined(dir_, "service" + std::to_string(services_.size()) + ".log");
+    pid_t pid = spawnMock(templateName, log);
+    if (pid <= 0) return false;
+    services_.push_back(pid);
+    return waitForName(busName, services_.back(), log);
+}
+
+GVariant* MockNetworkManager::callService(const std::string& busName, const std::string& path, const char* iface,
+                                          const char* method, GVariant* args) {
+    GError* e = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus_, busName.c_str(), path.c_str(), iface, method, args, nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &e);
+    if (!reply) {
+        error_ = std::string(method) + " on " + busName + " failed: " + e->message;
+        g_error_free(e);
+    }
+    return reply;
+}
+
+bool MockNetworkManager::waitForName(const std::string& name, pid_t& process, const std::string& logPath) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         GVariant* reply = g_dbus_connection_call_sync(
             bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-            g_variant_new("(s)", "org.freedesktop.NetworkManager"), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
+            g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
             2000, nullptr, nullptr);
         gboolean owned = FALSE;
         if (reply) {
@@ -163,14 +190,14 @@ bool MockNetworkManager::waitForName() {
         }
         if (owned) return true;
         int status = 0;
-        if (waitpid(mock_, &status, WNOHANG) == mock_) {
-            mock_ = -1;
+        if (waitpid(process, &status, WNOHANG) == process) {
+            process = -1;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    std::ifstream log(joined(dir_, "mock.log"));
-    error_ = "the mock NetworkManager did not come up: " +
+    std::ifstream log(logPath);
+    error_ = "the mock " + name + " did not come up: " +
              std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return false;
 }
@@ -281,6 +308,22 @@ std::string MockNetworkManager::addActivatingConnection(const std::string& devic
     return path;
 }
 
+void MockNetworkManager::addWiredPrimaryConnection() {
+    const std::string path = "/org/freedesktop/NetworkManager/ActiveConnection/wired";
+    GVariantBuilder props;
+    g_variant_builder_init(&props, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&props, "{sv}", "State", g_variant_new_uint32(2));
+    g_variant_builder_add(&props, "{sv}", "Type", g_variant_new_string("802-3-ethernet"));
+    g_variant_builder_add(&props, "{sv}", "Id", g_variant_new_string("Wired connection 1"));
+    drop(call(kTemplatePath, kMockIface, "AddObject",
+              g_variant_new("(ssa{sv}@a(ssss))", path.c_str(), "org.freedesktop.NetworkManager.Connection.Active",
+                            &props, g_variant_new_array(G_VARIANT_TYPE("(ssss)"), nullptr, 0))));
+    // The template's manager has no such property: it is added.
+    drop(call(kManagerPath, kMockIface, "AddProperty",
+              g_variant_new("(ssv)", "org.freedesktop.NetworkManager", "PrimaryConnection",
+                            g_variant_new_object_path(path.c_str()))));
+}
+
 void MockNetworkManager::setDeviceState(const std::string& device, unsigned state, unsigned previous,
                                         const std::string& activeConnection) {
     GVariantBuilder props;
@@ -322,6 +365,14 @@ void MockNetworkManager::replaceMethod(const std::string& path, const std::strin
                                        const std::string& inSig, const std::string& outSig, const std::string& code) {
     drop(call(path, kMockIface, "AddMethod",
               g_variant_new("(sssss)", iface.c_str(), name.c_str(), inSig.c_str(), outSig.c_str(), code.c_str())));
+}
+
+void MockNetworkManager::freeze() {
+    if (mock_ > 0) kill(mock_, SIGSTOP);
+}
+
+void MockNetworkManager::thaw() {
+    if (mock_ > 0) kill(mock_, SIGCONT);
 }
 
 void MockNetworkManager::stopBus() {

@@ -55,6 +55,8 @@ public:
     // The device's State and ActiveConnection, then its StateChanged signal.
     void setDeviceState(const std::string& device, unsigned state, unsigned previous,
                         const std::string& activeConnection);
+    // An activated wired connection as NetworkManager's PrimaryConnection (no device).
+    void addWiredPrimaryConnection();
     // An IPv4 configuration object on the device.
     void addIp4Config(const std::string& device, const std::string& ip, unsigned prefix,
                       const std::string& gateway, const std::string& dns);
@@ -62,8 +64,18 @@ public:
     void replaceMethod(const std::string& path, const std::string& iface, const std::string& name,
                        const std::string& inSig, const std::string& outSig, const std::string& code);
 
+    // Another python-dbusmock template (a module name or a .py file) on the
+    // same bus, owning `busName`; false (error() says why) when it did not come up.
+    bool addService(const std::string& templateName, const std::string& busName);
+    // A method of another service's object; the reply (owned) or null.
+    GVariant* callService(const std::string& busName, const std::string& path, const char* iface,
+                          const char* method, GVariant* args);
+
     // Stops the mock and the bus, as a crashed or restarted system bus would.
     void stopBus();
+    // The mock stops answering while holding its name (SIGSTOP), and goes on (SIGCONT).
+    void freeze();
+    void thaw();
 
     bool wirelessEnabled();
     std::vector<std::string> savedConnections();
@@ -77,12 +89,14 @@ private:
     GVariant* call(const std::string& path, const char* iface, const char* method, GVariant* args);
     bool startDaemon();
     bool startMock();
-    bool waitForName();
+    pid_t spawnMock(const std::string& templateName, const std::string& log);
+    bool waitForName(const std::string& name, pid_t& process, const std::string& log);
 
     std::string error_;
     std::string dir_;
     std::string address_;
     pid_t daemon_ = -1;
     pid_t mock_ = -1;
+    std::vector<pid_t> services_;
     GDBusConnection* bus_ = nullptr;
 };

@@ -3,6 +3,9 @@
 // replies, and the messages the Wi-Fi sends.
 
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "WifiHarness.h"
@@ -67,8 +70,11 @@ TEST_F(NetworkManagerWifiTest, TrackingScansAtOnceAndSendsEveryChangeUntilItStop
 
     launcher()->sendAccessPointChange(true);
     EXPECT_EQ(nm.callCount(device, "RequestScan"), 1);
-    ASSERT_EQ(sent("getAccessPoints").size(), 1u);
-    EXPECT_THAT(rowsOf(sent("getAccessPoints")[0]), ElementsAre(Row{"Home", 2, "DISCONNECTED", true, false}));
+    // What is known at once, then the scan's result.
+    ASSERT_EQ(sent("getAccessPoints").size(), 2u);
+    for (const std::string& list : sent("getAccessPoints")) {
+        EXPECT_THAT(rowsOf(list), ElementsAre(Row{"Home", 2, "DISCONNECTED", true, false}));
+    }
 
     nm.addAccessPoint(device, "ap2", "Cafe", 90, MockNetworkManager::kOpen);
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Cafe") == "DISCONNECTED"; }));
@@ -126,6 +132,7 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     nm.addIp4Config(device, "192.168.1.23", 24, "192.168.1.1", "192.168.1.2");
     nm.setDeviceState(device, linux::NmDeviceActivated, previous, active);
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "CONNECTED"; }));
+    wifi->settle();   // the older connection's removal, on the worker
 
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_RSSI_3"));
     EXPECT_THAT(nm.savedConnections(), ElementsAre(made)) << "the new credentials replace the older ones";
@@ -341,6 +348,54 @@ TEST_F(NetworkManagerWifiTest, WhenTheBusGoesAwayWifiShowsAsOffAndRequestsAreHar
     for (int i = 0; i < 5; ++i) pumpAWhile();   // a rescan falls due meanwhile
 }
 
+TEST_F(NetworkManagerWifiTest, AFrozenNetworkManagerLeavesTheLastStateShownAndNothingWaitsOnIt) {
+    const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
+    nm.addAccessPoint(device, "ap2", "Cafe", 50, MockNetworkManager::kOpen);
+    nm.addActiveConnection(device, nm.addWifiConnection(device, "home", "Home"), ap, "0");
+    start();
+    settleAfterRequests = false;   // settling would wait for the frozen calls
+    nm.freeze();
+    // The status bar's title (a read again each time), the list, the detail,
+    // the switch and a join: each answered from memory or queued.
+    for (int frame = 0; frame < 20; ++frame) {
+        wifi->pump();
+        EXPECT_EQ(launcher()->getWifiTitle(), "Status_RSSI_3");
+        EXPECT_EQ(launcher()->getWifiStatus(), linux::NetworkManagerWifi::Enabled);
+    }
+    EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "CONNECTED", true, true}, Row{"Cafe", 1, "DISCONNECTED", false, false}));
+    WifiDetailData* detail = launcher()->getAccessPointBySSID("Home");
+    EXPECT_EQ(detail->getSubDetailState(), "CONNECTED");
+    delete detail;
+    launcher()->sendAccessPointChange(true);
+    EXPECT_THAT(rowsOf(sent("getAccessPoints").front()), ElementsAre(Row{"Home", 2, "CONNECTED", true, true},
+                                                                    Row{"Cafe", 1, "DISCONNECTED", false, false}));
+    launcher()->connectDidozi("Cafe");
+    launcher()->closeWifi();
+    wifi->pump();
+    EXPECT_TRUE(statuses("wifiStatusChanged").empty()) << "nothing is known of the switch yet";
+
+    // Once it answers again, what was asked takes effect, in order.
+    nm.thaw();
+    ASSERT_TRUE(pumpUntil([&] { return statuses("wifiStatusChanged") == std::vector<std::string>{"1"}; }));
+    EXPECT_FALSE(nm.wirelessEnabled());
+    EXPECT_EQ(nm.callCount(MockNetworkManager::kManagerPath, "AddAndActivateConnection"), 1);
+}
+
+TEST(NetworkManagerWiredTest, AWiredPrimaryConnectionShowsAsEthernetAndNoWifiDeviceIsSaid) {
+    MockNetworkManager wired;
+    ASSERT_TRUE(wired.ok()) << wired.error();
+    wired.addWiredPrimaryConnection();
+    ASSERT_TRUE(wired.ok()) << wired.error();
+    linux::NetworkManagerWifi wifi(wired.address(), [](std::string) {});
+    for (int i = 0; i < 500 && !wifi.ready(); ++i) {
+        wifi.pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(wifi.ready());
+    EXPECT_EQ(wifi.title(), "Status_ETHERNET");
+    EXPECT_EQ(wifi.availability(), "noDevice");
+}
+
 TEST_F(NetworkManagerWifiTest, TheLauncherHearsEachMessageAsTheEventItsScreensListenTo) {
     const std::string ap = nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
     nm.addActiveConnection(device, nm.addWifiConnection(device, "home", "Home"), ap, "0");
@@ -369,7 +424,8 @@ TEST_F(NetworkManagerWifiTest, TheLauncherHearsEachMessageAsTheEventItsScreensLi
     EXPECT_THAT(titles, ElementsAre("Status_OFF", "Status_RSSI_3"));
     ASSERT_GE(lists.size(), 3u);
     EXPECT_THAT(lists.front(), ElementsAre("Home CONNECTED"));
-    EXPECT_TRUE(lists[1].empty()) << "off: no networks";
+    EXPECT_TRUE(std::any_of(lists.begin() + 1, lists.end(), [](const auto& l) { return l.empty(); }))
+        << "off: no networks";
     EXPECT_THAT(lists.back(), ElementsAre("Home CONNECTED"));
 }
 
@@ -394,9 +450,10 @@ TEST_P(NoNetworkManagerTest, WifiShowsAsOffAndEveryRequestIsHarmless) {
     wifi.connectWithCredentials("Home", nullptr, &password);
     wifi.forget("Home");
     wifi.open();
-    wifi.pump();
+    wifi.settle();
     EXPECT_EQ(sentMessages.back(), R"({"module":"wifi","action":"wifiStatusChanged","data":{"status":1}})")
         << "switching on fails: still off";
+    EXPECT_EQ(wifi.availability(), "noService");
 }
 
 INSTANTIATE_TEST_SUITE_P(BusOrNone, NoNetworkManagerTest, ::testing::Values(true, false),

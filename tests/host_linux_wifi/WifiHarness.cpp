@@ -56,9 +56,19 @@ void WifiHarness::start(unsigned scanSeconds) {
             if (deliverToLauncher) lumoHostMessage(json);
         },
         scanSeconds);
+    ASSERT_TRUE(pumpUntil([this] { return wifi->ready(); })) << "no first snapshot";
+    wifi->settle();
 }
 
 std::string WifiHarness::route(const std::string& request) {
+    // The launcher's steps take effect on the Wi-Fi's worker: each request
+    // returns once they have, so the checks after it see their outcome.
+    struct Settle {
+        WifiHarness* h;
+        ~Settle() {
+            if (h->wifi && h->settleAfterRequests) h->wifi->settle();
+        }
+    } settle{this};
     rapidjson::Document d;
     d.Parse(request.c_str());
     if (!wifi || !d.IsObject() || member(d, "module") != "wifi") return "";

@@ -58,6 +58,8 @@ protected:
     // Also hand each message to the launcher's dispatch (lumoHostMessage);
     // the test then listens to the events and frees what they carry.
     bool deliverToLauncher = false;
+    // Each request returns after the Wi-Fi's worker finished what it started.
+    bool settleAfterRequests = true;
     FakeHostChannel host;
 
 private:

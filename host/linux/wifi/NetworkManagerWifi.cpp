@@ -50,40 +50,81 @@ bool validText(const std::string* text) {
 }  // namespace
 
 NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds)
-    : bus_(busAddress), saved_(bus_), sink_(std::move(sink)), context_(g_main_context_new()),
-      scanSeconds_(scanSeconds) {
-    if (bus_.connected()) {
-        // Signals are delivered on the main context that is the thread's
-        // default at subscription time: ours, drained by pump().
-        g_main_context_push_thread_default(context_);
-        subscription_ = g_dbus_connection_signal_subscribe(bus_.connection(), NmBus::kService, nullptr, nullptr,
-                                                           nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onSignal,
-                                                           this, nullptr);
-        g_main_context_pop_thread_default(context_);
-    }
-    NmSnapshot s = readSnapshot(bus_);
-    if (bus_.connected() && !s.reachable) LUMO_LOGW("wifi: NetworkManager does not answer; Wi-Fi shows as off");
-    wifiDevice_ = s.wifiDevice;
-    lastEnabled_ = s.wifiEnabled;
-    lastTitle_ = titleOf(s);
+    : busAddress_(busAddress), cancel_(g_cancellable_new()), sink_(std::move(sink)), context_(g_main_context_new()),
+      scanSeconds_(scanSeconds), worker_(std::make_unique<desktop::BoxWorker>()) {
+    lastTitle_ = titleOf(snapshot_);
+    onWorker([this] {
+        bus_ = std::make_unique<NmBus>(busAddress_, cancel_);
+        saved_ = std::make_unique<NmSavedConnections>(*bus_);
+        const bool ok = bus_->connected();
+        later([this, ok] { connected(ok); });
+    });
 }
 
 NetworkManagerWifi::~NetworkManagerWifi() {
+    // Calls under way on a bus that does not answer end now.
+    g_cancellable_cancel(cancel_);
+    worker_.reset();
     stopScanTimer();
-    if (subscription_) g_dbus_connection_signal_unsubscribe(bus_.connection(), subscription_);
+    if (subscription_) g_dbus_connection_signal_unsubscribe(bus_->connection(), subscription_);
     // Signals already queued check their subscription first, so draining
     // the context now calls nothing of ours; it frees what they hold.
     while (g_main_context_iteration(context_, FALSE)) {
     }
     g_main_context_unref(context_);
+    saved_.reset();
+    bus_.reset();
+    g_object_unref(cancel_);
 }
 
-// ---- signals and timers ----
+void NetworkManagerWifi::settle() {
+    for (int round = 0; round < 50; ++round) {
+        worker_->waitForIdle();
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(doneMutex_);
+            more = !done_.empty();
+        }
+        if (!more && !refreshing_ && !dirty_) return;
+        pump();
+        if (dirty_) refresh();
+    }
+}
+
+void NetworkManagerWifi::onWorker(std::function<void()> job) { worker_->post(std::move(job)); }
+
+void NetworkManagerWifi::later(std::function<void()> done) {
+    std::lock_guard<std::mutex> lock(doneMutex_);
+    done_.push_back(std::move(done));
+}
+
+void NetworkManagerWifi::connected(bool ok) {
+    if (!ok) {
+        // No bus: off for good, with a wired link read from the kernel.
+        refresh();
+        return;
+    }
+    // Signals are delivered on the main context that is the thread's
+    // default at subscription time: ours, drained by pump().
+    g_main_context_push_thread_default(context_);
+    subscription_ = g_dbus_connection_signal_subscribe(bus_->connection(), NmBus::kService, nullptr, nullptr, nullptr,
+                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onSignal, this, nullptr);
+    g_main_context_pop_thread_default(context_);
+    refresh();
+}
+
+// ---- signals, timers, finished calls ----
 
 void NetworkManagerWifi::pump() {
     // Bounded, so a burst of signals cannot hold up a frame for long.
     for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {
     }
+    std::deque<std::function<void()>> finished;
+    {
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        finished.swap(done_);
+    }
+    for (auto& done : finished) done();
     const bool due = g_get_monotonic_time() - lastRefresh_ >= kRefreshMicros;
     if (dirty_ && (urgent_ || due)) refresh();
 }
@@ -96,7 +137,7 @@ void NetworkManagerWifi::onSignal(GDBusConnection*, const gchar*, const gchar* p
 void NetworkManagerWifi::handleSignal(const std::string& path, const std::string& iface,
                                       const std::string& member, GVariant* args) {
     dirty_ = true;
-    if (path == NmBus::kSettingsPath || iface == NmBus::kConnectionIface) saved_.invalidate();
+    if ((path == NmBus::kSettingsPath || iface == NmBus::kConnectionIface) && saved_) saved_->invalidate();
     if (iface == NmBus::kDeviceIface && member == "StateChanged" && path == wifiDevice_ &&
         g_variant_is_of_type(args, G_VARIANT_TYPE("(uuu)"))) {
         guint32 state = 0, previous = 0, reason = 0;
@@ -120,7 +161,8 @@ void NetworkManagerWifi::deviceStateChanged(unsigned state, unsigned previous) {
 gboolean NetworkManagerWifi::onScanTimer(gpointer self) {
     auto* wifi = static_cast<NetworkManagerWifi*>(self);
     wifi->requestScan();
-    wifi->sendScan(readSnapshot(wifi->bus_));
+    wifi->scanDue_ = true;
+    wifi->refresh();
     return G_SOURCE_CONTINUE;
 }
 
@@ -128,33 +170,64 @@ void NetworkManagerWifi::refresh() {
     dirty_ = false;
     urgent_ = false;
     lastRefresh_ = g_get_monotonic_time();
-    NmSnapshot s = readSnapshot(bus_);
-    wifiDevice_ = s.wifiDevice;
-    if (s.wifiEnabled != lastEnabled_) {
-        lastEnabled_ = s.wifiEnabled;
-        sendStatus(s.wifiEnabled ? Enabled : Disabled);
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
     }
-    if (!s.wifiEnabled) {
+    refreshing_ = true;
+    onWorker([this] {
+        NmSnapshot s = readSnapshot(*bus_, saved_.get());
+        if (bus_->connected() && !s.reachable) LUMO_LOGW("wifi: NetworkManager does not answer; Wi-Fi shows as off");
+        later([this, s = std::move(s)]() mutable {
+            refreshing_ = false;
+            apply(std::move(s));
+            if (refreshAgain_) {
+                refreshAgain_ = false;
+                refresh();
+            }
+        });
+    });
+}
+
+void NetworkManagerWifi::apply(NmSnapshot s) {
+    snapshot_ = std::move(s);
+    const NmSnapshot& now = snapshot_;
+    if (!ready_ && !answeredEarly_) {
+        // Nobody has been told anything yet: the first snapshot is the start.
+        lastEnabled_ = now.wifiEnabled;
+        lastTitle_ = titleOf(now);
+    }
+    ready_ = true;
+    wifiDevice_ = now.wifiDevice;
+    if (now.wifiEnabled != lastEnabled_) {
+        lastEnabled_ = now.wifiEnabled;
+        sendStatus(now.wifiEnabled ? Enabled : Disabled);
+    }
+    if (!now.wifiEnabled) {
         joining_.clear();
         activating_.clear();
-    } else if (!s.activeSsid.empty() && isActivating(s.deviceState)) {
-        activating_ = s.activeSsid;
-        if (joining_ == s.activeSsid) joining_.clear();
-    } else if (!s.activeSsid.empty() && s.deviceState == NmDeviceActivated) {
-        if (activating_ == s.activeSsid || joining_ == s.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", s.activeSsid.c_str());
-        if (joining_ == s.activeSsid) joining_.clear();
-        if (failed_ == s.activeSsid) failed_.clear();
-        if (madeForJoinSsid_ == s.activeSsid) keepOnlyNewConnection();
+    } else if (!now.activeSsid.empty() && isActivating(now.deviceState)) {
+        activating_ = now.activeSsid;
+        if (joining_ == now.activeSsid) joining_.clear();
+    } else if (!now.activeSsid.empty() && now.deviceState == NmDeviceActivated) {
+        if (activating_ == now.activeSsid || joining_ == now.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", now.activeSsid.c_str());
+        if (joining_ == now.activeSsid) joining_.clear();
+        if (failed_ == now.activeSsid) failed_.clear();
+        if (madeForJoinSsid_ == now.activeSsid) keepOnlyNewConnection();
         activating_.clear();
     }
-    titleMayHaveChanged(s);
-    if (tracking_ && listJson(s) != lastList_) sendScan(s);
+    titleMayHaveChanged(now);
+    if (tracking_ && (scanDue_ || listJson(now) != lastList_)) sendScan(now);
+    scanDue_ = false;
 }
 
 void NetworkManagerWifi::requestScan() {
     if (wifiDevice_.empty() || !radioOn()) return;
+    const std::string device = wifiDevice_;
     // NetworkManager refuses scans asked for too soon after the last one.
-    bus_.call(wifiDevice_, NmBus::kWirelessIface, "RequestScan", g_variant_new("(a{sv})", nullptr), nullptr, true);
+    onWorker([this, device] {
+        bus_->call(device, NmBus::kWirelessIface, "RequestScan", g_variant_new("(a{sv})", nullptr), nullptr, true);
+    });
 }
 
 void NetworkManagerWifi::stopScanTimer() {
@@ -166,12 +239,10 @@ void NetworkManagerWifi::stopScanTimer() {
 
 // ---- radio on and off ----
 
-bool NetworkManagerWifi::radioOn() const {
-    Variant manager = bus_.properties(NmBus::kManagerPath, NmBus::kManagerIface);
-    return dictBool(manager.get(), "WirelessEnabled") && dictBool(manager.get(), "WirelessHardwareEnabled", true);
-}
+bool NetworkManagerWifi::radioOn() const { return snapshot_.wifiEnabled; }
 
 int NetworkManagerWifi::status() {
+    if (!ready_) answeredEarly_ = true;
     return radioOn() ? Enabled : Disabled;
 }
 
@@ -180,24 +251,33 @@ void NetworkManagerWifi::open() {
         sendStatus(Enabled);
         return;
     }
-    if (!bus_.setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(TRUE))) {
-        sendStatus(Disabled);
-        return;
-    }
-    // "Enabled" follows from refresh() once NetworkManager reports the radio on.
-    sendStatus(Enabling);
+    onWorker([this] {
+        const bool ok =
+            bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(TRUE));
+        // "Enabled" follows from the snapshot once NetworkManager reports the radio on.
+        later([this, ok] {
+            sendStatus(ok ? Enabling : Disabled);
+            if (ok) refresh();
+        });
+    });
 }
 
 void NetworkManagerWifi::close() {
-    if (!bus_.setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(FALSE))) {
-        sendStatus(radioOn() ? Enabled : Disabled);
-        return;
-    }
-    joining_.clear();
-    activating_.clear();
-    lastEnabled_ = false;
-    sendStatus(Disabled);
-    refresh();
+    onWorker([this] {
+        const bool ok =
+            bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(FALSE));
+        later([this, ok] {
+            if (!ok) {
+                sendStatus(radioOn() ? Enabled : Disabled);
+                return;
+            }
+            joining_.clear();
+            activating_.clear();
+            lastEnabled_ = false;
+            sendStatus(Disabled);
+            refresh();
+        });
+    });
 }
 
 void NetworkManagerWifi::setTracking(bool on) {
@@ -205,7 +285,10 @@ void NetworkManagerWifi::setTracking(bool on) {
     stopScanTimer();
     if (!on) return;
     requestScan();
-    sendScan(readSnapshot(bus_));
+    // What is known goes out at once; the scan's result follows.
+    sendScan(snapshot_);
+    scanDue_ = true;
+    refresh();
     scanTimer_ = g_timeout_source_new_seconds(scanSeconds_);
     g_source_set_callback(scanTimer_, &onScanTimer, this, nullptr);
     g_source_attach(scanTimer_, context_);
@@ -239,8 +322,7 @@ void NetworkManagerWifi::failJoin(const std::string& ssid) {
 // A join with new credentials succeeded: they replace the ones saved for the
 // network before (kept until now, in case the new ones failed).
 void NetworkManagerWifi::keepOnlyNewConnection() {
-    std::vector<NmSavedConnections::Saved> all = saved_.all();
-    for (const auto& s : all) {
+    for (const auto& s : snapshot_.saved) {
         if (s.ssid == madeForJoinSsid_ && s.path != madeForJoin_) deleteConnection(s.path);
     }
     madeForJoin_.clear();
@@ -248,44 +330,51 @@ void NetworkManagerWifi::keepOnlyNewConnection() {
 }
 
 void NetworkManagerWifi::deleteConnection(const std::string& path) {
-    bus_.call(path, NmBus::kConnectionIface, "Delete", nullptr);
-    saved_.invalidate();
+    onWorker([this, path] {
+        bus_->call(path, NmBus::kConnectionIface, "Delete", nullptr);
+        saved_->invalidate();
+    });
 }
 
 void NetworkManagerWifi::connectKnown(const std::string& ssid) {
-    NmSnapshot s = readSnapshot(bus_);
+    const NmSnapshot& s = snapshot_;
     const NmAccessPoint* ap = s.find(ssid);
     if (!s.wifiEnabled || !ap) {
         LUMO_LOGW("wifi: connectDidozi: no network \"%s\" in range", ssid.c_str());
         return;
     }
-    const NmSavedConnections::Saved* saved = saved_.find(ssid);
+    const NmSavedConnections::Saved* saved = s.savedFor(ssid);
     if (!saved && ap->security != SecurityOpen) {
         // Nothing to join a secured network with: the join fails at once.
         LUMO_LOGW("wifi: connectDidozi: \"%s\" needs credentials", ssid.c_str());
         failJoin(ssid);
-        refresh();
+        apply(snapshot_);
         return;
     }
     beginJoin(ssid);
-    if (saved) {
-        Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "ActivateConnection",
-                                  g_variant_new("(ooo)", saved->path.c_str(), s.wifiDevice.c_str(), ap->path.c_str()),
-                                  "(o)");
-        if (!reply) failJoin(ssid);
-    } else {
-        Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                                  g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
-                                                s.wifiDevice.c_str(), ap->path.c_str()),
-                                  "(oo)");
-        if (!reply) failJoin(ssid);
-    }
-    refresh();
+    const std::string device = s.wifiDevice, apPath = ap->path, connection = saved ? saved->path : "";
+    const std::string ssidBytes = ap->ssidBytes;
+    onWorker([this, ssid, device, apPath, connection, ssidBytes] {
+        Variant reply = connection.empty()
+            ? bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
+                         g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
+                                       device.c_str(), apPath.c_str()),
+                         "(oo)")
+            : bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "ActivateConnection",
+                         g_variant_new("(ooo)", connection.c_str(), device.c_str(), apPath.c_str()), "(o)");
+        const bool ok = reply != nullptr;
+        if (connection.empty()) saved_->invalidate();
+        later([this, ssid, ok] {
+            if (!ok) failJoin(ssid);
+            refresh();
+        });
+    });
+    apply(snapshot_);
 }
 
 void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const std::string* identity,
                                                 const std::string* password) {
-    NmSnapshot s = readSnapshot(bus_);
+    const NmSnapshot& s = snapshot_;
     const NmAccessPoint* ap = s.find(ssid);
     if (!s.wifiEnabled || !ap) {
         LUMO_LOGW("wifi: connectSecurity: no network \"%s\" in range", ssid.c_str());
@@ -295,29 +384,40 @@ void NetworkManagerWifi::connectWithCredentials(const std::string& ssid, const s
     if (!validText(&ssid) || !validText(identity) || !validText(password)) {
         LUMO_LOGW("wifi: connectSecurity: the network name or a credential is not UTF-8 text");
         failJoin(ssid);
-        refresh();
+        apply(snapshot_);
         return;
     }
-    Variant reply = bus_.call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                              g_variant_new("(@a{sa{sv}}oo)", joinSettings(ap->ssidBytes, ssid, ap->security, identity, password),
-                                            s.wifiDevice.c_str(), ap->path.c_str()),
-                              "(oo)");
-    saved_.invalidate();
-    if (!reply) {
-        failJoin(ssid);
-    } else {
-        const gchar* made = nullptr;
-        g_variant_get_child(reply.get(), 0, "&o", &made);
-        madeForJoin_ = made;
-        madeForJoinSsid_ = ssid;
-    }
-    refresh();
+    // The settings (with the secret) are made here and go to NetworkManager only.
+    GVariant* settings = g_variant_ref_sink(joinSettings(ap->ssidBytes, ssid, ap->security, identity, password));
+    const std::string device = s.wifiDevice, apPath = ap->path;
+    onWorker([this, ssid, device, apPath, settings] {
+        Variant reply = bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
+                                   g_variant_new("(@a{sa{sv}}oo)", settings, device.c_str(), apPath.c_str()), "(oo)");
+        g_variant_unref(settings);
+        saved_->invalidate();
+        std::string made;
+        if (reply) {
+            const gchar* path = nullptr;
+            g_variant_get_child(reply.get(), 0, "&o", &path);
+            made = path;
+        }
+        const bool ok = reply != nullptr;
+        later([this, ssid, ok, made] {
+            if (!ok) {
+                failJoin(ssid);
+            } else {
+                madeForJoin_ = made;
+                madeForJoinSsid_ = ssid;
+            }
+            refresh();
+        });
+    });
+    apply(snapshot_);
 }
 
 void NetworkManagerWifi::forget(const std::string& ssid) {
-    std::vector<NmSavedConnections::Saved> all = saved_.all();
     bool found = false;
-    for (const auto& s : all) {
+    for (const auto& s : snapshot_.saved) {
         if (s.ssid != ssid) continue;
         deleteConnection(s.path);
         found = true;
@@ -361,11 +461,22 @@ std::string NetworkManagerWifi::stateOf(const NmSnapshot& s, const std::string& 
 }
 
 std::string NetworkManagerWifi::title() {
-    return titleOf(readSnapshot(bus_));
+    // The status bar asks on each return to the foreground: read again, so
+    // a change NetworkManager did not signal (a wired link without it)
+    // follows as "wifiTitleChanged".
+    if (ready_) refresh();
+    else answeredEarly_ = true;
+    return titleOf(snapshot_);
 }
 
 std::string NetworkManagerWifi::stateOf(const std::string& ssid) {
-    return stateOf(readSnapshot(bus_), ssid);
+    return stateOf(snapshot_, ssid);
+}
+
+std::string NetworkManagerWifi::availability() const {
+    if (!ready_) return "available";
+    if (!snapshot_.reachable) return "noService";
+    return snapshot_.wifiDevice.empty() ? "noDevice" : "available";
 }
 
 std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
@@ -387,7 +498,7 @@ std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
         writeString(w, "state", stateOf(s, p->ssid));
         w.Key("lock");
         w.Bool(p->security != SecurityOpen);
-        writeNumber(w, "networkId", saved_.networkIdOf(p->ssid));
+        writeNumber(w, "networkId", s.networkIdOf(p->ssid));
         w.EndObject();
     }
     w.EndArray();
@@ -395,7 +506,8 @@ std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
 }
 
 std::string NetworkManagerWifi::accessPointsReply() {
-    const std::string list = listJson(readSnapshot(bus_));
+    if (!ready_) answeredEarly_ = true;
+    const std::string list = listJson(snapshot_);
     return wifiJson(nullptr, [&](Writer& w) {
         w.Key("list");
         w.RawValue(list.c_str(), list.size(), rapidjson::kArrayType);
@@ -403,11 +515,11 @@ std::string NetworkManagerWifi::accessPointsReply() {
 }
 
 std::string NetworkManagerWifi::detailReply(const std::string& ssid) {
-    NmSnapshot s = readSnapshot(bus_);
+    const NmSnapshot& s = snapshot_;
     const NmAccessPoint* ap = s.find(ssid);
     if (!ap) return wifiJson(nullptr, [](Writer&) {});
     const bool connected = s.deviceState == NmDeviceActivated && s.activeSsid == ssid;
-    const NmIp4Details d = connected ? readIp4Details(bus_, s.ip4Config) : NmIp4Details{};
+    const NmIp4Details d = connected ? s.ip4 : NmIp4Details{};
     return wifiJson(nullptr, [&](Writer& w) {
         writeString(w, "sub_title", ap->ssid);
         writeNumber(w, "sub_security", ap->security);

@@ -6,11 +6,19 @@
 // changes, and "getAccessPoints" with the list while the launcher tracks it
 // (on every change, and after a scan every kScanSeconds).
 //
-// Threading: everything runs on the thread that made the object (the UI
-// thread). NetworkManager's signals are queued on a GLib main context of the
-// object's own, which pump() drains without blocking; the host calls pump()
-// every frame. Messages go to the sink from inside pump() and from inside the
-// requests; the host's sink hands them on to the launcher later.
+// Threading: the UI thread never waits on the bus. Every D-Bus call
+// (connecting, reading NetworkManager's state, switching the radio, joining,
+// scanning, deleting a connection) runs on a worker thread of the object's
+// own, in the order asked. NetworkManager's state is a snapshot (NmSnapshot)
+// kept in memory: the requests are answered from it at once, and it is read
+// again on the worker when NetworkManager signals a change (the signals are
+// queued on a GLib main context of the object's own), after each step the
+// launcher asked for, and when the status-bar title is asked for. pump()
+// (every frame, on the thread that made the object) drains the signals and
+// runs what the worker finished; messages go to the sink from inside pump()
+// and from inside the requests. Before the first snapshot is in, Wi-Fi shows
+// as off; a NetworkManager that stops answering leaves the last snapshot
+// shown (its calls time out on the worker).
 //
 // Joining shows the list's states: CONNECTING, AUTHENTICATING, OBTAINING_IPADDR
 // and CONNECTED as the device reports them, or FAILED. A connection made for
@@ -19,9 +27,13 @@
 // network's older saved connections. Passphrases go to
 // NetworkManager only and never into a log line.
 
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 
+#include "host/desktop/BoxWorker.h"
 #include "host/linux/wifi/NmBus.h"
 #include "host/linux/wifi/NmSavedConnections.h"
 #include "host/linux/wifi/NmSnapshot.h"
@@ -46,8 +58,13 @@ public:
     NetworkManagerWifi(const NetworkManagerWifi&) = delete;
     NetworkManagerWifi& operator=(const NetworkManagerWifi&) = delete;
 
-    // Handles the signals and scan timers that are due; never blocks.
+    // Handles the signals, scan timers and finished calls that are due; never blocks.
     void pump();
+    // True once the first snapshot is in (or NetworkManager was found missing).
+    bool ready() const { return ready_; }
+    // Until the worker has nothing left to do and pump() has run what it
+    // finished (tests): blocks.
+    void settle();
 
     int status();
     void open();
@@ -66,6 +83,9 @@ public:
     std::string detailReply(const std::string& ssid);
     // CONNECTED, DISCONNECTED, a join step or FAILED.
     std::string stateOf(const std::string& ssid);
+    // "available", "noDevice" (NetworkManager has no Wi-Fi device) or
+    // "noService" (no NetworkManager answers); "available" until known.
+    std::string availability() const;
 
 private:
     static void onSignal(GDBusConnection*, const gchar* sender, const gchar* path, const gchar* iface,
@@ -74,9 +94,15 @@ private:
     void handleSignal(const std::string& path, const std::string& iface, const std::string& member,
                       GVariant* args);
     void deviceStateChanged(unsigned state, unsigned previous);
+    // Reads the snapshot again on the worker; apply() takes it on the UI thread.
     void refresh();
-
+    void apply(NmSnapshot s);
+    // `job` runs on the worker; `done` (may be empty) on the UI thread in pump().
+    void onWorker(std::function<void()> job);
+    void later(std::function<void()> done);
+    void connected(bool ok);
     bool radioOn() const;
+
     void beginJoin(const std::string& ssid);
     void failJoin(const std::string& ssid);
     void keepOnlyNewConnection();
@@ -91,8 +117,18 @@ private:
     void sendStatus(int status);
     void titleMayHaveChanged(const NmSnapshot& s);
 
-    NmBus bus_;
-    NmSavedConnections saved_;
+    std::string busAddress_;
+    GCancellable* cancel_ = nullptr;
+    std::unique_ptr<NmBus> bus_;                  // made and used on the worker
+    std::unique_ptr<NmSavedConnections> saved_;   // worker only
+    NmSnapshot snapshot_;                         // UI thread: the last one read
+    bool ready_ = false;
+    bool answeredEarly_ = false;  // a request was answered before the first snapshot
+    bool refreshing_ = false;     // a read is queued on the worker
+    bool refreshAgain_ = false;   // ...and another was asked for meanwhile
+    bool scanDue_ = false;        // the next snapshot goes out as a scan result
+    std::mutex doneMutex_;
+    std::deque<std::function<void()>> done_;   // finished on the worker, for pump()
     Sink sink_;
     GMainContext* context_ = nullptr;
     guint subscription_ = 0;
@@ -112,6 +148,7 @@ private:
     std::string madeForJoinSsid_; // ...and its network
     std::string wifiDevice_;      // the device's object path, as last read
     std::string failed_;          // the last network whose join failed
+    std::unique_ptr<desktop::BoxWorker> worker_;   // last: it goes first
 };
 
 }  // namespace linux

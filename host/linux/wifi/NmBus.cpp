@@ -17,14 +17,18 @@ void logFailure(const char* what, GError* error) {
 
 }  // namespace
 
-NmBus::NmBus(const std::string& address) {
+NmBus::NmBus(const std::string& address, GCancellable* cancel) : cancel_(cancel) {
+    if (cancel_) g_object_ref(cancel_);
     GError* error = nullptr;
-    if (address.empty()) {
-        connection_ = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error);
-    } else {
+    // A connection of its own (not the shared system-bus one): closing it
+    // touches nobody else, and a bus that never answers holds up only it.
+    gchar* where = address.empty() ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SYSTEM, cancel_, &error)
+                                   : g_strdup(address.c_str());
+    if (where) {
         auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        connection_ = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, &error);
+        connection_ = g_dbus_connection_new_for_address_sync(where, flags, nullptr, cancel_, &error);
+        g_free(where);
     }
     if (!connection_) {
         LUMO_LOGW("wifi: cannot reach the D-Bus: %s", error ? error->message : "unknown error");
@@ -37,7 +41,11 @@ NmBus::NmBus(const std::string& address) {
 }
 
 NmBus::~NmBus() {
-    if (connection_) g_object_unref(connection_);
+    if (connection_) {
+        g_dbus_connection_close(connection_, nullptr, nullptr, nullptr);
+        g_object_unref(connection_);
+    }
+    if (cancel_) g_object_unref(cancel_);
 }
 
 Variant NmBus::call(const std::string& path, const char* iface, const char* method, GVariant* args,
@@ -49,7 +57,7 @@ Variant NmBus::call(const std::string& path, const char* iface, const char* meth
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         connection_, kService, path.c_str(), iface, method, args,
-        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, &error);
+        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, cancel_, &error);
     if (!reply && quiet) g_error_free(error);
     if (!reply && !quiet) logFailure(method, error);
     return Variant(reply);

@@ -1,10 +1,11 @@
 #pragma once
 // NmBus: the D-Bus connection to NetworkManager and the few calls the Wi-Fi
 // class makes on it: a method call, reading all properties of an interface,
-// setting one property. Calls are synchronous with a short timeout; NetworkManager
-// answers them at once (joining and scanning report their progress later as
-// signals). Failures are logged by D-Bus error name only, never with the
-// arguments, which may hold a passphrase.
+// setting one property. Connecting and calls are synchronous with a timeout,
+// so they run on the Wi-Fi's worker thread, never on the UI thread; cancel()
+// (from any thread) makes every call under way and to come fail at once.
+// Failures are logged by D-Bus error name only, never with the arguments,
+// which may hold a passphrase.
 
 #include <gio/gio.h>
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kTimeoutMs = 5000;
 
     // `address` empty: the system bus; otherwise that bus (a test's private one).
-    explicit NmBus(const std::string& address);
+    explicit NmBus(const std::string& address, GCancellable* cancel = nullptr);
     ~NmBus();
     NmBus(const NmBus&) = delete;
     NmBus& operator=(const NmBus&) = delete;
@@ -55,6 +56,7 @@ public:
 
 private:
     GDBusConnection* connection_ = nullptr;
+    GCancellable* cancel_ = nullptr;
 };
 
 // Readers for a{sv} dictionaries and their values; a missing member or one of

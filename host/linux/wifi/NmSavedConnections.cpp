@@ -21,9 +21,13 @@ int NmSavedConnections::networkIdOf(const std::string& ssid) {
 
 void NmSavedConnections::reload() {
     saved_.clear();
-    Variant reply = bus_.call(NmBus::kSettingsPath, NmBus::kSettingsIface, "ListConnections", nullptr, "(ao)");
-    if (!reply) return;   // stays stale, so the next look tries again
+    // Marked fresh before reading: a change reported meanwhile reads again.
     fresh_ = true;
+    Variant reply = bus_.call(NmBus::kSettingsPath, NmBus::kSettingsIface, "ListConnections", nullptr, "(ao)");
+    if (!reply) {
+        fresh_ = false;   // stays stale, so the next look tries again
+        return;
+    }
     GVariantIter* paths = nullptr;
     const gchar* path = nullptr;
     g_variant_get(reply.get(), "(ao)", &paths);

@@ -1,10 +1,12 @@
 #pragma once
 // NmSavedConnections: the Wi-Fi connections NetworkManager has saved, by
-// network name. Each saved connection gets a small number the first time it
+// network name. It reads over the bus: the Wi-Fi's worker thread uses it;
+// invalidate() may come from any thread. Each saved connection gets a small number the first time it
 // is seen (the launcher's saved-network id); the number stays with the
 // connection for the life of the process. The list is read again only after
 // NetworkManager reports that its connections changed (invalidate()).
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +36,7 @@ private:
 
     const NmBus& bus_;
     std::vector<Saved> saved_;
-    bool fresh_ = false;
+    std::atomic<bool> fresh_{false};
     std::map<std::string, int> ids_;   // connection path -> id
     int nextId_ = 0;
 };

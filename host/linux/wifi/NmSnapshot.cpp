@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "host/linux/wifi/NetLinks.h"
+
 namespace linux {
 
 namespace {
@@ -12,6 +14,7 @@ constexpr unsigned kDeviceTypeEthernet = 1;
 constexpr unsigned kDeviceTypeWifi = 2;
 constexpr unsigned kApFlagPrivacy = 0x1;
 constexpr unsigned kKeyMgmt8021x = 0x200;
+constexpr unsigned kActiveActivated = 2;   // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
 
 std::vector<NmAccessPoint> readAccessPoints(const NmBus& bus, const std::string& device) {
     Variant wireless = bus.properties(device, NmBus::kWirelessIface);
@@ -100,10 +103,25 @@ const NmAccessPoint* NmSnapshot::find(const std::string& ssid) const {
     return nullptr;
 }
 
-NmSnapshot readSnapshot(const NmBus& bus) {
+const NmSavedConnections::Saved* NmSnapshot::savedFor(const std::string& ssid) const {
+    for (const auto& c : saved) {
+        if (c.ssid == ssid) return &c;
+    }
+    return nullptr;
+}
+
+int NmSnapshot::networkIdOf(const std::string& ssid) const {
+    const NmSavedConnections::Saved* c = savedFor(ssid);
+    return c ? c->networkId : -1;
+}
+
+NmSnapshot readSnapshot(const NmBus& bus, NmSavedConnections* saved) {
     NmSnapshot s;
     Variant manager = bus.properties(NmBus::kManagerPath, NmBus::kManagerIface);
-    if (!manager) return s;
+    if (!manager) {
+        s.ethernetUp = NetLinks::anyUpWithRoute();
+        return s;
+    }
     s.reachable = true;
     s.wifiEnabled = dictBool(manager.get(), "WirelessEnabled") &&
                     dictBool(manager.get(), "WirelessHardwareEnabled", true);
@@ -119,9 +137,20 @@ NmSnapshot readSnapshot(const NmBus& bus) {
         s.ip4Config = dictString(device.get(), "Ip4Config");
         activePath = dictString(device.get(), "ActiveConnection");
     }
+    // The connection the box reaches the world through, when it is not Wi-Fi.
+    const std::string primary = dictString(manager.get(), "PrimaryConnection");
+    if (!s.ethernetUp && !primary.empty() && primary != "/") {
+        Variant active = bus.properties(primary, NmBus::kActiveIface);
+        const std::string type = dictString(active.get(), "Type");
+        if (active && dictUint(active.get(), "State") == kActiveActivated && !type.empty() && type != "802-11-wireless") {
+            s.ethernetUp = true;
+        }
+    }
+    if (saved) s.saved = saved->all();
     if (s.wifiDevice.empty() || !s.wifiEnabled) return s;
     s.accessPoints = readAccessPoints(bus, s.wifiDevice);
     s.activeSsid = activeSsidOf(bus, activePath, s.accessPoints);
+    if (s.deviceState == NmDeviceActivated) s.ip4 = readIp4Details(bus, s.ip4Config);
     return s;
 }
 

@@ -2,13 +2,16 @@
 // NmSnapshot: what NetworkManager reports about Wi-Fi at one moment, read in
 // one go: the radio switch, the box's Wi-Fi device and its state, the access
 // points it sees (one per network name, the strongest), which network the
-// device is joined to or joining, and whether a wired link is up. A box has
-// one Wi-Fi device; with several, the first is used.
+// device is joined to or joining (and its IPv4 details once joined), the
+// saved Wi-Fi connections, and whether a wired link is up. A box has one
+// Wi-Fi device; with several, the first is used. Read on the Wi-Fi's worker
+// thread (every read is a D-Bus call), handed to the UI thread whole.
 
 #include <string>
 #include <vector>
 
 #include "host/linux/wifi/NmBus.h"
+#include "host/linux/wifi/NmSavedConnections.h"
 
 namespace linux {
 
@@ -50,17 +53,25 @@ struct NmIp4Details {
 struct NmSnapshot {
     bool reachable = false;     // NetworkManager answered
     bool wifiEnabled = false;   // the radio switch, software and hardware
-    bool ethernetUp = false;    // a wired device is activated
+    // Connected other than by Wi-Fi: a wired device activated, or
+    // NetworkManager's primary connection one that is not Wi-Fi; without
+    // NetworkManager, an interface up with a route (NetLinks).
+    bool ethernetUp = false;
     std::string wifiDevice;     // object path, "" when the box has none
     unsigned deviceState = 0;
     std::string activeSsid;     // the network of the device's active connection
     std::string ip4Config;      // the device's IPv4 configuration object, "" or "/" when none
     std::vector<NmAccessPoint> accessPoints;
+    NmIp4Details ip4;           // of the joined network; zeros otherwise
+    std::vector<NmSavedConnections::Saved> saved;
 
     const NmAccessPoint* find(const std::string& ssid) const;
+    const NmSavedConnections::Saved* savedFor(const std::string& ssid) const;
+    int networkIdOf(const std::string& ssid) const;
 };
 
-NmSnapshot readSnapshot(const NmBus& bus);
+// Everything above; `saved` may be null (no saved list read).
+NmSnapshot readSnapshot(const NmBus& bus, NmSavedConnections* saved = nullptr);
 NmIp4Details readIp4Details(const NmBus& bus, const std::string& ip4ConfigPath);
 // From an access point's Flags, WpaFlags and RsnFlags.
 int securityKindOf(unsigned flags, unsigned wpaFlags, unsigned rsnFlags);

@@ -70,6 +70,17 @@ public final class ReferenceHost implements Engine.RequestHandler {
                 return "3";
             case "wifi/getWifiTitle":
                 return "Status_RSSI_3";
+            case "common/getScreenSaverMinutes":
+                // The box's own screen timeout blanks it; the launcher's saver stays off.
+                return "0";
+            case "power/getPowerActions":
+                return "{\"powerOff\":true,\"reboot\":true,\"suspend\":true}";
+            case "power/powerOff":
+            case "power/reboot":
+            case "power/suspend":
+                // A reference box only notes it (the list of requests above).
+                System.err.println("reference host: " + method);
+                return "";
             default:
                 return "";
         }
