@@ -1,8 +1,7 @@
 #include "host/linux/AppIcon.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "host/linux/SvgRaster.h"
 
 namespace fs = std::filesystem;
 
@@ -93,7 +93,13 @@ void readTheme(const fs::path& theme, std::map<std::string, std::string>& into) 
 
 // Written by the drawing child: the SVG drawn into `partial`, its exit status
 // saying whether that worked. Only what the drawing needs runs here.
-[[noreturn]] void drawInChild(const std::string& svg, const std::string& partial, int size) {
+// The budget is processor time: on a loaded machine a plain icon may take
+// long on the clock yet little of the processor, while an SVG bomb uses the
+// processor all along. The kernel stops the child when it has used its share.
+[[noreturn]] void drawInChild(const std::string& svg, const std::string& partial, int size, int budgetMs) {
+    const rlim_t seconds = static_cast<rlim_t>((budgetMs + 999) / 1000);
+    const rlimit cpu{seconds, seconds + 1};
+    setrlimit(RLIMIT_CPU, &cpu);
     _exit(AppIcon::rasterise(svg, partial, size) ? 0 : 1);
 }
 
@@ -184,12 +190,15 @@ std::string AppIcon::draw(const std::string& source) {
     // librsvg cannot be interrupted, and a small SVG can take minutes: the
     // drawing runs in a child that is killed when it overruns.
     const pid_t child = fork();
-    if (child == 0) drawInChild(source, partial, kSvgSize);
+    if (child == 0) drawInChild(source, partial, kSvgSize, drawBudgetMs_);
     bool ok = false;
     if (child < 0) {
         LUMO_LOGW("system host: icon %s: cannot start its drawing", source.c_str());
     } else {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(drawBudgetMs_);
+        // On the clock a child may take longer than its processor budget (the
+        // machine is busy), but not for ever: one that waits on something
+        // (a lock, a file) is stopped too.
+        const auto deadline = std::chrono::steady_clock::now() + kWallClockFactor * std::chrono::milliseconds(drawBudgetMs_);
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -199,10 +208,13 @@ std::string AppIcon::draw(const std::string& source) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
             LUMO_LOGW("system host: icon %s: drawing it took over %d ms; the app keeps the default icon",
-                      source.c_str(), drawBudgetMs_);
+                      source.c_str(), kWallClockFactor * drawBudgetMs_);
         } else {
             ok = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            if (!ok && done == child && WIFSIGNALED(status)) {
+            if (!ok && done == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
+                LUMO_LOGW("system host: icon %s: drawing it took over %d ms of processor time; the app keeps "
+                          "the default icon", source.c_str(), drawBudgetMs_);
+            } else if (!ok && done == child && WIFSIGNALED(status)) {
                 LUMO_LOGW("system host: icon %s: its drawing ended by signal %d", source.c_str(), WTERMSIG(status));
             }
         }
@@ -217,24 +229,7 @@ std::string AppIcon::draw(const std::string& source) {
 }
 
 bool AppIcon::rasterise(const std::string& svg, const std::string& png, int size) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &error);
-    if (!handle) {
-        LUMO_LOGW("system host: icon %s: %s", svg.c_str(), error ? error->message : "cannot read it");
-        g_clear_error(&error);
-        return false;
-    }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    RsvgRectangle viewport{0, 0, double(size), double(size)};
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!ok) LUMO_LOGW("system host: icon %s: %s", svg.c_str(), error ? error->message : "cannot draw it");
-    g_clear_error(&error);
-    cairo_destroy(cr);
-    ok = ok && cairo_surface_write_to_png(surface, png.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    return ok;
+    return SvgRaster::toPng(svg, png, size, size, SvgRaster::kTransparent, "icon");
 }
 
 }  // namespace linux

@@ -40,7 +40,10 @@ private:
 class AppIcon {
 public:
     static constexpr int kSvgSize = 256;
+    // Processor time a drawing may take; on the clock it may take this many
+    // times as long before it is stopped.
     static constexpr int kDrawBudgetMs = 2000;
+    static constexpr int kWallClockFactor = 5;
 
     // `cacheDir`: where drawn SVG icons are kept (made when missing).
     explicit AppIcon(std::string cacheDir, int drawBudgetMs = kDrawBudgetMs)

@@ -1,13 +1,10 @@
 #include "host/linux/DesktopBaseArtwork.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "host/linux/SvgRaster.h"
 
 namespace fs = std::filesystem;
 
@@ -34,25 +31,9 @@ bool isCurrent(const std::string& png, const std::string& svg) {
 // The SVG drawn to fill kWidth x kHeight, written beside and renamed into
 // place so that the service never lists half a file.
 bool drawSvg(const std::string& svg, const std::string& png) {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &error);
-    if (!handle) {
-        LUMO_LOGW("system host: wallpaper %s: %s", svg.c_str(), error ? error->message : "cannot read it");
-        g_clear_error(&error);
-        return false;
-    }
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, DesktopBaseArtwork::kWidth, DesktopBaseArtwork::kHeight);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, double(DesktopBaseArtwork::kWidth), double(DesktopBaseArtwork::kHeight)};
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!ok) LUMO_LOGW("system host: wallpaper %s: %s", svg.c_str(), error ? error->message : "cannot draw it");
-    g_clear_error(&error);
-    cairo_destroy(cr);
     const std::string partial = png + ".part";
-    ok = ok && cairo_surface_write_to_png(surface, partial.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
+    bool ok = SvgRaster::toPng(svg, partial, DesktopBaseArtwork::kWidth, DesktopBaseArtwork::kHeight,
+                               SvgRaster::kOpaque, "wallpaper");
     std::error_code ec;
     if (ok) fs::rename(partial, png, ec);
     if (!ok || ec) {

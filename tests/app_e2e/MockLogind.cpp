@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TiedChild.h"
+
 extern char** environ;
 
 namespace {
@@ -60,7 +62,7 @@ MockLogind::MockLogind(const std::string& answers) {
     char* argv[] = {const_cast<char*>(kPython), const_cast<char*>("-m"), const_cast<char*>("dbusmock"),
                     const_cast<char*>("--session"), const_cast<char*>("--template"), const_cast<char*>("logind"),
                     const_cast<char*>("-p"), parameters.data(), nullptr};
-    const int rc = posix_spawn(&mock_, kPython, &actions, nullptr, argv, envp.data());
+    const int rc = spawnTiedToTest(&mock_, kPython, &actions, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         mock_ = -1;

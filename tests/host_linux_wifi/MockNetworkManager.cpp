@@ -1,5 +1,7 @@
 #include "MockNetworkManager.h"
 
+#include "support/TiedChild.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -97,7 +99,7 @@ bool MockNetworkManager::startDaemon() {
     std::string program = LUMO_DBUS_DAEMON;
     char* argv[] = {program.data(), const_cast<char*>(configArg.c_str()), const_cast<char*>("--nofork"),
                     const_cast<char*>("--print-address=1"), nullptr};
-    int rc = posix_spawn(&daemon_, program.c_str(), &actions, nullptr, argv, environ);
+    int rc = spawnTiedToTest(&daemon_, program.c_str(), &actions, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
@@ -146,7 +148,7 @@ pid_t MockNetworkManager::spawnMock(const std::string& templateName, const std::
     char* argv[] = {const_cast<char*>(kPython), const_cast<char*>("-m"), const_cast<char*>("dbusmock"),
                     const_cast<char*>("--session"), const_cast<char*>("--template"), name.data(), nullptr};
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, kPython, &actions, nullptr, argv, envp.data());
+    int rc = spawnTiedToTest(&pid, kPython, &actions, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         error_ = "cannot start python3 -m dbusmock";
