@@ -27,6 +27,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/gles/GlesCanvas.h"
+#include "support/RealTime.h"
 
 namespace fs = std::filesystem;
 
@@ -226,7 +227,8 @@ protected:
         env_->DeleteLocalRef(apps);
     }
     bool waitUntilIdle() {
-        jboolean idle = env_->CallStaticBooleanMethod(driver_, method("waitUntilIdle", "(J)Z"), jlong{15000});
+        jboolean idle = env_->CallStaticBooleanMethod(driver_, method("waitUntilIdle", "(J)Z"),
+                                                      static_cast<jlong>(15000 * realTimeScale()));
         checkException("waitUntilIdle");
         return idle == JNI_TRUE;
     }

@@ -89,7 +89,9 @@ public final class ThreadedHost {
         keys.join();
         messages.join();
 
-        if (!gl.waitUntilIdle(20000)) fail("the launcher did not come to rest after the keys and messages");
+        // Under user-mode emulation (LUMO_EMULATED) everything takes several times longer.
+        long restMillis = System.getenv("LUMO_EMULATED") != null ? 160000 : 20000;
+        if (!gl.waitUntilIdle(restMillis)) fail("the launcher did not come to rest after the keys and messages");
         if (gl.renderCalls() < 10) fail("the GL thread hardly rendered: " + gl.renderCalls());
         gl.shutdown();
 
