@@ -7,6 +7,7 @@
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Label.h"
+#include "engine/core/Layer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -20,25 +21,53 @@ bool LogoLayer::init() {
     }
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     setContentSize(win);
-    addBackground(win.width, win.height);
+    addBackground();
     addLogo(win.width, win.height);
     addTitle(win.width);
     return true;
 }
 
-void LogoLayer::addBackground(float width, float height) {
-    // A missing image leaves the screen without it; the hand-over still runs.
-    engine::Sprite* background = engine::Sprite::create("logo_bg.jpg");
-    if (!background) {
-        LUMO_LOGW("LogoLayer: logo_bg.jpg missing");
+void LogoLayer::addBackground() {
+    engine::LayerColor* plain = engine::LayerColor::create(
+        engine::Color4B(kPlainColour[0], kPlainColour[1], kPlainColour[2], 255), getContentSize().width,
+        getContentSize().height);
+    addChild(plain, -2);
+    // The image arrives on a later frame, when this layer may be gone.
+    std::weak_ptr<bool> alive = alive_;
+    engine::Director::getInstance()->getTextureCache()->addImageAsync(
+        kBackgroundImage, [this, alive](engine::Texture2D* texture) {
+            if (!alive.expired()) {
+                showBackground(texture);
+            } else if (texture) {
+                // The logo is gone already: the image need not stay cached.
+                engine::Director::getInstance()->getTextureCache()->removeTexture(texture);
+            }
+        });
+}
+
+void LogoLayer::showBackground(engine::Texture2D* texture) {
+    if (!texture) {
+        // A missing image leaves the plain colour; the hand-over still runs.
+        LUMO_LOGW("LogoLayer: %s missing", kBackgroundImage);
         return;
     }
+    // The texture is cached now: this only makes the sprite.
+    engine::Sprite* background = engine::Sprite::create(kBackgroundImage);
+    if (!background) return;
+    const engine::Size win = getContentSize();
     const engine::Size size = background->getContentSize();
     if (size.width > 0 && size.height > 0) {
-        background->setScale(width / size.width, height / size.height);
+        background->setScale(win.width / size.width, win.height / size.height);
     }
-    background->setPosition(width / 2, height / 2);
-    addChild(background);
+    background->setPosition(win.width / 2, win.height / 2);
+    background->setName(kBackgroundName);
+    background->setOpacity(0);
+    addChild(background, -1);
+    background->runAction(engine::FadeTo::create(kBackgroundFadeSeconds, 255));
+}
+
+engine::Sprite* LogoLayer::getBackgroundSprite() const {
+    return dynamic_cast<engine::Sprite*>(getChildByName(kBackgroundName));
 }
 
 void LogoLayer::addLogo(float width, float height) {
@@ -66,6 +95,9 @@ void LogoLayer::addTitle(float width) {
         title, "Arial", 34, {}, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
     label->setPosition(width * 0.5f, 150);
+    // Drawn now, on the start-up path while the window opens, rather than
+    // in the first frame.
+    label->getTextTexture();
     addChild(label);
 }
 
@@ -91,7 +123,7 @@ void LogoLayer::onExit() {
     // The logo shows once a run: its full-screen background and the logo
     // need not stay in the texture cache (and on the GPU) after it.
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
-    cache->removeTextureForKey("logo_bg.jpg");
+    cache->removeTextureForKey(kBackgroundImage);
     cache->removeTextureForKey("logo.png");
 }
 

@@ -3,18 +3,31 @@
 // fades in, out and in again, one second each, with the launcher's title
 // below it; then it hands the root layer over to the home screen
 // (MainLayer) and removes itself.
+//
+// The first frame must come quickly, so it shows the logo on a plain colour
+// (the background image's own mean colour): the 1080p background image
+// decodes on the texture cache's worker and fades in over it once it is
+// there (kBackgroundFadeSeconds).
+
+#include <memory>
 
 #include "engine/core/Layer.h"
 
 namespace engine {
 class Node;
 class Sprite;
+class Texture2D;
 }  // namespace engine
 
 class LogoLayer : public engine::Layer {
 public:
     static constexpr float kFadeSeconds = 1.0f;
     static constexpr int kMainLayerZOrder = 1;
+    static constexpr float kBackgroundFadeSeconds = 0.25f;
+    // The mean colour of logo_bg.jpg, shown until the image is there.
+    static constexpr unsigned char kPlainColour[3] = {16, 30, 59};
+    static constexpr const char* kBackgroundImage = "logo_bg.jpg";
+    static constexpr const char* kBackgroundName = "logo_background";
 
     static LogoLayer* create() { return engine::create<LogoLayer>(); }
     bool init() override;
@@ -27,11 +40,15 @@ public:
     void fadeToCallback(engine::Node* node, int unused);
 
     engine::Sprite* getLogoSprite() const { return logo_; }
+    // The background image, once decoded; nullptr before.
+    engine::Sprite* getBackgroundSprite() const;
 
 private:
-    void addBackground(float width, float height);
+    void addBackground();
+    void showBackground(engine::Texture2D* texture);
     void addLogo(float width, float height);
     void addTitle(float width);
 
     engine::Sprite* logo_ = nullptr;   // a child of this layer
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for callbacks that outlive it
 };

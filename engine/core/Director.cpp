@@ -7,6 +7,7 @@
 #include "engine/core/Canvas.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/HttpClient.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -139,6 +140,8 @@ void Director::tick(float dt) {
     totalTime_ += dt;
     ++frames_;
     AutoreleasePool::current().drain();
+    // After a screen of images went: its memory back to the system.
+    MemoryTrim::trimIfDue();
 }
 
 void Director::advance(double seconds) {

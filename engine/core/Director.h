@@ -6,7 +6,8 @@
 // One frame, tick(dt):
 //   1. run the tasks queued for the UI thread (worker results, host messages);
 //   2. advance timers, then actions, by dt;
-//   3. drain the autorelease pool.
+//   3. drain the autorelease pool, and give the memory back to the system
+//      when much was freed (MemoryTrim).
 // Drawing is separate (drawScene), so tests run the whole engine headless and
 // step time by hand: advance(1.5) is exactly 90 frames of 1/60 s.
 //

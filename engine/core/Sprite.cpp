@@ -86,7 +86,9 @@ bool Sprite::setTexture(const std::string& fileName) {
 }
 
 void Sprite::draw(Canvas& canvas, const AffineTransform& toWorld) {
-    if (!texture_) return;
+    // Wholly transparent (an image about to fade in): nothing to see, and
+    // its texture need not go to the GPU yet.
+    if (!texture_ || getDisplayedOpacity() == 0) return;
     Rect tex(flippedX_ ? 1.f : 0.f, flippedY_ ? 1.f : 0.f, flippedX_ ? -1.f : 1.f,
              flippedY_ ? -1.f : 1.f);
     Color3B c = getDisplayedColor();

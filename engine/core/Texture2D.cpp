@@ -2,10 +2,22 @@
 
 #include <algorithm>
 
+#include "engine/core/MemoryTrim.h"
+
 namespace engine {
 
+namespace {
+
+size_t gpuBytes(int width, int height) { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
+
+}  // namespace
+
 Texture2D::~Texture2D() {
-    if (backendHandle_ && backendRelease_) backendRelease_(backendHandle_);
+    MemoryTrim::noteFreed(pixels_.capacity());
+    if (backendHandle_ && backendRelease_) {
+        backendRelease_(backendHandle_);
+        MemoryTrim::noteFreed(gpuBytes(width_, height_));
+    }
 }
 
 void Texture2D::initWithImage(Image&& image) {
@@ -37,11 +49,15 @@ void Texture2D::initWithSize(int width, int height) {
 
 void Texture2D::dropPixels() {
     // swap, not clear: clear keeps the capacity, and the memory is the point.
+    MemoryTrim::noteFreed(pixels_.capacity());
     std::vector<uint8_t>().swap(pixels_);
 }
 
 void Texture2D::setBackendHandle(void* handle, uint32_t revision, std::function<void(void*)> release) {
-    if (backendHandle_ && backendHandle_ != handle && backendRelease_) backendRelease_(backendHandle_);
+    if (backendHandle_ && backendHandle_ != handle && backendRelease_) {
+        backendRelease_(backendHandle_);
+        MemoryTrim::noteFreed(gpuBytes(width_, height_));
+    }
     backendHandle_ = handle;
     backendRevision_ = revision;
     backendRelease_ = std::move(release);

@@ -312,6 +312,12 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+bool TextureCache::isOnlyHolder(const Texture2D* texture) const {
+    if (!texture || texture->getReferenceCount() != 1) return false;
+    auto it = textures_.find(texture->getKey());
+    return it != textures_.end() && it->second == texture;
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {

@@ -93,6 +93,9 @@ public:
     bool reloadPixels(Texture2D* texture);
 
     Texture2D* getTextureForKey(const std::string& fileNameOrKey) const;
+    // True when the cache's reference is the texture's only one: no node
+    // shows it (a renderer may then let its GPU copy go).
+    bool isOnlyHolder(const Texture2D* texture) const;
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileNameOrKey);
     void removeAllTextures();

@@ -52,12 +52,13 @@ void GlesCanvas::drawFrame(Director& director, Color4B clear) {
     // Images decoded ahead of the screen that shows them go to the GPU now,
     // so that frame does not pay for their upload.
     for (Texture2D* texture : director.takeTexturesToPrepare()) {
-        textures_.get(*texture);
+        textures_.prepare(*texture);
         texture->release();
     }
     beginFrame(clear);
     director.drawScene(*this);
     endFrame();
+    textures_.releaseUndrawn();
 }
 
 void GlesCanvas::beginFrame(Color4B clear) {

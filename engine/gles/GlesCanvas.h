@@ -61,8 +61,9 @@ public:
     void setFramebufferSize(int width, int height);
 
     // One whole frame: uploads the textures the Director was asked to
-    // prepare, clears the framebuffer to `clear`, then draws the Director's
-    // scene inside the viewport.
+    // prepare, clears the framebuffer to `clear`, draws the Director's scene
+    // inside the viewport, then deletes the GPU copies of the textures that
+    // nothing draws any more (GlesTextures).
     void drawFrame(Director& director, Color4B clear = {0, 0, 0, 255});
     // The same in two halves, for drawing without a Director: primitives go
     // between them, clipped to the viewport.
@@ -89,6 +90,7 @@ public:
 
     // Counters for tests and benchmarks.
     size_t liveTextureCount() const { return textures_.liveCount(); }
+    size_t liveTextureBytes() const { return textures_.liveBytes(); }
     unsigned uploadCount() const { return textures_.uploadCount(); }
     unsigned drawCallCount() const { return drawCalls_; }
 

@@ -55,12 +55,36 @@ GlesTextures::~GlesTextures() { releaseAll(); }
 
 const GlesTexture* GlesTextures::get(const Texture2D& texture) {
     auto* handle = static_cast<GlesTexture*>(texture.getBackendHandle());
-    if (handle && uploaded_.count(handle) && texture.getBackendRevision() == texture.getRevision()) {
-        return handle;
+    if (!handle || !uploaded_.count(handle) || texture.getBackendRevision() != texture.getRevision()) {
+        // The canvas keeps GPU state on textures it is only given to read;
+        // the textures themselves are never const objects.
+        handle = const_cast<GlesTexture*>(upload(const_cast<Texture2D&>(texture)));
     }
-    // The canvas keeps GPU state on textures it is only given to read; the
-    // textures themselves are never const objects.
-    return upload(const_cast<Texture2D&>(texture));
+    if (handle) handle->drawnInFrame = frame_;
+    return handle;
+}
+
+void GlesTextures::prepare(const Texture2D& texture) {
+    auto* handle = const_cast<GlesTexture*>(get(texture));
+    if (!handle) return;
+    handle->drawnInFrame = 0;
+    handle->keepUntilFrame = frame_ + kPreparedFrames;
+}
+
+void GlesTextures::releaseUndrawn() {
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    std::vector<Texture2D*> unused;
+    for (const auto& entry : uploaded_) {
+        const GlesTexture& record = *entry.second;
+        if (record.drawnInFrame == frame_) continue;
+        if (record.drawnInFrame == 0 && frame_ < record.keepUntilFrame) continue;   // prepared, not shown yet
+        if (cache && cache->isOnlyHolder(record.owner) && record.owner->getBackendHandle() == entry.first) {
+            unused.push_back(record.owner);
+        }
+    }
+    // Clearing the handle runs its release function, which is forget().
+    for (Texture2D* texture : unused) texture->releaseBackendHandle();
+    ++frame_;
 }
 
 const GlesTexture* GlesTextures::upload(Texture2D& texture) {
@@ -114,6 +138,14 @@ void GlesTextures::useFilter(const GlesTexture* record, bool nearest) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glesCheck("glTexParameteri");
     it->second->nearest = nearest;
+}
+
+size_t GlesTextures::liveBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : uploaded_) {
+        bytes += static_cast<size_t>(entry.second->width) * static_cast<size_t>(entry.second->height) * 4;
+    }
+    return bytes;
 }
 
 const GlesTexture& GlesTextures::white() {

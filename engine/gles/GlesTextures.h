@@ -7,6 +7,14 @@
 // its CPU copy once uploaded; when its GPU copy is gone too, its pixels are
 // decoded again from its source file through the texture cache.
 //
+// A copy goes as soon as nothing draws it: at the end of a frame that did
+// not draw a texture, its copy is deleted when the texture cache's reference
+// is the only one left (the wallpaper that was replaced, the preview and the
+// images of a screen that closed). A texture uploaded ahead of the screen
+// that shows it (prepare) keeps its copy until a frame draws it, or for
+// kPreparedFrames frames at most. A texture still held by a node (hidden, or
+// scrolled out of view) keeps its copy.
+//
 // When the context is lost (the host made a new one), abandon() forgets every
 // copy without GL calls; the next draw uploads each texture into the new
 // context.
@@ -27,6 +35,8 @@ struct GlesTexture {
     bool opaque = false;   // every texel's alpha is 255: drawn without blending
     bool nearest = false;  // sampled GL_NEAREST (one texel to a pixel), else GL_LINEAR
     Texture2D* owner = nullptr;
+    unsigned drawnInFrame = 0;   // GlesTextures' frame number of its last draw
+    unsigned keepUntilFrame = 0;   // prepared: kept undrawn until this frame
 };
 
 class GlesTextures {
@@ -42,6 +52,10 @@ public:
     // Sets the bound texture's sampling (nearest or linear) when its copy
     // `record` still exists and samples otherwise.
     void useFilter(const GlesTexture* record, bool nearest);
+    // Uploads `texture` ahead of the frame that first draws it.
+    void prepare(const Texture2D& texture);
+    // The end of a frame: deletes the copies no one draws any more (above).
+    void releaseUndrawn();
     // A 1 x 1 white texture, for triangles without one.
     const GlesTexture& white();
 
@@ -50,7 +64,12 @@ public:
     // The context is gone: forgets every copy without GL calls.
     void abandon();
 
+    // Frames a prepared texture keeps its copy without being drawn.
+    static constexpr unsigned kPreparedFrames = 600;
+
     size_t liveCount() const { return uploaded_.size(); }
+    // Bytes of texels the live copies hold (4 a texel).
+    size_t liveBytes() const;
     unsigned uploadCount() const { return uploads_; }
 
 private:
@@ -61,6 +80,7 @@ private:
     GlesTexture white_;
     bool contextGone_ = false;
     unsigned uploads_ = 0;
+    unsigned frame_ = 1;
 };
 
 }  // namespace engine

@@ -3,13 +3,24 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <chrono>
+
 #include "engine/core/FileUtils.h"
 #include "engine/core/FontName.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-FontLibrary::FontLibrary(std::vector<std::string> folders) {
+namespace {
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+FontLibrary::FontLibrary(std::vector<std::string> folders, Clock clock)
+    : clock_(clock ? std::move(clock) : Clock(steadySeconds)) {
     if (FT_Init_FreeType(&library_) != 0) {
         LUMO_LOGW("FontLibrary: FreeType did not start; text draws nothing");
         library_ = nullptr;
@@ -76,7 +87,11 @@ int FontLibrary::faceFor(const FontChoice& choice, char32_t c, bool emoji) {
 
 FontFile* FontLibrary::file(int face) {
     if (face < 0 || !library_) return nullptr;
-    if (auto it = files_.find(face); it != files_.end()) return it->second.get();
+    const double now = clock_();
+    if (auto it = files_.find(face); it != files_.end()) {
+        if (it->second.file) it->second.lastUse = now;
+        return it->second.file.get();
+    }
     const auto& entries = catalog_->entries();
     std::unique_ptr<FontFile> opened;
     if (static_cast<size_t>(face) < entries.size()) {
@@ -84,8 +99,27 @@ FontFile* FontLibrary::file(int face) {
         opened = FontFile::open(library_, e.path, e.index, e.bold);
     }
     FontFile* result = opened.get();
-    files_[face] = std::move(opened);
+    files_[face] = OpenFace{std::move(opened), now};
     return result;
+}
+
+void FontLibrary::closeUnused() {
+    const double now = clock_();
+    if (now - lastSweep_ < 1) return;
+    lastSweep_ = now;
+    for (auto it = files_.begin(); it != files_.end();) {
+        if (it->second.file && now - it->second.lastUse >= kIdleSeconds) {
+            it = files_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t FontLibrary::openFileCount() const {
+    size_t open = 0;
+    for (const auto& [face, entry] : files_) open += entry.file ? 1 : 0;
+    return open;
 }
 
 const FontEntry* FontLibrary::entry(int face) {

@@ -116,6 +116,8 @@ FreeTypeTextRenderer::~FreeTypeTextRenderer() = default;
 FontLibrary& FreeTypeTextRenderer::fonts() {
     // Made on first use: the resource search paths are set after start-up.
     if (!fonts_) fonts_ = std::make_unique<FontLibrary>(defaultFolders_ ? FontCatalog::defaultFolders() : folders_);
+    // Faces unused for a while let their files go (FontLibrary).
+    fonts_->closeUnused();
     return *fonts_;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/MemoryTrim.h"
 #include "engine/core/TextureCache.h"
 #include "host/desktop/BoxJson.h"
 #include "host/desktop/GaussianBlur.h"
@@ -220,6 +221,9 @@ void DownloadDesk::blurImage(const std::string& src, const std::string& dst) {
         std::string error;
         bool ok = !src.empty() && !dst.empty() && GaussianBlur::blurFile(src, dst, GaussianBlur::kDefaultSigma, error);
         if (!ok) LUMO_LOGW("box: blur of %s failed: %s", src.c_str(), error.c_str());
+        // The blur is the box's work, not the launcher's: the picture's
+        // buffers it freed go back to the system, not to this worker's heap.
+        engine::MemoryTrim::trimNow();
         box_.messenger.send(BoxJson::message("common", "blurImageFile", [&](BoxJson::Writer& w) {
             BoxJson::boolean(w, "result", ok);
             BoxJson::string(w, "path", dst);

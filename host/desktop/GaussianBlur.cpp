@@ -83,11 +83,13 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     if (k.size() == 1) return;
     // Both passes run down columns, where whole rows are read in order; the
     // horizontal one on the transposed image.
-    std::vector<uint8_t> a(pixels.size()), b(pixels.size());
-    columnsPass(pixels.data(), a.data(), width, height, k);
-    transpose(a.data(), b.data(), width, height);
-    columnsPass(b.data(), a.data(), height, width, k);
-    transpose(a.data(), pixels.data(), height, width);
+    // One scratch image: once a pass has read `pixels`, it holds the next
+    // pass's input (a 1080p picture would otherwise need two more 8 MB).
+    std::vector<uint8_t> scratch(pixels.size());
+    columnsPass(pixels.data(), scratch.data(), width, height, k);
+    transpose(scratch.data(), pixels.data(), width, height);
+    columnsPass(pixels.data(), scratch.data(), height, width, k);
+    transpose(scratch.data(), pixels.data(), height, width);
 }
 
 void GaussianBlur::releaseThreadState() {}

@@ -9,6 +9,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
+#include "engine/core/RecordingCanvas.h"
+#include "engine/core/Ref.h"
+#include "engine/core/TextureCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "home/LogoLayer.h"
@@ -114,8 +117,11 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
     engine::Sprite* logo = logoLayer->getLogoSprite();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getFileName(), "logo.png");
-    ASSERT_EQ(logoLayer->getChildrenCount(), 3u);   // background, logo, title in order
-    engine::Node* background = logoLayer->getChildren()[0];
+    ASSERT_EQ(logoLayer->getChildrenCount(), 3u);   // plain background, logo, title in order
+    auto* background = dynamic_cast<engine::LayerColor*>(logoLayer->getChildren()[0]);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getColor(), engine::Color3B(LogoLayer::kPlainColour[0], LogoLayer::kPlainColour[1],
+                                                      LogoLayer::kPlainColour[2]));
     auto* title = dynamic_cast<engine::Label*>(logoLayer->getChildren()[2]);
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(),
@@ -152,6 +158,49 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
     director->advance(1);   // nothing runs twice after the hand-over
     EXPECT_EQ(childOfRoot<MainLayer>(), home);
     EXPECT_EQ(root()->getChildrenCount(), 2u);
+}
+
+// The first frame has the logo on a plain colour: the 1080p background is
+// still decoding on the worker, and fades in over the colour once it is
+// there.
+TEST_F(StartUp, TheFirstFrameShowsThePlainColourAndTheBackgroundFadesInWhenDecoded) {
+    app_.onLaunched();
+    engine::Director* director = engine::Director::getInstance();
+    LogoLayer* logoLayer = childOfRoot<LogoLayer>();
+    ASSERT_NE(logoLayer, nullptr);
+    EXPECT_EQ(logoLayer->getBackgroundSprite(), nullptr);
+    engine::RecordingCanvas first;
+    director->drawScene(first);
+    ASSERT_FALSE(first.calls().empty());
+    EXPECT_EQ(first.calls()[0].texture, nullptr) << "the plain colour, under everything";
+    EXPECT_EQ(engine::RecordingCanvas::bounds(first.calls()[0]), engine::Rect(0, 0, 1920, 1080));
+    for (const auto& call : first.calls()) {
+        EXPECT_TRUE(!call.texture || call.texture->getKey().find("logo_bg") == std::string::npos)
+            << "the background image is not in the first frame";
+    }
+
+    director->getTextureCache()->waitForPendingLoads();
+    director->tick(0);
+    engine::Sprite* image = logoLayer->getBackgroundSprite();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getFileName(), "logo_bg.jpg");
+    EXPECT_EQ(image->getBoundingBox().size, engine::Size(1920, 1080));
+    EXPECT_LT(image->getLocalZOrder(), logoLayer->getLogoSprite()->getLocalZOrder()) << "behind the logo";
+    EXPECT_EQ(image->getOpacity(), 0);
+    director->advance(LogoLayer::kBackgroundFadeSeconds / 2);
+    EXPECT_NEAR(image->getOpacity(), 127, 10);
+    director->advance(LogoLayer::kBackgroundFadeSeconds / 2 + 0.05);
+    EXPECT_EQ(image->getOpacity(), 255);
+}
+
+// An image that arrives after the logo has handed over is not kept.
+TEST_F(StartUp, ABackgroundDecodedAfterTheLogoWentIsNotCached) {
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_NE(LogoLayer::create(), nullptr);
+    engine::AutoreleasePool::current().drain();   // gone before the worker is done
+    director->getTextureCache()->waitForPendingLoads();
+    director->tick(0);
+    EXPECT_EQ(director->getTextureCache()->getTextureForKey("logo_bg.jpg"), nullptr);
 }
 
 TEST_F(StartUp, HandOverWithoutTheRootLayerDoesNothing) {

@@ -150,6 +150,23 @@ TEST_F(NodeTreeTest, NegativeZDrawsBelowItsParentInvisibleNodesNotAtAll) {
     AutoreleasePool::current().drain();
 }
 
+// An image about to fade in costs nothing until it shows: no draw call, so
+// the renderer does not upload its texture either.
+TEST_F(NodeTreeTest, AWhollyTransparentSpriteIsNotDrawn) {
+    auto* texture = new Texture2D();
+    texture->initWithColor(4, 4, Color4B(9, 9, 9, 255));
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    texture->release();
+    for (const int opacity : {0, 1, 255}) {
+        SCOPED_TRACE(opacity);
+        sprite->setOpacity(static_cast<uint8_t>(opacity));
+        RecordingCanvas canvas;
+        sprite->visit(canvas, AffineTransform::identity());
+        EXPECT_EQ(canvas.calls().size(), opacity == 0 ? 0u : 1u);
+    }
+    AutoreleasePool::current().drain();
+}
+
 TEST_F(NodeTreeTest, EveryKindNamesItsClassForTreeDumps) {
     auto* texture = new Texture2D();
     texture->initWithColor(4, 4, Color4B());

@@ -1,0 +1,387 @@
+// The launcher's own memory, in one run:
+//
+//  1. the headless demo (lumo-launcher --headless, its built-in demo) against
+//     a bare process that only opens the same 1080p GL target and draws one
+//     empty frame: peak resident memory of each, and the difference (the
+//     launcher's share; goal <= 60 MiB). Resident memory is sampled as each
+//     of the demo's screenshots is written, so the figure after leaving a
+//     screen can be compared with the home screen's (goal: back within
+//     10 MiB);
+//  2. the launcher in a JVM (the reference host, liblumo_jni.so, an EGL
+//     pbuffer context at 1080p) against a JVM that holds only the same EGL
+//     context: resident memory on the resting home screen (goal <= 30 MiB).
+//
+// Each figure comes from a fresh process (a process has one JVM); the run is
+// repeated and medians are printed with their range.
+//
+//   build/bench/memory_share [runs]        (default 3)
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/headless/OffscreenRenderer.h"
+
+#ifdef LUMO_MEMORY_SHARE_JVM
+#include <GLES2/gl2.h>
+#include <jni.h>
+
+#include "engine/headless/EglPbuffer.h"
+#include "RendererSession.h"
+#include "engine/gles/GlesCanvas.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kMiB = 1024.0;   // figures below are KiB
+
+// A field of /proc/PID/status in KiB ("VmRSS", "VmHWM"); -1 when gone.
+long statusKib(pid_t pid, const char* field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
+    }
+    return -1;
+}
+
+// Resident KiB of a process by kind of mapping: anonymous memory (heaps,
+// the JVM's heap, a software GL driver's textures), the GL driver's own
+// code (Mesa, LLVM), font files, and every other file.
+struct Resident {
+    long anon = 0, driver = 0, fonts = 0, files = 0;
+};
+
+Resident residentByKind(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    Resident r;
+    std::string line, file;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i) fields >> skip;
+            file.clear();
+            fields >> file;
+            continue;
+        }
+        if (line.rfind("Rss:", 0) != 0) continue;
+        const long kib = std::atol(line.c_str() + 4);
+        if (file.empty() || file[0] == '[') {
+            r.anon += kib;
+        } else if (file.find("libLLVM") != std::string::npos || file.find("/dri/") != std::string::npos ||
+                   file.find("libgallium") != std::string::npos) {
+            r.driver += kib;
+        } else if (file.find(".tt") != std::string::npos || file.find(".otf") != std::string::npos) {
+            r.fonts += kib;
+        } else {
+            r.files += kib;
+        }
+    }
+    return r;
+}
+
+void printResident(const char* who) {
+    const Resident r = residentByKind(getpid());
+    std::fprintf(stderr, "%s: anonymous %.1f MiB, GL driver code %.1f MiB, font files %.1f MiB, other files %.1f MiB\n",
+                 who, r.anon / 1024.0, r.driver / 1024.0, r.fonts / 1024.0, r.files / 1024.0);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+std::string spread(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    char text[80];
+    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(),
+                  v.empty() ? 0 : v.back());
+    return text;
+}
+
+// ---- the headless demo and its bare process ----
+
+struct DemoRun {
+    double peakKib = 0;
+    std::vector<std::pair<std::string, double>> shots;   // resident KiB as each shot appeared
+};
+
+// Runs the demo, watching its shots folder; false when it failed.
+bool runDemo(DemoRun& out) {
+    char dir[] = "/tmp/lumo-memory-XXXXXX";
+    if (!mkdtemp(dir)) return false;
+    const std::string data = std::string(dir) + "/data";
+    const std::string shots = std::string(dir) + "/shots";
+    std::fflush(stdout);   // the child must not write this buffer again
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execl(LUMO_LAUNCHER, LUMO_LAUNCHER, "--headless", "--data-dir", data.c_str(), "--shots", shots.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::set<std::string> seen;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const long rss = statusKib(pid, "VmRSS");
+        std::error_code ec;
+        std::vector<std::string> now;
+        for (const auto& entry : fs::directory_iterator(shots, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".tmp") == std::string::npos) now.push_back(name);   // written whole, then renamed
+        }
+        std::sort(now.begin(), now.end());
+        for (const std::string& name : now) {
+            if (seen.insert(name).second && rss > 0) out.shots.emplace_back(name, static_cast<double>(rss));
+        }
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    out.peakKib = static_cast<double>(usage.ru_maxrss);
+    fs::remove_all(dir);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The bare process: the demo's GL target at 1080p, one empty frame read back.
+int bareHeadless() {
+    std::string error;
+    auto renderer = engine::OffscreenRenderer::create(engine::OffscreenRenderer::Options{}, &error);
+    if (!renderer) {
+        std::fprintf(stderr, "memory_share: no offscreen target (%s)\n", error.c_str());
+        return 1;
+    }
+    renderer->drawFrame(*engine::Director::getInstance());
+    const engine::Image frame = renderer->readPixels();
+    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
+    return 0;
+}
+
+// ---- the JVM ----
+
+#ifdef LUMO_MEMORY_SHARE_JVM
+JNIEnv* g_env = nullptr;
+
+bool startJvm() {
+    std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
+    std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
+    std::string egl = std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY;
+    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
+                              {const_cast<char*>(library.c_str()), nullptr},
+                              {const_cast<char*>(egl.c_str()), nullptr}};
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 3;
+    args.options = options;
+    JavaVM* vm = nullptr;
+    return JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) == JNI_OK;
+}
+
+bool failed(const char* what) {
+    if (!g_env->ExceptionCheck()) return false;
+    g_env->ExceptionDescribe();
+    g_env->ExceptionClear();
+    std::fprintf(stderr, "memory_share: %s failed\n", what);
+    return true;
+}
+
+// Prints "HWM_KIB RSS_KIB" of a JVM running the launcher on its home screen.
+int jvmLauncher() {
+    if (!startJvm()) return 1;
+    jclass driver = g_env->FindClass("com/lumo/test/LauncherDriver");
+    if (!driver || failed("the reference host's classes")) return 1;
+    const std::string filesDir = (fs::temp_directory_path() / ("lumo-memory-jvm-" + std::to_string(getpid()))).string();
+    fs::create_directories(filesDir);
+    jstring files = g_env->NewStringUTF(filesDir.c_str());
+    jstring resources = g_env->NewStringUTF(LUMO_SOURCE_DIR "/Resources");
+    jstring apps = g_env->NewStringUTF("[]");
+    g_env->CallStaticVoidMethod(
+        driver, g_env->GetStaticMethodID(driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
+        files, resources, apps, jlong{1740794340000LL}, 1920, 1080);
+    if (failed("start")) return 1;
+    // Past the logo (3 s), then at rest on the home screen.
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    g_env->CallStaticBooleanMethod(driver, g_env->GetStaticMethodID(driver, "waitUntilIdle", "(J)Z"), jlong{15000});
+    if (failed("waitUntilIdle")) return 1;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::printf("%ld %ld\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"));
+    std::fflush(stdout);
+    printResident("  launcher in the JVM");
+    if (const engine::GlesCanvas* canvas = RendererSession::instance().canvas()) {
+        std::fprintf(stderr, "  the launcher's GPU copies: %zu textures, %.1f MiB\n", canvas->liveTextureCount(),
+                     canvas->liveTextureBytes() / 1048576.0);
+    }
+    if (std::getenv("MEMORY_SHARE_TRIM")) {
+        malloc_trim(0);
+        std::fprintf(stderr, "  after malloc_trim: %ld KiB resident\n", statusKib(getpid(), "VmRSS"));
+        malloc_stats();
+    }
+    fs::remove_all(filesDir);
+    // MEMORY_SHARE_HOLD=SECONDS: stays that long, for a look at its maps.
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
+    _exit(0);   // the JVM's and the render thread's teardown are not measured
+}
+
+// The same JVM holding only a 1080p EGL pbuffer context, one frame cleared
+// and read back.
+int jvmBare(bool drawToo) {
+    if (!startJvm()) return 1;
+    std::string error;
+    auto gl = engine::EglPbuffer::create(1920, 1080, &error);
+    if (!gl || !gl->makeCurrent()) {
+        std::fprintf(stderr, "memory_share: no EGL pbuffer (%s)\n", error.c_str());
+        return 1;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (drawToo) {
+        // The driver's cost of drawing at all: the canvas's program, and a
+        // small texture drawn blended and opaque (shader variants compiled).
+        engine::GlesCanvas canvas;
+        canvas.setFramebufferSize(1920, 1080);
+        canvas.setViewport({0, 0, 1920, 1080}, {1920, 1080});
+        auto* texture = new engine::Texture2D();
+        texture->initWithColor(64, 64, {10, 20, 30, 255});
+        auto* translucent = new engine::Texture2D();
+        translucent->initWithColor(64, 64, {10, 20, 30, 128});
+        canvas.beginFrame();
+        canvas.drawTexturedRect(texture, engine::Rect(0, 0, 64, 64), engine::Rect(0, 0, 1, 1), {255, 255, 255, 255},
+                                engine::AffineTransform::identity());
+        canvas.drawTexturedRect(translucent, engine::Rect(64, 0, 64, 64), engine::Rect(0, 0, 1, 1),
+                                {255, 255, 255, 128}, engine::AffineTransform::identity());
+        canvas.endFrame();
+        glFinish();
+        texture->release();
+        translucent->release();
+    }
+    const engine::Image frame = gl->readPixels();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
+    std::fflush(stdout);
+    printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
+    _exit(0);
+}
+#endif
+
+// Runs this program with `mode`; the first two numbers it prints (KiB).
+bool runChild(const std::string& self, const char* mode, double& first, double& second) {
+    FILE* child = popen(("'" + self + "' " + mode).c_str(), "r");
+    if (!child) return false;
+    long a = 0, b = 0;
+    const bool read = std::fscanf(child, "%ld %ld", &a, &b) == 2;
+    const int status = pclose(child);
+    first = static_cast<double>(a);
+    second = static_cast<double>(b);
+    return read && status == 0;
+}
+
+bool isHomeShot(const std::string& name) { return name.find("home") != std::string::npos; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless();
+#ifdef LUMO_MEMORY_SHARE_JVM
+    if (argc > 1 && std::string(argv[1]) == "--jvm-launcher") return jvmLauncher();
+    if (argc > 1 && std::string(argv[1]) == "--jvm-bare") return jvmBare(false);
+    if (argc > 1 && std::string(argv[1]) == "--jvm-bare-draw") return jvmBare(true);
+#endif
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: memory_share [runs >= 1]\n");
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+
+    std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn;
+    std::map<std::string, std::vector<double>> shotRss;
+    std::vector<std::string> shotOrder;
+    for (int i = 0; i < runs; ++i) {
+        DemoRun demo;
+        double bareHwm = 0, bareRss = 0;
+        if (!runDemo(demo) || !runChild(self, "--bare-headless", bareHwm, bareRss)) {
+            std::fprintf(stderr, "memory_share: run %d of the headless demo failed\n", i + 1);
+            return 1;
+        }
+        demoPeak.push_back(demo.peakKib / kMiB);
+        barePeak.push_back(bareHwm / kMiB);
+        share.push_back((demo.peakKib - bareHwm) / kMiB);
+        // The first home screen is the reference; every later one (after the
+        // grid, the settings, the store) is compared with it.
+        double home = -1, worst = 0;
+        for (const auto& [name, rss] : demo.shots) {
+            if (!shotRss.count(name)) shotOrder.push_back(name);
+            shotRss[name].push_back(rss / kMiB);
+            if (!isHomeShot(name)) continue;
+            if (home < 0) {
+                home = rss;
+            } else {
+                worst = std::max(worst, (rss - home) / kMiB);
+            }
+        }
+        homeRss.push_back(home / kMiB);
+        worstReturn.push_back(worst);
+        std::printf("run %d: demo peak %.1f MiB, bare 1080p target %.1f MiB, share %.1f MiB; "
+                    "home %.1f MiB, back on home %+.1f MiB\n",
+                    i + 1, demoPeak.back(), barePeak.back(), share.back(), homeRss.back(), worst);
+    }
+    std::printf("\nresident MiB as each demo shot was written (median of %d):\n", runs);
+    for (const std::string& name : shotOrder) {
+        std::printf("  %-30s %s\n", name.c_str(), spread(shotRss[name]).c_str());
+    }
+    std::printf("\nheadless demo, median (range) of %d, MiB:\n", runs);
+    std::printf("  peak resident: demo %s, bare target %s\n", spread(demoPeak).c_str(), spread(barePeak).c_str());
+    std::printf("  the launcher's share %s (goal <= 60)\n", spread(share).c_str());
+    std::printf("  the home screen again over the first home screen %s (goal <= 10)\n", spread(worstReturn).c_str());
+
+#ifdef LUMO_MEMORY_SHARE_JVM
+    std::vector<double> jvmRss, jvmPeak, bareJvmRss, jvmShare, drawJvmRss, drawShare;
+    for (int i = 0; i < runs; ++i) {
+        double launcherHwm = 0, launcherRss = 0, bareHwm = 0, bareRss2 = 0, drawHwm = 0, drawRss = 0;
+        if (!runChild(self, "--jvm-launcher", launcherHwm, launcherRss) ||
+            !runChild(self, "--jvm-bare", bareHwm, bareRss2) || !runChild(self, "--jvm-bare-draw", drawHwm, drawRss)) {
+            std::fprintf(stderr, "memory_share: run %d in the JVM failed\n", i + 1);
+            return 1;
+        }
+        jvmRss.push_back(launcherRss / kMiB);
+        jvmPeak.push_back(launcherHwm / kMiB);
+        bareJvmRss.push_back(bareRss2 / kMiB);
+        jvmShare.push_back((launcherRss - bareRss2) / kMiB);
+        drawJvmRss.push_back(drawRss / kMiB);
+        drawShare.push_back((launcherRss - drawRss) / kMiB);
+        std::printf("jvm run %d: launcher on home %.1f MiB (peak %.1f), JVM + EGL context only %.1f MiB, share %.1f MiB\n",
+                    i + 1, jvmRss.back(), jvmPeak.back(), bareJvmRss.back(), jvmShare.back());
+    }
+    std::printf("\nJVM, median (range) of %d, MiB:\n", runs);
+    std::printf("  resident on the home screen %s (peak %s), JVM + EGL context only %s\n", spread(jvmRss).c_str(),
+                spread(jvmPeak).c_str(), spread(bareJvmRss).c_str());
+    std::printf("  the launcher's share in the JVM %s (goal <= 30)\n", spread(jvmShare).c_str());
+    std::printf("  over a JVM whose EGL context also drew two small textures with the canvas (%s): %s\n",
+                spread(drawJvmRss).c_str(), spread(drawShare).c_str());
+#else
+    std::printf("\n(no JVM in this build: the share in the JVM is not measured)\n");
+#endif
+    return 0;
+}
