@@ -1,6 +1,8 @@
 #include "host/linux/AppIcon.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,8 @@
 
 #include "engine/core/Log.h"
 #include "host/linux/SvgRaster.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -103,6 +107,36 @@ void readTheme(const fs::path& theme, std::map<std::string, std::string>& into) 
     _exit(AppIcon::rasterise(svg, partial, size) ? 0 : 1);
 }
 
+constexpr const char* kSvgConverter = "/usr/bin/rsvg-convert";   // librsvg's own command
+constexpr const char* kLimiter = "/usr/bin/prlimit";              // util-linux
+
+// Starts the drawing of `svg` into `partial` in a process of its own; its pid,
+// or -1. Where librsvg's command is installed it is started afresh (under
+// prlimit's processor limit): a child forked from this process, whose GLib
+// threads may hold the type system's lock at that moment, can wait on that
+// lock for ever. Without the command the drawing is forked as a last resort.
+pid_t startDrawing(const std::string& svg, const std::string& partial, int size, int budgetMs) {
+    if (::access(kSvgConverter, X_OK) == 0 && ::access(kLimiter, X_OK) == 0) {
+        const int seconds = (budgetMs + 999) / 1000;
+        const std::string cpu = "--cpu=" + std::to_string(seconds) + ":" + std::to_string(seconds + 1);
+        const std::string side = std::to_string(size);
+        const char* argv[] = {kLimiter, cpu.c_str(), "--", kSvgConverter, "--width", side.c_str(),
+                              "--height", side.c_str(), "--keep-aspect-ratio", "--format", "png",
+                              "--output", partial.c_str(), svg.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, kLimiter, &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) drawInChild(svg, partial, size, budgetMs);
+    return child;
+}
+
 }  // namespace
 
 IconTheme IconTheme::read() {
@@ -188,9 +222,8 @@ std::string AppIcon::draw(const std::string& source) {
     const std::string partial = png + ".part";
     fs::remove(partial, ec);
     // librsvg cannot be interrupted, and a small SVG can take minutes: the
-    // drawing runs in a child that is killed when it overruns.
-    const pid_t child = fork();
-    if (child == 0) drawInChild(source, partial, kSvgSize, drawBudgetMs_);
+    // drawing runs in a process of its own that is stopped when it overruns.
+    const pid_t child = startDrawing(source, partial, kSvgSize, drawBudgetMs_);
     bool ok = false;
     if (child < 0) {
         LUMO_LOGW("system host: icon %s: cannot start its drawing", source.c_str());

@@ -1,16 +1,39 @@
 #include "host/linux/SvgRaster.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <librsvg/rsvg.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 
 namespace linux {
+namespace {
+
+bool readWhole(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char chunk[65536];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) out.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
+
+}  // namespace
 
 bool SvgRaster::toPng(const std::string& svg, const std::string& png, int width, int height,
                       Background background, const char* what) {
+    // The file is read with plain reads, not through GIO's file layer: icons
+    // are drawn in a child forked from a process whose GIO threads may hold
+    // that layer's locks at the moment of the fork.
+    std::string bytes;
+    if (!readWhole(svg, bytes)) {
+        LUMO_LOGW("system host: %s %s: cannot read it", what, svg.c_str());
+        return false;
+    }
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(svg.c_str(), &error);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error);
     if (!handle) {
         LUMO_LOGW("system host: %s %s: %s", what, svg.c_str(), error ? error->message : "cannot read it");
         g_clear_error(&error);
