@@ -24,9 +24,9 @@ bool readWhole(const std::string& path, std::string& out) {
 
 bool SvgRaster::toPng(const std::string& svg, const std::string& png, int width, int height,
                       Background background, const char* what) {
-    // The file is read with plain reads, not through GIO's file layer: icons
-    // are drawn in a child forked from a process whose GIO threads may hold
-    // that layer's locks at the moment of the fork.
+    // The file is read with plain reads, not through GIO's file layer: where
+    // rsvg-convert is missing, icons are drawn in a child forked from a
+    // process whose GIO threads may hold that layer's locks.
     std::string bytes;
     if (!readWhole(svg, bytes)) {
         LUMO_LOGW("system host: %s %s: cannot read it", what, svg.c_str());
