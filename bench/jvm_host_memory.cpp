@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchJvm.h"
 #include "RendererSession.h"
 
 namespace {
@@ -44,33 +45,15 @@ double residentMb() {
 }
 
 bool startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
-    std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
-    std::string egl = std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY;
     // A small fixed Java heap, so its growth up to a default maximum does
     // not show as native growth.
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>(library.c_str()), nullptr},
-                              {const_cast<char*>(egl.c_str()), nullptr},
-                              {const_cast<char*>("-Xms64m"), nullptr},
-                              {const_cast<char*>("-Xmx64m"), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 5;
-    args.options = options;
-    JavaVM* vm = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) return false;
+    g_env = startBenchJvm({"-Xms64m", "-Xmx64m"});
+    if (!g_env) return false;
     g_driver = g_env->FindClass("com/lumo/test/LauncherDriver");
     return g_driver != nullptr;
 }
 
-bool check(const char* what) {
-    if (!g_env->ExceptionCheck()) return true;
-    g_env->ExceptionDescribe();
-    g_env->ExceptionClear();
-    std::fprintf(stderr, "jvm_host_memory: %s failed\n", what);
-    return false;
-}
+bool check(const char* what) { return jniCallSucceeded(g_env, "jvm_host_memory", what); }
 
 bool call(const char* name) {
     g_env->CallStaticVoidMethod(g_driver, g_env->GetStaticMethodID(g_driver, name, "()V"));

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "BenchJvm.h"
 #include "RendererSession.h"
 
 namespace {
@@ -31,29 +32,13 @@ double cpuSeconds() {
 }
 
 bool startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
-    std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
-    std::string egl = std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>(library.c_str()), nullptr},
-                              {const_cast<char*>(egl.c_str()), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    JavaVM* vm = nullptr;
-    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) != JNI_OK) return false;
+    g_env = startBenchJvm();
+    if (!g_env) return false;
     g_driver = g_env->FindClass("com/lumo/test/LauncherDriver");
     return g_driver != nullptr;
 }
 
-bool check(const char* what) {
-    if (!g_env->ExceptionCheck()) return true;
-    g_env->ExceptionDescribe();
-    g_env->ExceptionClear();
-    std::fprintf(stderr, "jvm_idle_cpu: %s failed\n", what);
-    return false;
-}
+bool check(const char* what) { return jniCallSucceeded(g_env, "jvm_idle_cpu", what); }
 
 bool startLauncher(const std::string& filesDir) {
     jstring files = g_env->NewStringUTF(filesDir.c_str());

@@ -42,9 +42,10 @@
 #include <GLES2/gl2.h>
 #include <jni.h>
 
-#include "engine/headless/EglPbuffer.h"
+#include "BenchJvm.h"
 #include "RendererSession.h"
 #include "engine/gles/GlesCanvas.h"
+#include "engine/headless/EglPbuffer.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -184,18 +185,8 @@ int bareHeadless() {
 JNIEnv* g_env = nullptr;
 
 bool startJvm() {
-    std::string classPath = std::string("-Djava.class.path=") + LUMO_JNI_CLASSES;
-    std::string library = std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY;
-    std::string egl = std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY;
-    JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                              {const_cast<char*>(library.c_str()), nullptr},
-                              {const_cast<char*>(egl.c_str()), nullptr}};
-    JavaVMInitArgs args{};
-    args.version = JNI_VERSION_1_8;
-    args.nOptions = 3;
-    args.options = options;
-    JavaVM* vm = nullptr;
-    return JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&g_env), &args) == JNI_OK;
+    g_env = startBenchJvm();
+    return g_env != nullptr;
 }
 
 bool failed(const char* what) {
