@@ -5,14 +5,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/RequestArgs.h"
-#include "host/desktop/RequestTable.h"
-#include "host/desktop/PowerRequests.h"
-#include "host/desktop/WifiRequests.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
+#include "host/common/BoxJson.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/RequestArgs.h"
+#include "host/common/RequestTable.h"
+#include "host/common/PowerRequests.h"
+#include "host/common/WifiRequests.h"
 
 namespace desktop {
 

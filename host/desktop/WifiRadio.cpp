@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxJson.h"
 
 namespace desktop {
 

@@ -14,8 +14,8 @@
 
 #include <string>
 
-#include "host/desktop/BoxContext.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxContext.h"
+#include "host/common/BoxJson.h"
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/DownloadDesk.h"
+#include "host/common/DownloadDesk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/MemoryTrim.h"
 #include "engine/core/TextureCache.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/PasswordDigest.h"
-#include "host/desktop/PictureFile.h"
-#include "host/desktop/UrlFetcher.h"
+#include "host/common/BoxJson.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/PasswordDigest.h"
+#include "host/common/PictureFile.h"
+#include "host/common/UrlFetcher.h"
 
 namespace desktop {
 namespace {

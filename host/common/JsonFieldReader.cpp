@@ -1,11 +1,11 @@
-#include "host/desktop/JsonFieldReader.h"
+#include "host/common/JsonFieldReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "host/desktop/BoxFileError.h"
+#include "host/common/BoxFileError.h"
 #include "rapidjson/error/en.h"
 
 namespace desktop {

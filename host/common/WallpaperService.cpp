@@ -1,4 +1,4 @@
-#include "host/desktop/WallpaperService.h"
+#include "host/common/WallpaperService.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -10,12 +10,12 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/CoverScaler.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/GuardedHttpServer.h"
-#include "host/desktop/PictureFile.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxJson.h"
+#include "host/common/CoverScaler.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/GuardedHttpServer.h"
+#include "host/common/PictureFile.h"
 
 namespace desktop {
 namespace {

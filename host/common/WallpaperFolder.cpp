@@ -1,4 +1,4 @@
-#include "host/desktop/WallpaperFolder.h"
+#include "host/common/WallpaperFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,9 @@
 
 #include "engine/core/ImageHeaderDecoder.h"
 
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/JsonFieldReader.h"
-#include "host/desktop/PasswordDigest.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/JsonFieldReader.h"
+#include "host/common/PasswordDigest.h"
 
 namespace desktop {
 namespace {

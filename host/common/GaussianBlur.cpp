@@ -1,4 +1,4 @@
-#include "host/desktop/GaussianBlur.h"
+#include "host/common/GaussianBlur.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/core/FileUtils.h"
-#include "host/desktop/PictureFile.h"
+#include "host/common/PictureFile.h"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/desktop/BoxState.h"
+#include "host/common/BoxState.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,10 +8,10 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/JsonFieldReader.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
+#include "host/common/BoxJson.h"
+#include "host/common/JsonFieldReader.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/BoxConfig.h"
-#include "host/desktop/PasswordDigest.h"
+#include "host/common/BoxConfig.h"
+#include "host/common/PasswordDigest.h"
 
 namespace desktop {
 

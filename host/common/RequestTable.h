@@ -14,7 +14,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "host/desktop/RequestArgs.h"
+#include "host/common/RequestArgs.h"
 
 namespace desktop {
 

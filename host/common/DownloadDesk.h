@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "host/desktop/BoxContext.h"
+#include "host/common/BoxContext.h"
 
 namespace desktop {
 

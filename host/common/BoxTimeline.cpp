@@ -1,4 +1,4 @@
-#include "host/desktop/BoxTimeline.h"
+#include "host/common/BoxTimeline.h"
 
 namespace desktop {
 

@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "host/desktop/BoxClock.h"
-#include "host/desktop/BoxConfig.h"
-#include "host/desktop/BoxState.h"
-#include "host/desktop/BoxTimeline.h"
-#include "host/desktop/BoxWorker.h"
-#include "host/desktop/HostMessenger.h"
+#include "host/common/BoxClock.h"
+#include "host/common/BoxConfig.h"
+#include "host/common/BoxState.h"
+#include "host/common/BoxTimeline.h"
+#include "host/common/BoxWorker.h"
+#include "host/common/HostMessenger.h"
 
 namespace desktop {
 

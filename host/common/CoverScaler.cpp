@@ -1,4 +1,4 @@
-#include "host/desktop/CoverScaler.h"
+#include "host/common/CoverScaler.h"
 
 #include <algorithm>
 #include <cmath>

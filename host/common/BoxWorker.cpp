@@ -1,4 +1,4 @@
-#include "host/desktop/BoxWorker.h"
+#include "host/common/BoxWorker.h"
 
 namespace desktop {
 

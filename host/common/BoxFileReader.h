@@ -33,7 +33,7 @@
 #include <optional>
 #include <string>
 
-#include "host/desktop/BoxConfig.h"
+#include "host/common/BoxConfig.h"
 
 namespace desktop {
 

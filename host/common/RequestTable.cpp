@@ -1,4 +1,4 @@
-#include "host/desktop/RequestTable.h"
+#include "host/common/RequestTable.h"
 
 #include <rapidjson/document.h>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/UrlFetcher.h"
+#include "host/common/UrlFetcher.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "host/desktop/PasswordDigest.h"
+#include "host/common/PasswordDigest.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

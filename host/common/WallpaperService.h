@@ -38,8 +38,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/desktop/BoxWorker.h"
-#include "host/desktop/WallpaperFolder.h"
+#include "host/common/BoxWorker.h"
+#include "host/common/WallpaperFolder.h"
 
 namespace desktop {
 

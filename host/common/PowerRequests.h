@@ -12,8 +12,8 @@
 
 #include <string>
 
-#include "host/desktop/RequestArgs.h"
-#include "host/desktop/RequestTable.h"
+#include "host/common/RequestArgs.h"
+#include "host/common/RequestTable.h"
 
 namespace desktop {
 

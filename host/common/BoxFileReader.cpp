@@ -1,4 +1,4 @@
-#include "host/desktop/BoxFileReader.h"
+#include "host/common/BoxFileReader.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/JsonFieldReader.h"
-#include "host/desktop/PowerRequests.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/JsonFieldReader.h"
+#include "host/common/PowerRequests.h"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/desktop/BoxClock.h"
+#include "host/common/BoxClock.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/desktop/HostMessenger.h"
+#include "host/common/HostMessenger.h"
 
 #include "engine/core/Director.h"
 

@@ -1,4 +1,4 @@
-#include "host/desktop/PictureFile.h"
+#include "host/common/PictureFile.h"
 
 #include "engine/core/ImageHeaderDecoder.h"
 

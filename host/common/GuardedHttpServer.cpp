@@ -1,4 +1,4 @@
-#include "host/desktop/GuardedHttpServer.h"
+#include "host/common/GuardedHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "host/desktop/BoxConfig.h"
+#include "host/common/BoxConfig.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
 

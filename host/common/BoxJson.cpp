@@ -1,4 +1,4 @@
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxJson.h"
 
 #include <utility>
 
