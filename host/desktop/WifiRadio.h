@@ -15,7 +15,6 @@
 #include <string>
 
 #include "host/common/BoxContext.h"
-#include "host/common/BoxJson.h"
 
 namespace desktop {
 
@@ -58,7 +57,7 @@ private:
     void sendScan();
     void sendStatus(int status);
     void titleMayHaveChanged();
-    void writeAccessPoints(BoxJson::Writer& w) const;   // "list": [...]
+    std::string accessPointsList() const;   // the "list" array's text
 
     BoxContext& box_;
     std::string active_;            // the joined network, "" when none
