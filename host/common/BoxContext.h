@@ -1,8 +1,8 @@
 #pragma once
-// BoxContext: what the parts of the simulated box share: the box file, the
-// remembered state, the way to the launcher, the box's clock and timeline,
-// and the worker thread. DesktopBox owns all of them; the parts keep a
-// reference. Everything but the worker and the messenger is UI-thread only.
+// BoxContext: what the parts of a host share: the box file, the remembered
+// state, the way to the launcher, the box's clock and timeline, and the
+// worker thread. The host (DesktopBox, the system host) owns all of them;
+// the parts keep a reference. Everything but the worker and the messenger is UI-thread only.
 
 #include <functional>
 #include <string>
