@@ -19,8 +19,8 @@
 #include "engine/core/StoredSettings.h"
 #include "engine/portable/PortableServices.h"
 #include "home/LumoApplication.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
 #ifdef LUMO_HAVE_SYSTEM_HOST
 #include "host/linux/SystemHost.h"
 #endif

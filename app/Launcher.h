@@ -27,7 +27,7 @@
 
 #include "HostLoop.h"
 #include "LauncherOptions.h"
-#include "host/desktop/BoxConfig.h"
+#include "host/common/BoxConfig.h"
 #include "host/desktop/DesktopBox.h"
 
 class LumoApplication;

@@ -7,16 +7,16 @@
 //
 //   build/bench/box_bench --benchmark_filter='Blur|Cover|OpenBox'
 
-#include "host/desktop/CoverScaler.h"
+#include "host/common/CoverScaler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "engine/core/Director.h"
-#include "host/desktop/BoxFileReader.h"
+#include "host/common/BoxFileReader.h"
 #include "host/desktop/DesktopBox.h"
-#include "host/desktop/GaussianBlur.h"
+#include "host/common/GaussianBlur.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
-#include "host/desktop/BoxState.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
+#include "host/common/BoxState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

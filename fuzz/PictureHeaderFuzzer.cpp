@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "host/desktop/PictureFile.h"
+#include "host/common/PictureFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "host/desktop/TimeZoneRules.h"
+#include "host/common/TimeZoneRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxJson.h"
 
 namespace desktop {
 

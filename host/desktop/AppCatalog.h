@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/BoxContext.h"
+#include "host/common/BoxContext.h"
 #include "host/desktop/ProcessSpawner.h"
 
 namespace desktop {

@@ -1,7 +1,7 @@
 #include "host/desktop/BoxPower.h"
 
 #include "engine/core/Log.h"
-#include "host/desktop/PowerRequests.h"
+#include "host/common/PowerRequests.h"
 
 namespace desktop {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/desktop/BoxConfig.h"
+#include "host/common/BoxConfig.h"
 
 namespace desktop {
 

@@ -5,14 +5,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/RequestArgs.h"
-#include "host/desktop/RequestTable.h"
-#include "host/desktop/PowerRequests.h"
-#include "host/desktop/WifiRequests.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
+#include "host/common/BoxJson.h"
+#include "host/common/DownloadRequests.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/RequestArgs.h"
+#include "host/common/RequestTable.h"
+#include "host/common/PowerRequests.h"
+#include "host/common/WifiRequests.h"
 
 namespace desktop {
 
@@ -115,8 +116,6 @@ void DesktopBox::addHandlers() {
         apps_->remove(a.string("pkgName"));
         return none;
     });
-    // The box downloads the main buttons' default apps (its "downloads").
-    requests_.on("download", "hasPackageSource", [](const RequestArgs&) { return std::string("true"); });
     requests_.on("common", "installApk", [this, none](const RequestArgs& a) {
         install(a.string("apkPath"));
         return none;
@@ -126,28 +125,8 @@ void DesktopBox::addHandlers() {
         return none;
     });
 
-    requests_.on("download", "download", [this, none](const RequestArgs& a) {
-        downloads_->downloadApk(a.string("url"), a.string("md5"));
-        return none;
-    });
-    requests_.on("download", "downloadImage", [this, none](const RequestArgs& a) {
-        downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
-                                  a.string("savePath"));
-        return none;
-    });
-    requests_.on("common", "blurImageFile", [this, none](const RequestArgs& a) {
-        downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
-        return none;
-    });
-    requests_.on("update", "checkUpdate", [this, none](const RequestArgs& a) {
-        checkUpdate(a.string("tag"));
-        return none;
-    });
-    requests_.on("update", "download", [this, none](const RequestArgs& a) {
-        downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
-        return none;
-    });
-
+    // The box downloads the main buttons' default apps (its "downloads").
+    addDownloadRequests(requests_, *downloads_, {true, [this](const std::string& tag) { checkUpdate(tag); }});
     addWifiRequests(requests_, *wifi_);
     addPowerRequests(requests_, power_);
     addScreenSaverRequest(requests_, config_.screenSaverMinutes);
@@ -188,22 +167,7 @@ void DesktopBox::checkUpdate(const std::string& tag) {
     context_->later(kCheckSeconds, [this, tag] {
         const auto& offer = config_.update;
         const bool newer = offer && offer->versionCode > state_.launcherVersionCode;
-        messenger_.send(BoxJson::message("update", "checkUpdate", [&](BoxJson::Writer& w) {
-            BoxJson::string(w, "tag", tag);
-            if (!newer) {
-                BoxJson::number(w, "status", 1);   // up to date
-                return;
-            }
-            BoxJson::number(w, "status", offer->status);
-            BoxJson::number(w, "fileSize", offer->fileSize);
-            BoxJson::string(w, "updateTime", offer->updateTime);
-            BoxJson::string(w, "md5", offer->md5);
-            BoxJson::string(w, "reportUrl", offer->reportUrl);
-            BoxJson::string(w, "updateUrl", offer->updateUrl);
-            BoxJson::string(w, "updateInfo", offer->updateInfo);
-            BoxJson::number(w, "versionCode", offer->versionCode);
-            BoxJson::string(w, "versionName", offer->versionName);
-        }));
+        messenger_.send(updateCheckMessage(tag, newer ? &*offer : nullptr));
     });
 }
 

@@ -31,12 +31,12 @@
 
 #include "Classes/Data/HostChannel.h"
 #include "host/desktop/AppCatalog.h"
-#include "host/desktop/BoxContext.h"
+#include "host/common/BoxContext.h"
 #include "host/desktop/BoxPower.h"
-#include "host/desktop/DownloadDesk.h"
-#include "host/desktop/RequestTable.h"
-#include "host/desktop/TimeZoneRules.h"
-#include "host/desktop/WallpaperService.h"
+#include "host/common/DownloadDesk.h"
+#include "host/common/RequestTable.h"
+#include "host/common/TimeZoneRules.h"
+#include "host/common/WallpaperService.h"
 #include "host/desktop/WifiRadio.h"
 
 namespace desktop {

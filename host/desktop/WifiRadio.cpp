@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/WifiReplies.h"
 
 namespace desktop {
 
@@ -208,50 +208,37 @@ std::string WifiRadio::stateOf(const std::string& ssid) const {
 }
 
 std::string WifiRadio::accessPointsReply() const {
-    return BoxJson::dataReply([this](BoxJson::Writer& w) { writeAccessPoints(w); });
+    return WifiReplies::accessPointsReply(accessPointsList());
 }
 
-void WifiRadio::writeAccessPoints(BoxJson::Writer& w) const {
-    std::vector<const BoxNetwork*> order;
+std::string WifiRadio::accessPointsList() const {
+    std::vector<WifiListEntry> entries;
     if (box_.state.wifiEnabled) {
-        for (const BoxNetwork& n : box_.config.networks) order.push_back(&n);
-        // The joined network first, then by signal, as a box's scan shows them.
-        std::stable_sort(order.begin(), order.end(), [this](const BoxNetwork* a, const BoxNetwork* b) {
-            bool aFirst = a->ssid == active_, bFirst = b->ssid == active_;
-            if (aFirst != bFirst) return aFirst;
-            return a->level > b->level;
-        });
+        for (const BoxNetwork& n : box_.config.networks) {
+            const SavedNetwork* saved = box_.state.findSaved(n.ssid);
+            entries.push_back({n.ssid, n.level, stateOf(n.ssid), n.security != 0, saved ? saved->networkId : -1,
+                               n.level});
+        }
     }
-    w.Key("list");
-    w.StartArray();
-    for (const BoxNetwork* n : order) {
-        const SavedNetwork* saved = box_.state.findSaved(n->ssid);
-        w.StartObject();
-        BoxJson::string(w, "ssid", n->ssid);
-        BoxJson::number(w, "level", n->level);
-        BoxJson::string(w, "state", stateOf(n->ssid));
-        BoxJson::boolean(w, "lock", n->security != 0);
-        BoxJson::number(w, "networkId", saved ? saved->networkId : -1);
-        w.EndObject();
-    }
-    w.EndArray();
+    WifiReplies::order(entries, active_);
+    return WifiReplies::list(entries);
 }
 
 std::string WifiRadio::detailReply(const std::string& ssid) const {
     const BoxNetwork* n = find(ssid);
-    if (!n) return BoxJson::dataReply(nullptr);
+    if (!n) return WifiReplies::detailReply(nullptr);
     const bool connected = ssid == active_;
     const std::string none = "0.0.0.0";
-    return BoxJson::dataReply([&](BoxJson::Writer& w) {
-        BoxJson::string(w, "sub_title", n->ssid);
-        BoxJson::number(w, "sub_security", n->security);
-        BoxJson::string(w, "sub_wifiStatus", title());
-        BoxJson::string(w, "sub_detailState", stateOf(ssid));
-        BoxJson::string(w, "sub_ip", connected ? n->ip : none);
-        BoxJson::string(w, "sub_mask", connected ? n->mask : none);
-        BoxJson::string(w, "sub_dnsServer", connected ? n->dns : none);
-        BoxJson::string(w, "sub_gateway", connected ? n->gateway : none);
-    });
+    WifiDetail d;
+    d.title = n->ssid;
+    d.security = n->security;
+    d.wifiStatus = title();
+    d.detailState = stateOf(ssid);
+    d.ip = connected ? n->ip : none;
+    d.mask = connected ? n->mask : none;
+    d.dns = connected ? n->dns : none;
+    d.gateway = connected ? n->gateway : none;
+    return WifiReplies::detailReply(&d);
 }
 
 // ---- messages ----
@@ -261,21 +248,18 @@ void WifiRadio::scanSoon() {
 }
 
 void WifiRadio::sendScan() {
-    box_.messenger.send(BoxJson::message("wifi", "getAccessPoints",
-                                         [this](BoxJson::Writer& w) { writeAccessPoints(w); }));
+    box_.messenger.send(WifiReplies::accessPointsMessage(accessPointsList()));
 }
 
 void WifiRadio::sendStatus(int code) {
-    box_.messenger.send(BoxJson::message("wifi", "wifiStatusChanged",
-                                         [code](BoxJson::Writer& w) { BoxJson::number(w, "status", code); }));
+    box_.messenger.send(WifiReplies::statusMessage(code));
 }
 
 void WifiRadio::titleMayHaveChanged() {
     std::string now = title();
     if (now == lastTitle_) return;
     lastTitle_ = now;
-    box_.messenger.send(BoxJson::message("wifi", "wifiTitleChanged",
-                                         [&](BoxJson::Writer& w) { BoxJson::string(w, "status", now); }));
+    box_.messenger.send(WifiReplies::titleMessage(now));
 }
 
 }  // namespace desktop

@@ -14,8 +14,7 @@
 
 #include <string>
 
-#include "host/desktop/BoxContext.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxContext.h"
 
 namespace desktop {
 
@@ -58,7 +57,7 @@ private:
     void sendScan();
     void sendStatus(int status);
     void titleMayHaveChanged();
-    void writeAccessPoints(BoxJson::Writer& w) const;   // "list": [...]
+    std::string accessPointsList() const;   // the "list" array's text
 
     BoxContext& box_;
     std::string active_;            // the joined network, "" when none

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxJson.h"
 #include "host/linux/PackageKitRemoval.h"
 
 namespace fs = std::filesystem;

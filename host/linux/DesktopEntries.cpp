@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
+#include "host/common/BoxJson.h"
 #include "host/linux/AppActivation.h"
 #include "host/linux/AppRemoval.h"
 #include "host/linux/DesktopEntryFiles.h"

@@ -43,9 +43,9 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/BoxConfig.h"
-#include "host/desktop/BoxWorker.h"
-#include "host/desktop/HostMessenger.h"
+#include "host/common/BoxConfig.h"
+#include "host/common/BoxWorker.h"
+#include "host/common/HostMessenger.h"
 #include "host/linux/AppIcon.h"
 #include "host/linux/ButtonApps.h"
 

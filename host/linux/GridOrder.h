@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "host/desktop/BoxConfig.h"
+#include "host/common/BoxConfig.h"
 
 namespace linux {
 

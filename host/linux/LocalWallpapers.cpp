@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/WallpaperFolder.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/WallpaperFolder.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/core/Log.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/PowerRequests.h"
+#include "host/common/BoxJson.h"
+#include "host/common/PowerRequests.h"
 
 namespace linux {
 

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "host/desktop/HostMessenger.h"
+#include "host/common/HostMessenger.h"
 
 namespace linux {
 

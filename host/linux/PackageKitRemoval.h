@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "host/desktop/HostMessenger.h"
+#include "host/common/HostMessenger.h"
 
 namespace linux {
 

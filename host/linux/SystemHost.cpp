@@ -10,13 +10,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxJson.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/RequestArgs.h"
-#include "host/desktop/RequestTable.h"
-#include "host/desktop/PowerRequests.h"
-#include "host/desktop/WifiRequests.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxJson.h"
+#include "host/common/DownloadRequests.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/RequestArgs.h"
+#include "host/common/RequestTable.h"
+#include "host/common/PowerRequests.h"
+#include "host/common/WifiRequests.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
 #include "host/linux/LogindPower.h"
@@ -165,28 +166,8 @@ void SystemHost::addHandlers() {
     // No package or update source: the launcher offers no default app to
     // download, and the download desk of an empty box reports any download
     // as failed.
-    requests_.on("download", "hasPackageSource", [](const RequestArgs&) { return std::string("false"); });
-    requests_.on("download", "download", [this, none](const RequestArgs& a) {
-        downloads_->downloadApk(a.string("url"), a.string("md5"));
-        return none;
-    });
-    requests_.on("update", "download", [this, none](const RequestArgs& a) {
-        downloads_->downloadUpdate(a.string("updateUrl"), a.string("md5"));
-        return none;
-    });
-    requests_.on("update", "checkUpdate", [this, none](const RequestArgs& a) {
-        checkUpdate(a.string("tag"));
-        return none;
-    });
-    requests_.on("download", "downloadImage", [this, none](const RequestArgs& a) {
-        downloads_->downloadImage(a.string("url"), a.integer("tag"), a.string("service"), a.string("fileName"),
-                                  a.string("savePath"));
-        return none;
-    });
-    requests_.on("common", "blurImageFile", [this, none](const RequestArgs& a) {
-        downloads_->blurImage(a.string("srcPath"), a.string("dstPath"));
-        return none;
-    });
+    desktop::addDownloadRequests(requests_, *downloads_,
+                                 {false, [this](const std::string& tag) { checkUpdate(tag); }});
     addWifiHandlers();
     desktop::addPowerRequests(requests_, *power_);
     desktop::addScreenSaverRequest(requests_, settings_.screenSaverMinutes);
@@ -246,10 +227,7 @@ std::string SystemHost::localWallpapers() {
 void SystemHost::checkUpdate(const std::string& tag) {
     // As the simulated box with no offer answers: up to date.
     context_->later(kCheckSeconds, [this, tag] {
-        messenger_.send(BoxJson::message("update", "checkUpdate", [&](BoxJson::Writer& w) {
-            BoxJson::string(w, "tag", tag);
-            BoxJson::number(w, "status", 1);
-        }));
+        messenger_.send(desktop::updateCheckMessage(tag, nullptr));
     });
 }
 

@@ -54,10 +54,10 @@
 #include <string>
 
 #include "Classes/Data/HostChannel.h"
-#include "host/desktop/BoxContext.h"
-#include "host/desktop/DownloadDesk.h"
-#include "host/desktop/RequestTable.h"
-#include "host/desktop/WallpaperService.h"
+#include "host/common/BoxContext.h"
+#include "host/common/DownloadDesk.h"
+#include "host/common/RequestTable.h"
+#include "host/common/WallpaperService.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/ButtonApps.h"
 #include "host/linux/DesktopEntries.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "host/desktop/TimeZoneRules.h"
+#include "host/common/TimeZoneRules.h"
 
 namespace linux {
 

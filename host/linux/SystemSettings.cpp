@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "host/desktop/PowerRequests.h"
+#include "host/common/PowerRequests.h"
 #include "rapidjson/document.h"
 
 namespace linux {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "host/desktop/HostMessenger.h"
+#include "host/common/HostMessenger.h"
 
 namespace linux {
 

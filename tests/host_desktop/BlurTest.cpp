@@ -8,7 +8,7 @@
 #include "engine/core/Texture2D.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"
-#include "host/desktop/GaussianBlur.h"
+#include "host/common/GaussianBlur.h"
 
 using desktop::GaussianBlur;
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "BoxFixture.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxFileReader.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxFileReader.h"
 
 using desktop::BoxFileError;
 using desktop::BoxFileReader;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "host/desktop/BoxFileReader.h"
+#include "host/common/BoxFileReader.h"
 #include "host/desktop/DesktopBox.h"
 #include "rapidjson/document.h"
 

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <set>
 
-#include "host/desktop/BoxFileReader.h"
-#include "host/desktop/PasswordDigest.h"
-#include "host/desktop/PictureFile.h"
-#include "host/desktop/WallpaperFolder.h"
+#include "host/common/BoxFileReader.h"
+#include "host/common/PasswordDigest.h"
+#include "host/common/PictureFile.h"
+#include "host/common/WallpaperFolder.h"
 
 namespace {
 std::string demoFile() { return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json"; }

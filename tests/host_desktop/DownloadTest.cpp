@@ -13,9 +13,9 @@
 
 #include "BoxFixture.h"
 #include "engine_core/LogCapture.h"
-#include "host/desktop/DownloadDesk.h"
-#include "host/desktop/PasswordDigest.h"
-#include "host/desktop/PictureFile.h"
+#include "host/common/DownloadDesk.h"
+#include "host/common/PasswordDigest.h"
+#include "host/common/PictureFile.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engine/core/ImageHeaderDecoder.h"
-#include "host/desktop/PictureFile.h"
+#include "host/common/PictureFile.h"
 #include "support/JpegBomb.h"
 
 using desktop::PictureFile;

@@ -1,7 +1,7 @@
 // Requests that answer at once, and requests the box cannot read.
 
 #include "BoxFixture.h"
-#include "host/desktop/BoxFileError.h"
+#include "host/common/BoxFileError.h"
 
 using RequestTest = BoxFixture;
 

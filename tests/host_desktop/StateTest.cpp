@@ -2,8 +2,8 @@
 // what happens when the file cannot be read.
 
 #include "BoxFixture.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/BoxState.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/BoxState.h"
 
 using StateTest = BoxFixture;
 

@@ -1,4 +1,4 @@
-#include "host/desktop/TimeZoneRules.h"
+#include "host/common/TimeZoneRules.h"
 
 #include <gtest/gtest.h>
 

@@ -18,10 +18,10 @@
 
 #include "BoxFixture.h"
 #include "engine/portable/ImageWriter.h"
-#include "host/desktop/BoxFileError.h"
-#include "host/desktop/GaussianBlur.h"
-#include "host/desktop/PictureFile.h"
-#include "host/desktop/WallpaperService.h"
+#include "host/common/BoxFileError.h"
+#include "host/common/GaussianBlur.h"
+#include "host/common/PictureFile.h"
+#include "host/common/WallpaperService.h"
 
 using desktop::PictureFile;
 using desktop::WallpaperService;

@@ -5,8 +5,8 @@
 #include <cairo.h>
 
 #include "SystemHostFixture.h"
-#include "host/desktop/PictureFile.h"
-#include "host/desktop/WallpaperFolder.h"
+#include "host/common/PictureFile.h"
+#include "host/common/WallpaperFolder.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
 

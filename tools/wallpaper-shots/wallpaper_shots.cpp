@@ -33,7 +33,7 @@
 #include "engine/portable/ImageWriter.h"
 #include "home/MainBtnContainerLayer.h"
 #include "home/MainLayer.h"
-#include "host/desktop/GaussianBlur.h"
+#include "host/common/GaussianBlur.h"
 #include "settings/SettingLayer.h"
 #include "wallpaper/WallpaperLayer.h"
 

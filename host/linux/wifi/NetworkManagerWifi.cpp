@@ -1,47 +1,14 @@
 #include "host/linux/wifi/NetworkManagerWifi.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "host/common/WifiReplies.h"
 #include "host/linux/wifi/NmJoinSettings.h"
-#include "rapidjson/stringbuffer.h"
-#include "rapidjson/writer.h"
 
 namespace linux {
 
 namespace {
-
-using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
-
-void writeString(Writer& w, const char* key, const std::string& value) {
-    w.Key(key);
-    w.String(value.c_str(), static_cast<rapidjson::SizeType>(value.size()));
-}
-
-void writeNumber(Writer& w, const char* key, int value) {
-    w.Key(key);
-    w.Int(value);
-}
-
-// {"module":"wifi","action":ACTION,"data":{MEMBERS}}, or {"data":{MEMBERS}}
-// without an action (a reply).
-template <typename Fill>
-std::string wifiJson(const char* action, const Fill& fill) {
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    w.StartObject();
-    if (action) {
-        writeString(w, "module", "wifi");
-        writeString(w, "action", action);
-    }
-    w.Key("data");
-    w.StartObject();
-    fill(w);
-    w.EndObject();
-    w.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize());
-}
 
 bool validText(const std::string* text) {
     return !text || g_utf8_validate(text->data(), static_cast<gssize>(text->size()), nullptr);
@@ -480,56 +447,36 @@ std::string NetworkManagerWifi::availability() const {
 }
 
 std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
-    std::vector<const NmAccessPoint*> order;
-    for (const NmAccessPoint& p : s.accessPoints) order.push_back(&p);
-    // The joined network first, then by signal, as a box's scan shows them.
-    std::stable_sort(order.begin(), order.end(), [&](const NmAccessPoint* a, const NmAccessPoint* b) {
-        bool aFirst = a->ssid == s.activeSsid, bFirst = b->ssid == s.activeSsid;
-        if (aFirst != bFirst) return aFirst;
-        return a->strength > b->strength;
-    });
-    rapidjson::StringBuffer buffer;
-    Writer w(buffer);
-    w.StartArray();
-    for (const NmAccessPoint* p : order) {
-        w.StartObject();
-        writeString(w, "ssid", p->ssid);
-        writeNumber(w, "level", p->level());
-        writeString(w, "state", stateOf(s, p->ssid));
-        w.Key("lock");
-        w.Bool(p->security != SecurityOpen);
-        writeNumber(w, "networkId", s.networkIdOf(p->ssid));
-        w.EndObject();
+    std::vector<desktop::WifiListEntry> entries;
+    for (const NmAccessPoint& p : s.accessPoints) {
+        entries.push_back({p.ssid, p.level(), stateOf(s, p.ssid), p.security != SecurityOpen, s.networkIdOf(p.ssid),
+                           p.strength});
     }
-    w.EndArray();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    desktop::WifiReplies::order(entries, s.activeSsid);
+    return desktop::WifiReplies::list(entries);
 }
 
 std::string NetworkManagerWifi::accessPointsReply() {
     if (!ready_) answeredEarly_ = true;
-    const std::string list = listJson(snapshot_);
-    return wifiJson(nullptr, [&](Writer& w) {
-        w.Key("list");
-        w.RawValue(list.c_str(), list.size(), rapidjson::kArrayType);
-    });
+    return desktop::WifiReplies::accessPointsReply(listJson(snapshot_));
 }
 
 std::string NetworkManagerWifi::detailReply(const std::string& ssid) {
     const NmSnapshot& s = snapshot_;
     const NmAccessPoint* ap = s.find(ssid);
-    if (!ap) return wifiJson(nullptr, [](Writer&) {});
+    if (!ap) return desktop::WifiReplies::detailReply(nullptr);
     const bool connected = s.deviceState == NmDeviceActivated && s.activeSsid == ssid;
-    const NmIp4Details d = connected ? s.ip4 : NmIp4Details{};
-    return wifiJson(nullptr, [&](Writer& w) {
-        writeString(w, "sub_title", ap->ssid);
-        writeNumber(w, "sub_security", ap->security);
-        writeString(w, "sub_wifiStatus", titleOf(s));
-        writeString(w, "sub_detailState", stateOf(s, ssid));
-        writeString(w, "sub_ip", d.ip);
-        writeString(w, "sub_mask", d.mask);
-        writeString(w, "sub_dnsServer", d.dns);
-        writeString(w, "sub_gateway", d.gateway);
-    });
+    const NmIp4Details ip4 = connected ? s.ip4 : NmIp4Details{};
+    desktop::WifiDetail d;
+    d.title = ap->ssid;
+    d.security = ap->security;
+    d.wifiStatus = titleOf(s);
+    d.detailState = stateOf(s, ssid);
+    d.ip = ip4.ip;
+    d.mask = ip4.mask;
+    d.dns = ip4.dns;
+    d.gateway = ip4.gateway;
+    return desktop::WifiReplies::detailReply(&d);
 }
 
 // ---- messages ----
@@ -537,21 +484,18 @@ std::string NetworkManagerWifi::detailReply(const std::string& ssid) {
 void NetworkManagerWifi::sendScan(const NmSnapshot& s) {
     lastList_ = listJson(s);
     if (!sink_) return;
-    sink_(wifiJson("getAccessPoints", [&](Writer& w) {
-        w.Key("list");
-        w.RawValue(lastList_.c_str(), lastList_.size(), rapidjson::kArrayType);
-    }));
+    sink_(desktop::WifiReplies::accessPointsMessage(lastList_));
 }
 
 void NetworkManagerWifi::sendStatus(int code) {
-    if (sink_) sink_(wifiJson("wifiStatusChanged", [code](Writer& w) { writeNumber(w, "status", code); }));
+    if (sink_) sink_(desktop::WifiReplies::statusMessage(code));
 }
 
 void NetworkManagerWifi::titleMayHaveChanged(const NmSnapshot& s) {
     std::string now = titleOf(s);
     if (now == lastTitle_) return;
     lastTitle_ = now;
-    if (sink_) sink_(wifiJson("wifiTitleChanged", [&](Writer& w) { writeString(w, "status", now); }));
+    if (sink_) sink_(desktop::WifiReplies::titleMessage(now));
 }
 
 }  // namespace linux

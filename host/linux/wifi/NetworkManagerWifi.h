@@ -33,7 +33,7 @@
 #include <mutex>
 #include <string>
 
-#include "host/desktop/BoxWorker.h"
+#include "host/common/BoxWorker.h"
 #include "host/linux/wifi/NmBus.h"
 #include "host/linux/wifi/NmSavedConnections.h"
 #include "host/linux/wifi/NmSnapshot.h"
