@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "BenchScene.h"
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
 #include "Data/PlatformInterface.h"
@@ -86,20 +87,7 @@ AppInfoDataVec* makeList(int n) {
     return list;
 }
 
-engine::Scene* freshScene() {
-    engine::Director::destroyInstance();
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    return scene;
-}
-
-// One UI-thread frame: the engine's step and the picture, finished on the GPU.
-void frame() {
-    engine::Director* director = engine::Director::getInstance();
-    director->tick(static_cast<float>(director->getAnimationInterval()));
-    g_renderer->drawFrame(*director);
-    g_renderer->readPixel(0, 0);
-}
+void frame() { benchFrame(*g_renderer); }
 
 void waitForDecodes() { engine::Director::getInstance()->getTextureCache()->waitForPendingLoads(); }
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchScene.h"
 #include "Data/AppInfoData.h"
 #include "Data/AppInfoDataVec.h"
 #include "Data/PlatformInterface.h"
@@ -72,20 +73,7 @@ double processMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-engine::Scene* freshScene() {
-    engine::Director::destroyInstance();
-    engine::Scene* scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-    return scene;
-}
-
-// One UI-thread frame: the engine's step and the picture, finished on the GPU.
-void frame() {
-    engine::Director* director = engine::Director::getInstance();
-    director->tick(static_cast<float>(director->getAnimationInterval()));
-    g_renderer->drawFrame(*director);
-    g_renderer->readPixel(0, 0);
-}
+void frame() { benchFrame(*g_renderer); }
 
 void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
