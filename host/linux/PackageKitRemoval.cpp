@@ -61,6 +61,16 @@ bool answered(Job* job) {
     return false;
 }
 
+// The end of a call of `job`: its reply (null with `error` set when it
+// failed). False, with nothing left to free, when the job had already ended.
+bool finishCall(Job* job, GObject* source, GAsyncResult* result, GVariant*& reply, GError*& error) {
+    reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    if (answered(job)) return true;
+    if (reply) g_variant_unref(reply);
+    g_clear_error(&error);
+    return false;
+}
+
 void createTransaction(Job* job);
 
 void onTransactionSignal(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* member,
@@ -104,12 +114,8 @@ void onTransactionSignal(GDBusConnection*, const gchar*, const gchar*, const gch
 void onStepCalled(GObject* source, GAsyncResult* result, gpointer data) {
     auto* job = static_cast<Job*>(data);
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (!answered(job)) {
-        if (reply) g_variant_unref(reply);
-        g_clear_error(&error);
-        return;
-    }
+    GVariant* reply = nullptr;
+    if (!finishCall(job, source, result, reply, error)) return;
     if (reply) {
         g_variant_unref(reply);
         return;   // the outcome comes as Finished
@@ -122,12 +128,8 @@ void onStepCalled(GObject* source, GAsyncResult* result, gpointer data) {
 void onTransaction(GObject* source, GAsyncResult* result, gpointer data) {
     auto* job = static_cast<Job*>(data);
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (!answered(job)) {
-        if (reply) g_variant_unref(reply);
-        g_clear_error(&error);
-        return;
-    }
+    GVariant* reply = nullptr;
+    if (!finishCall(job, source, result, reply, error)) return;
     if (!reply) {
         // No PackageKit on this system (or it does not answer).
         LUMO_LOGW("system host: deleteApp: %s is a system package and PackageKit is not there (%s); it is left "
