@@ -4,7 +4,7 @@
 //
 // The language picks the table of LanguageManager (Data/LocaleMatcher.h says
 // how) and the clock style; the UTC offset places the status bar's clock and
-// date. A host that answers neither request leaves the specified defaults:
+// date. A host that answers neither request leaves the original defaults:
 // the zh-CN table, a 24-hour clock, UTC+8.
 //
 //   ViewerLocale& locale = ViewerLocale::instance();

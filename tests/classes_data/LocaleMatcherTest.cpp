@@ -28,7 +28,7 @@ const TagCase kTags[] = {
     // POSIX names as a system host may pass them on.
     {"de_DE.UTF-8", "de", false},    {"en_US.UTF-8", "en", true},     {"sr_RS@latin", "en", false},
     {"C", "en", true},               {"POSIX", "en", true},           {"C.UTF-8", "en", true},
-    // No tag at all: the specified default.
+    // No tag at all: the default table.
     {"", "zh-CN", false},            {"   ", "zh-CN", false},         {"und", "zh-CN", false},
     {"x", "zh-CN", false},           {"1234", "zh-CN", false},        {"en--US", "zh-CN", false},
     {"{\"locale\":1}", "zh-CN", false}, {"en-US-toolongsubtag", "zh-CN", false},
