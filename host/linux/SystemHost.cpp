@@ -22,7 +22,7 @@
 #include "host/linux/LocalWallpapers.h"
 #include "host/linux/LogindPower.h"
 #include "host/linux/SystemLocale.h"
-#include "host/linux/SystemWifi.h"
+#include "host/linux/wifi/NetworkManagerWifi.h"
 
 namespace fs = std::filesystem;
 using desktop::BoxJson;
@@ -52,7 +52,8 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     apps_ = std::make_unique<DesktopEntries>(messenger_, AppIcon(dataDir_ + "/cache/icons"));
     buttons_ = ButtonApps::choose(apps_->buttonEntries(), settings_);
     apps_->setMarket(buttons_.market);
-    wifi_ = std::make_unique<SystemWifi>(messenger_);
+    // The system bus (DBUS_SYSTEM_BUS_ADDRESS when set).
+    wifi_ = std::make_unique<NetworkManagerWifi>("", [this](std::string m) { messenger_.send(std::move(m)); });
     power_ = std::make_unique<LogindPower>(messenger_);
     writePreferredLists();
     addHandlers();

@@ -70,7 +70,7 @@ class RequestArgs;
 namespace linux {
 
 class LogindPower;
-class SystemWifi;
+class NetworkManagerWifi;
 
 class SystemHost : public HostChannel {
 public:
@@ -124,7 +124,7 @@ private:
     std::unique_ptr<desktop::BoxContext> context_;
     std::unique_ptr<desktop::DownloadDesk> downloads_;
     std::unique_ptr<DesktopEntries> apps_;
-    std::unique_ptr<SystemWifi> wifi_;
+    std::unique_ptr<NetworkManagerWifi> wifi_;   // no bus or no NetworkManager: Wi-Fi shows as off
     std::unique_ptr<desktop::WallpaperService> wallpapers_;
     std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;

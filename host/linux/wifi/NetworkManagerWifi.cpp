@@ -1,5 +1,7 @@
 #include "host/linux/wifi/NetworkManagerWifi.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -496,6 +498,18 @@ void NetworkManagerWifi::titleMayHaveChanged(const NmSnapshot& s) {
     if (now == lastTitle_) return;
     lastTitle_ = now;
     if (sink_) sink_(desktop::WifiReplies::titleMessage(now));
+}
+
+void NetworkManagerWifi::waitForFirstState(double seconds) {
+    if (waitedForFirstState_) return;
+    waitedForFirstState_ = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ready() && std::chrono::steady_clock::now() < end) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        pump();
+        if (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 }  // namespace linux

@@ -62,6 +62,10 @@ public:
     void pump();
     // True once the first snapshot is in (or NetworkManager was found missing).
     bool ready() const { return ready_; }
+    // Before a headless frame (simulated time): waits, at most `seconds` of
+    // wall time and only the first time, until the first state is in and
+    // reported, so a scripted run sees it however fast it starts.
+    void waitForFirstState(double seconds);
     // Until the worker has nothing left to do and pump() has run what it
     // finished (tests): blocks.
     void settle();
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<NmSavedConnections> saved_;   // worker only
     NmSnapshot snapshot_;                         // UI thread: the last one read
     bool ready_ = false;
+    bool waitedForFirstState_ = false;
     bool answeredEarly_ = false;  // a request was answered before the first snapshot
     bool refreshing_ = false;     // a read is queued on the worker
     bool refreshAgain_ = false;   // ...and another was asked for meanwhile
