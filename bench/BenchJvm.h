@@ -39,3 +39,20 @@ inline bool jniCallSucceeded(JNIEnv* env, const char* program, const char* what)
     std::fprintf(stderr, "%s: %s failed\n", program, what);
     return false;
 }
+
+// Starts the launcher in the JVM through the test's LauncherDriver class
+// (`driver`): files in `filesDir`, the package's resources, no apps, the
+// bench's fixed clock, a 1080p target. Check for an exception after it.
+inline bool startBenchLauncher(JNIEnv* env, jclass driver, const std::string& filesDir) {
+    jmethodID start =
+        env->GetStaticMethodID(driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V");
+    if (!start) return false;
+    jstring files = env->NewStringUTF(filesDir.c_str());
+    jstring resources = env->NewStringUTF(LUMO_SOURCE_DIR "/Resources");
+    jstring apps = env->NewStringUTF("[]");
+    env->CallStaticVoidMethod(driver, start, files, resources, apps, jlong{1740794340000LL}, 1920, 1080);
+    env->DeleteLocalRef(files);
+    env->DeleteLocalRef(resources);
+    env->DeleteLocalRef(apps);
+    return true;
+}

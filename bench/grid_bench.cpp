@@ -54,24 +54,6 @@ namespace {
 std::unique_ptr<engine::OffscreenRenderer> g_renderer;
 fs::path g_icons;
 
-// One icon file a application, up to `count`, copied from the demo box's.
-fs::path makeIcons(int count) {
-    char pattern[] = "/tmp/grid_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) return {};
-    fs::path dir(made);
-    std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(fs::path(LUMO_SOURCE_DIR) / "host/desktop/demo/icons")) {
-        if (entry.path().extension() == ".png") sources.push_back(entry.path());
-    }
-    std::sort(sources.begin(), sources.end());
-    if (sources.empty()) return {};
-    for (int i = 0; i < count; ++i) {
-        fs::copy_file(sources[static_cast<size_t>(i) % sources.size()],
-                      dir / ("icon" + std::to_string(i) + ".png"));
-    }
-    return dir;
-}
 
 AppInfoDataVec* makeList(int n) {
     auto* list = new AppInfoDataVec();
@@ -216,7 +198,7 @@ long peakMemoryKiB(int n) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    g_icons = makeIcons(1000);
+    g_icons = makeBenchIcons("grid_bench", 1000);
     if (g_icons.empty()) {
         std::fprintf(stderr, "grid_bench: cannot make the icon files\n");
         return 1;

@@ -41,17 +41,8 @@ bool startJvm() {
 bool check(const char* what) { return jniCallSucceeded(g_env, "jvm_idle_cpu", what); }
 
 bool startLauncher(const std::string& filesDir) {
-    jstring files = g_env->NewStringUTF(filesDir.c_str());
-    jstring resources = g_env->NewStringUTF(LUMO_SOURCE_DIR "/Resources");
-    jstring apps = g_env->NewStringUTF("[]");
-    g_env->CallStaticVoidMethod(
-        g_driver,
-        g_env->GetStaticMethodID(g_driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
-        files, resources, apps, jlong{1740794340000LL}, 1920, 1080);
-    g_env->DeleteLocalRef(files);
-    g_env->DeleteLocalRef(resources);
-    g_env->DeleteLocalRef(apps);
-    return check("start");
+    const bool started = startBenchLauncher(g_env, g_driver, filesDir);
+    return check("start") && started;
 }
 
 void stopLauncher() {

@@ -217,24 +217,6 @@ void releaseNoteRows() {
 
 // ---------------------------------------------------------------- grid
 
-// One icon file for each of the first 1 000 applications (copies of the
-// demo box's, so each decodes its own); the others share them.
-fs::path makeIcons(int count) {
-    char pattern[] = "/tmp/lists_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) return {};
-    fs::path dir(made);
-    std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(fs::path(LUMO_SOURCE_DIR) / "host/desktop/demo/icons")) {
-        if (entry.path().extension() == ".png") sources.push_back(entry.path());
-    }
-    std::sort(sources.begin(), sources.end());
-    if (sources.empty()) return {};
-    for (int i = 0; i < count; ++i) {
-        fs::copy_file(sources[static_cast<size_t>(i) % sources.size()], dir / ("icon" + std::to_string(i) + ".png"));
-    }
-    return dir;
-}
 
 AppInfoDataVec* apps(int n) {
     auto* list = new AppInfoDataVec();
@@ -373,7 +355,7 @@ int main(int argc, char** argv) {
     if (argc > 1) g_tries = std::max(1, std::atoi(argv[1]));
     const std::string only = argc > 2 ? argv[2] : "";
     auto wanted = [&only](const char* list) { return only.empty() || only == list; };
-    g_icons = makeIcons(1000);
+    g_icons = makeBenchIcons("lists_bench", 1000);
     if (g_icons.empty()) {
         std::fprintf(stderr, "lists_bench: cannot make the icon files\n");
         return 1;
