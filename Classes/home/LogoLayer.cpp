@@ -1,5 +1,7 @@
 #include "home/LogoLayer.h"
 
+#include <memory>
+
 #include "Data/LanguageManager.h"
 #include "Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "home/LumoScene.h"
 #include "home/MainLayer.h"
@@ -112,10 +115,23 @@ void LogoLayer::onEnter() {
     // to the GPU during the logo, so the hand-over frame only shows them.
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     for (const std::string& image : MainLayer::firstImages()) {
-        cache->addImageAsync(image, [](engine::Texture2D* texture) {
-            engine::Director::getInstance()->prepareTexture(texture);
-        });
+        cache->addImageAsync(image, prepareAfterTheFirstFrame);
     }
+}
+
+void LogoLayer::prepareAfterTheFirstFrame(engine::Texture2D* texture) {
+    if (!texture) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getFrameCount() > 0) {
+        director->prepareTexture(texture);
+        return;
+    }
+    // Decoded while the window opened: the first frame, whose tick this is,
+    // would upload it. A task posted now runs in the next tick, after that
+    // frame was drawn; the cache may drop the texture meanwhile.
+    texture->retain();
+    std::shared_ptr<engine::Texture2D> held(texture, [](engine::Texture2D* t) { t->release(); });
+    director->postToUiThread([held] { engine::Director::getInstance()->prepareTexture(held.get()); });
 }
 
 void LogoLayer::onExit() {

@@ -7,7 +7,8 @@
 // The first frame must come quickly, so it shows the logo on a plain colour
 // (the background image's own mean colour): the 1080p background image
 // decodes on the texture cache's worker and fades in over it once it is
-// there (kBackgroundFadeSeconds).
+// there (kBackgroundFadeSeconds). The home screen's images decode during the
+// logo too and go to the GPU on the frames after the first, never in it.
 
 #include <memory>
 
@@ -48,6 +49,9 @@ private:
     void showBackground(engine::Texture2D* texture);
     void addLogo(float width, float height);
     void addTitle(float width);
+    // Has the renderer upload a home-screen image ahead of the hand-over,
+    // with a frame after the first.
+    static void prepareAfterTheFirstFrame(engine::Texture2D* texture);
 
     engine::Sprite* logo_ = nullptr;   // a child of this layer
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for callbacks that outlive it

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "home/LogoLayer.h"
 #include "home/LumoApplication.h"
 #include "home/LumoScene.h"
@@ -191,6 +193,32 @@ TEST_F(StartUp, TheFirstFrameShowsThePlainColourAndTheBackgroundFadesInWhenDecod
     EXPECT_NEAR(image->getOpacity(), 127, 10);
     director->advance(LogoLayer::kBackgroundFadeSeconds / 2 + 0.05);
     EXPECT_EQ(image->getOpacity(), 255);
+}
+
+// The home screen's images, decoded while the window opened, go to the GPU
+// with the second frame: the first shows the logo as soon as it can.
+TEST_F(StartUp, TheHomeImagesAreUploadedAfterTheFirstFrame) {
+    app_.onLaunched();
+    engine::Director* director = engine::Director::getInstance();
+    director->getTextureCache()->waitForPendingLoads();
+    auto take = [director] {
+        std::vector<std::string> keys;
+        for (engine::Texture2D* texture : director->takeTexturesToPrepare()) {
+            keys.push_back(texture->getKey());
+            texture->release();
+        }
+        return keys;
+    };
+    director->tick(0);
+    EXPECT_EQ(take(), std::vector<std::string>()) << "nothing to upload with the first frame";
+    director->tick(1.0f / 60);
+    const std::vector<std::string> second = take();
+    EXPECT_EQ(second.size(), MainLayer::firstImages().size());
+    EXPECT_NE(std::find_if(second.begin(), second.end(),
+                           [](const std::string& key) { return key.find("/bg.jpg") != std::string::npos; }),
+              second.end());
+    director->tick(1.0f / 60);
+    EXPECT_EQ(take(), std::vector<std::string>()) << "each once";
 }
 
 // An image that arrives after the logo has handed over is not kept.
