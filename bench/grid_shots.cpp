@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <string>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/PlatformInterface.h"
-#include "apps/ApplicationLayer.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"

@@ -9,14 +9,14 @@
 
 #include <string>
 
-#include "Data/HostChannel.h"
-#include "Data/RemoteKeyInput.h"
-#include "GlThread.h"
-#include "JniEnvironment.h"
-#include "JniHostChannel.h"
-#include "JniLog.h"
-#include "JniRenderRequest.h"
-#include "RendererSession.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/RemoteKeyInput.h"
+#include "host/jni/GlThread.h"
+#include "host/jni/JniEnvironment.h"
+#include "host/jni/JniHostChannel.h"
+#include "host/jni/JniLog.h"
+#include "host/jni/JniRenderRequest.h"
+#include "host/jni/RendererSession.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "LauncherRun.h"
+#include "tests/app_e2e/LauncherRun.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

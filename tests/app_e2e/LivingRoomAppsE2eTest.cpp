@@ -15,8 +15,8 @@
 #include <regex>
 #include <set>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "MockNetworkManager.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
 class MockLogind {
 public:

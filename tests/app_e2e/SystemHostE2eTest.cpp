@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "LauncherRun.h"
-#include "MockLogind.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/MockLogind.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {

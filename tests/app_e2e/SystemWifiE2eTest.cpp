@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "LauncherRun.h"
-#include "MockNetworkManager.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "RenderFixture.h"
+#include "tests/engine_render/RenderFixture.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RenderFixture.h"
+#include "tests/engine_render/RenderFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextRenderer.h"

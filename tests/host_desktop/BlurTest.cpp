@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "engine/core/Texture2D.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"

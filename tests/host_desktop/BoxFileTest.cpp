@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxFileReader.h"
 

@@ -1,7 +1,7 @@
 // The state file in the data directory: what a second run remembers, and
 // what happens when the file cannot be read.
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxState.h"
 

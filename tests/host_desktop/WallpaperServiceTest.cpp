@@ -16,7 +16,7 @@
 #include <set>
 #include <thread>
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "engine/portable/ImageWriter.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/GaussianBlur.h"

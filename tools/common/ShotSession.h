@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "Data/HostChannel.h"
+#include "Classes/Data/HostChannel.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"

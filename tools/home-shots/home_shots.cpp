@@ -10,17 +10,17 @@
 #include <filesystem>
 #include <string>
 
-#include "Data/HostChannel.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
-#include "common/ShotSession.h"
-#include "home/MainBtnContainerLayer.h"
-#include "home/MainLayer.h"
-#include "home/MainStatusBarLayer.h"
+#include "tools/common/ShotSession.h"
+#include "Classes/home/MainBtnContainerLayer.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/home/MainStatusBarLayer.h"
 
 using namespace engine;
 

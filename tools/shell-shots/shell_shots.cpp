@@ -11,16 +11,16 @@
 #include <filesystem>
 #include <string>
 
-#include "Data/HostChannel.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/StoredSettings.h"
-#include "common/ShotSession.h"
-#include "home/LumoApplication.h"
-#include "settings/UpdateVersionDialog.h"
+#include "tools/common/ShotSession.h"
+#include "Classes/home/LumoApplication.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 
 using namespace engine;
 

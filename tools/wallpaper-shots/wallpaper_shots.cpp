@@ -22,20 +22,20 @@
 #include <thread>
 #include <vector>
 
-#include "Data/HostChannel.h"
-#include "Data/HostMessageDispatcher.h"
-#include "Data/MyMd5/MyMd5.h"
-#include "common/ShotSession.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/HostMessageDispatcher.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
+#include "tools/common/ShotSession.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
 #include "engine/portable/ImageWriter.h"
-#include "home/MainBtnContainerLayer.h"
-#include "home/MainLayer.h"
+#include "Classes/home/MainBtnContainerLayer.h"
+#include "Classes/home/MainLayer.h"
 #include "host/common/GaussianBlur.h"
-#include "settings/SettingLayer.h"
-#include "wallpaper/WallpaperLayer.h"
+#include "Classes/settings/SettingLayer.h"
+#include "Classes/wallpaper/WallpaperLayer.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "Data/HostChannel.h"
+#include "Classes/Data/HostChannel.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextInputBox.h"
-#include "common/ShotSession.h"
-#include "settings/WifiMainLayer.h"
+#include "tools/common/ShotSession.h"
+#include "Classes/settings/WifiMainLayer.h"
 
 using namespace engine;
 
