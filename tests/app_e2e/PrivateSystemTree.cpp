@@ -24,6 +24,8 @@ PrivateSystemTree::PrivateSystemTree(LauncherRun& run) : run_(run) {
     // there is none, so no app of the machine's own session is started.
     run_.setChildEnv("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     setSystemBus("unix:path=" + run_.path("xdg/no-bus"));
+    // No desktop of the machine's decides which entries show (OnlyShowIn).
+    run_.setChildEnv("XDG_CURRENT_DESKTOP", std::nullopt);
     for (const char* name : {"LANGUAGE", "LC_MESSAGES", "LC_COLLATE", "LC_TIME"}) run_.setChildEnv(name, std::nullopt);
     setLocale("C.UTF-8");
     run_.setChildEnv("TZ", "UTC");

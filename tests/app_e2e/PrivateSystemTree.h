@@ -10,8 +10,8 @@
 //
 // and the rest of what the host reads from its environment pinned: no
 // session bus, the system bus the test names (by default a socket nobody
-// listens on), the C.UTF-8 locale with no LANGUAGE or LC_* override, and the
-// UTC zone. It is all set for the launcher children only (LauncherRun::
+// listens on), no current desktop (XDG_CURRENT_DESKTOP), the C.UTF-8 locale
+// with no LANGUAGE or LC_* override, and the UTC zone. It is all set for the launcher children only (LauncherRun::
 // setChildEnv): the test process's own environment is never changed, so
 // there is nothing to put back and suites run side by side.
 
