@@ -9,11 +9,11 @@ namespace fs = std::filesystem;
 namespace e2e {
 
 PrivateSystemTree::PrivateSystemTree(LauncherRun& run) : run_(run) {
-    for (const char* dir : {"xdg/system/applications", "xdg/user", "xdg/config/lumo-launcher", "xdg/runtime",
-                            "xdg/pictures"}) {
+    for (const char* dir :
+         {"xdg/system/applications", "xdg/user", "xdg/config/lumo-launcher", "xdg/runtime", "xdg/pictures"}) {
         fs::create_directories(run_.path(dir));
     }
-    chmod(run_.path("xdg/runtime").c_str(), 0700);   // as a runtime folder must be
+    chmod(run_.path("xdg/runtime").c_str(), 0700);  // as a runtime folder must be
     run_.writeFile("xdg/config/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + picturesDir() + "\"\n");
 
     run_.setChildEnv("XDG_DATA_DIRS", run_.path("xdg/system"));
