@@ -1,5 +1,5 @@
 // lists_bench: what the scrolled and paged lists cost as they grow, each size
-// side by side in one run, through the real text renderer (Pango), decoder
+// side by side in one run, through the real text renderer (FreeType + HarfBuzz), decoder
 // and GPU renderer (offscreen). Times are the UI thread's CPU time (this
 // machine's GPU is llvmpipe, whose threads would blur a wall-clock figure);
 // each figure is the median of several tries.

@@ -1,10 +1,7 @@
 // The native entries the Java host calls: library load, host messages, and
 // the renderer view's entries (surface, frames, pause and resume, touches,
-// keys). The engine's UI thread is the host's GL thread (the thread of
-// nativeInit). Host messages and keys may come from any thread: elsewhere
-// they are queued to the GL thread (GlThread), which is woken to run them.
-// The other renderer entries belong to the GL thread; called elsewhere they
-// are ignored with a warning. Keys before nativeInit answer false.
+// keys). Which thread calls which, in what order, and what each may do:
+// docs/android.md, "The renderer entries".
 #include <jni.h>
 
 #include <string>
