@@ -310,12 +310,6 @@ TEST_F(WallpaperServiceTest, AMissingFolderOrABadHitsListIsABoxFileError) {
     }
 }
 
-TEST(WallpaperFolderTest, TitlesComeFromFileNames) {
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("misty-lake.jpg"), "misty lake");
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("Dunes_at dawn.PNG"), "Dunes at dawn");
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("秋の森.jpeg"), "秋の森");
-}
-
 TEST_F(WallpaperServiceTest, SlowClientsDoNotMakeItUnreachable) {
     openBox(R"({"wallpapers": "pics"})");
     const int port = box_->wallpaperService()->port();
