@@ -1,9 +1,9 @@
-#include "home/LogoLayer.h"
+#include "Classes/home/LogoLayer.h"
 
 #include <memory>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -15,8 +15,8 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
-#include "home/LumoScene.h"
-#include "home/MainLayer.h"
+#include "Classes/home/LumoScene.h"
+#include "Classes/home/MainLayer.h"
 
 bool LogoLayer::init() {
     if (!Layer::init()) {
