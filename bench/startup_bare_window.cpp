@@ -21,7 +21,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const Clock::time_point g_loaded = Clock::now();   // the shared libraries are loaded
+const Clock::time_point g_loaded = Clock::now();  // the shared libraries are loaded
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
