@@ -1,11 +1,6 @@
 #include "engine/platform/Window.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
-
-#include <cstring>
-#include <thread>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -36,33 +31,6 @@ void requestContext(bool desktopGl) {
     }
 }
 
-// Loads the GL driver on a helper thread while SDL connects to the display:
-// its library and code generator are the largest part of opening a window,
-// and need no window. Mesa's EGL display without a surface (surfaceless)
-// loads the same driver the window's context then finds loaded; where there
-// is no such display, nothing is loaded ahead. The display stays initialised:
-// SDL may share it, and ending it would unload the driver again.
-class DriverPreload {
-public:
-    DriverPreload() : thread_(load) {}
-    ~DriverPreload() { thread_.join(); }
-    DriverPreload(const DriverPreload&) = delete;
-    DriverPreload& operator=(const DriverPreload&) = delete;
-
-private:
-    static void load() {
-        const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (!extensions || !std::strstr(extensions, "EGL_MESA_platform_surfaceless")) return;
-        auto getPlatformDisplay =
-            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (!getPlatformDisplay) return;
-        EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY) eglInitialize(display, nullptr, nullptr);
-    }
-
-    std::thread thread_;
-};
-
 }  // namespace
 
 Window::Placement Window::placement(const Options& options) {
@@ -86,7 +54,6 @@ bool Window::open(const Options& options, std::string* error) {
     // hold them off for as long as the window exists, and a home screen
     // exists all day. (The launcher has a screen saver of its own.)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    const DriverPreload preload;   // done by the end of open()
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("SDL video: ") + SDL_GetError();
         return false;

@@ -9,8 +9,7 @@
 //   window->drawFrame(*Director::getInstance());   // draws and presents
 //
 // drawFrame sets the Director's frame size from the letterbox, so the design
-// window stays 1920 x 1080 whatever the window's size. Opening the window
-// loads the GL driver on a helper thread while SDL connects to the display.
+// window stays 1920 x 1080 whatever the window's size.
 
 #include <SDL.h>
 
