@@ -271,6 +271,7 @@ int jvmBare(bool drawToo) {
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
     printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     _exit(0);
 }
 #endif
