@@ -12,9 +12,12 @@
 //     context: resident memory on the resting home screen (goal <= 30 MiB).
 //
 // Each figure comes from a fresh process (a process has one JVM); the run is
-// repeated and medians are printed with their range.
+// repeated and medians are printed with their range. The bare headless
+// process is memory_share_bare, this program without the JVM (whose
+// libraries would otherwise count as part of the bare floor).
 //
 //   build/bench/memory_share [runs]        (default 3)
+//   MEMORY_SHARE_LAUNCHER=OTHER/lumo-launcher build/bench/memory_share   (another build's demo)
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
@@ -162,7 +165,11 @@ bool runDemo(DemoRun& out) {
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
-        execl(LUMO_LAUNCHER, LUMO_LAUNCHER, "--headless", "--data-dir", data.c_str(), "--shots", shots.c_str(),
+        // MEMORY_SHARE_LAUNCHER=PATH: another build of the launcher (an older
+        // one, measured against the same bare process).
+        const char* launcher = std::getenv("MEMORY_SHARE_LAUNCHER");
+        if (!launcher || !*launcher) launcher = LUMO_LAUNCHER;
+        execl(launcher, launcher, "--headless", "--data-dir", data.c_str(), "--shots", shots.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -209,6 +216,7 @@ int bareHeadless() {
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
     printResident("  bare 1080p target");
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     return 0;
 }
 
@@ -339,6 +347,12 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+#ifdef LUMO_MEMORY_SHARE_BARE
+    // Built without the JVM, whose libraries this program loads.
+    const std::string bare = LUMO_MEMORY_SHARE_BARE;
+#else
+    const std::string bare = self;
+#endif
 
     std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn;
     std::map<std::string, std::vector<double>> shotRss, shotAnon, shotDriver, shotFiles;
@@ -346,7 +360,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         DemoRun demo;
         double bareHwm = 0, bareRss = 0;
-        if (!runDemo(demo) || !runChild(self, "--bare-headless", bareHwm, bareRss)) {
+        if (!runDemo(demo) || !runChild(bare, "--bare-headless", bareHwm, bareRss)) {
             std::fprintf(stderr, "memory_share: run %d of the headless demo failed\n", i + 1);
             return 1;
         }
