@@ -1,4 +1,4 @@
-#include "DemoScript.h"
+#include "app/DemoScript.h"
 
 #include <sstream>
 

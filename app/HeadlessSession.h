@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ScriptStage.h"
+#include "app/ScriptStage.h"
 
 namespace engine {
 class OffscreenRenderer;

@@ -1,4 +1,4 @@
-#include "InstallPaths.h"
+#include "app/InstallPaths.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,4 @@
-#include "Launcher.h"
+#include "app/Launcher.h"
 
 #include <unistd.h>
 
@@ -8,17 +8,17 @@
 #include <filesystem>
 #include <thread>
 
-#include "Data/HostChannel.h"
-#include "Data/PlatformInterface.h"
-#include "Data/RequestLog.h"
-#include "InstallPaths.h"
-#include "LaunchError.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/RequestLog.h"
+#include "app/InstallPaths.h"
+#include "app/LaunchError.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/portable/PortableServices.h"
-#include "home/LumoApplication.h"
+#include "Classes/home/LumoApplication.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxFileReader.h"
 #ifdef LUMO_HAVE_SYSTEM_HOST

@@ -25,8 +25,8 @@
 #include <memory>
 #include <string>
 
-#include "HostLoop.h"
-#include "LauncherOptions.h"
+#include "app/HostLoop.h"
+#include "app/LauncherOptions.h"
 #include "host/common/BoxConfig.h"
 #include "host/desktop/DesktopBox.h"
 

@@ -1,4 +1,4 @@
-#include "LauncherOptions.h"
+#include "app/LauncherOptions.h"
 
 #include <CLI/CLI.hpp>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "InstallPaths.h"
+#include "app/InstallPaths.h"
 
 namespace lumo {
 

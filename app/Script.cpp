@@ -1,4 +1,4 @@
-#include "Script.h"
+#include "app/Script.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ScriptKeys.h"
+#include "app/ScriptKeys.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "ScriptKeys.h"
+#include "app/ScriptKeys.h"
 
 namespace lumo {
 

@@ -1,11 +1,11 @@
-#include "ScriptRunner.h"
+#include "app/ScriptRunner.h"
 
 #include <cmath>
 #include <filesystem>
 
-#include "Data/HostChannel.h"
-#include "Data/RemoteKeyInput.h"
-#include "TreeDump.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/RemoteKeyInput.h"
+#include "app/TreeDump.h"
 #include "engine/core/TouchTracker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"

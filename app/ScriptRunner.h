@@ -25,9 +25,9 @@
 #include <ostream>
 #include <string>
 
-#include "Script.h"
-#include "ScriptKeys.h"
-#include "ScriptStage.h"
+#include "app/Script.h"
+#include "app/ScriptKeys.h"
+#include "app/ScriptStage.h"
 
 namespace lumo {
 

@@ -1,4 +1,4 @@
-#include "TreeDump.h"
+#include "app/TreeDump.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/prettywriter.h>

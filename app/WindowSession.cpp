@@ -1,14 +1,14 @@
-#include "WindowSession.h"
+#include "app/WindowSession.h"
 
 #include <cstdlib>
 
-#include "Data/RemoteKeyInput.h"
+#include "Classes/Data/RemoteKeyInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BareXFocus.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
-#include "HostLoop.h"
+#include "app/HostLoop.h"
 
 namespace lumo {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "LauncherOptions.h"
+#include "app/LauncherOptions.h"
 #include "engine/platform/RemoteInput.h"
 #include "engine/platform/RemoteKeyHandler.h"
 

@@ -5,14 +5,14 @@
 #include <memory>
 #include <optional>
 
-#include "DemoScript.h"
-#include "HeadlessSession.h"
-#include "LaunchError.h"
-#include "Launcher.h"
-#include "LauncherOptions.h"
-#include "Script.h"
-#include "ScriptRunner.h"
-#include "WindowSession.h"
+#include "app/DemoScript.h"
+#include "app/HeadlessSession.h"
+#include "app/LaunchError.h"
+#include "app/Launcher.h"
+#include "app/LauncherOptions.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowSession.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 

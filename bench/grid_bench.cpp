@@ -34,12 +34,12 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatio.h"
-#include "BenchScene.h"
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/PlatformInterface.h"
-#include "apps/ApplicationLayer.h"
+#include "bench/BenchRatio.h"
+#include "bench/BenchScene.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <string>
 
-#include "BenchRatio.h"
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/HostChannel.h"
-#include "Data/PlatformInterface.h"
+#include "bench/BenchRatio.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace {
 

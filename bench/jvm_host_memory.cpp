@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
-#include "BenchJvm.h"
-#include "RendererSession.h"
+#include "bench/BenchJvm.h"
+#include "host/jni/RendererSession.h"
 
 namespace {
 

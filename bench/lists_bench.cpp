@@ -1,5 +1,5 @@
 // lists_bench: what the scrolled and paged lists cost as they grow, each size
-// side by side in one run, through the real text renderer (Pango), decoder
+// side by side in one run, through the real text renderer (FreeType + HarfBuzz), decoder
 // and GPU renderer (offscreen). Times are the UI thread's CPU time (this
 // machine's GPU is llvmpipe, whose threads would blur a wall-clock figure);
 // each figure is the median of several tries.
@@ -35,23 +35,23 @@
 #include <string>
 #include <vector>
 
-#include "BenchScene.h"
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/PlatformInterface.h"
-#include "Data/WifiInfo.h"
-#include "Data/WifiInfoVec.h"
-#include "apps/AppItemLayer.h"
-#include "apps/ApplicationLayer.h"
+#include "bench/BenchScene.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/WifiInfo.h"
+#include "Classes/Data/WifiInfoVec.h"
+#include "Classes/apps/AppItemLayer.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
 #include "engine/headless/OffscreenRenderer.h"
-#include "settings/ReleaseNotes.h"
-#include "settings/WifiMainLayer.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/ReleaseNotes.h"
+#include "Classes/settings/WifiMainLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchRatio.h"
-#include "Data/MyMd5/MyMd5.h"
+#include "bench/BenchRatio.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
 
 namespace {
 

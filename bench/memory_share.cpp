@@ -49,8 +49,8 @@
 #include <GLES2/gl2.h>
 #include <jni.h>
 
-#include "BenchJvm.h"
-#include "RendererSession.h"
+#include "bench/BenchJvm.h"
+#include "host/jni/RendererSession.h"
 #include "engine/gles/GlesCanvas.h"
 #include "engine/headless/EglPbuffer.h"
 #endif

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
 #include "engine/headless/OffscreenRenderer.h"
-#include "home/ScreenSaverLayer.h"
+#include "Classes/home/ScreenSaverLayer.h"
 
 namespace fs = std::filesystem;
 

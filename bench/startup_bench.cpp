@@ -25,15 +25,15 @@
 #include <thread>
 #include <vector>
 
-#include "Launcher.h"
-#include "LauncherOptions.h"
+#include "app/Launcher.h"
+#include "app/LauncherOptions.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/platform/Window.h"
-#include "home/LumoScene.h"
+#include "Classes/home/LumoScene.h"
 
 namespace {
 

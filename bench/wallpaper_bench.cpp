@@ -42,15 +42,15 @@
 #include <string>
 #include <vector>
 
-#include "../tests/support/HttpTestServer.h"
-#include "Data/HostChannel.h"
-#include "Data/HostMessageDispatcher.h"
-#include "Data/MyMd5/MyMd5.h"
-#include "Data/PlatformInterface.h"
-#include "Data/ServiceImage.h"
-#include "Data/ServiceNames.h"
-#include "Data/WallpaperData.h"
-#include "Data/WallpaperDataVec.h"
+#include "tests/support/HttpTestServer.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/HostMessageDispatcher.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ServiceImage.h"
+#include "Classes/Data/ServiceNames.h"
+#include "Classes/Data/WallpaperData.h"
+#include "Classes/Data/WallpaperDataVec.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -68,10 +68,10 @@
 #include "engine/portable/ImageWriter.h"
 #include "engine/headless/OffscreenRenderer.h"
 #include "engine/portable/PortableServices.h"
-#include "settings/SettingLayer.h"
-#include "wallpaper/ServiceData.h"
-#include "wallpaper/WallItemLayer.h"
-#include "wallpaper/WallpaperLayer.h"
+#include "Classes/settings/SettingLayer.h"
+#include "Classes/wallpaper/ServiceData.h"
+#include "Classes/wallpaper/WallItemLayer.h"
+#include "Classes/wallpaper/WallpaperLayer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Replies of getAccessPointBySSID.
-#include "Data/WifiDetailData.h"
-#include "FuzzSupport.h"
+#include "Classes/Data/WifiDetailData.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inputChannel().reply = fuzz::text(data, size);

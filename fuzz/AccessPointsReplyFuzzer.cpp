@@ -1,5 +1,5 @@
 // Replies of getAccessPoints.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::inputChannel().reply = fuzz::text(data, size);

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/HostChannel.h"
-#include "Data/PlatformInterface.h"
-#include "Data/VersionUpdateInfo.h"
-#include "Data/WifiInfoVec.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/VersionUpdateInfo.h"
+#include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 

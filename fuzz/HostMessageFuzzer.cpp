@@ -1,7 +1,7 @@
 // Host messages: any text through the message entry. Images that a message
 // hands to the loader are loaded and delivered (to nobody, so released)
 // before the next input.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 #include "engine/core/TextureCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

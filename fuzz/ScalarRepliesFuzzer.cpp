@@ -1,6 +1,6 @@
 // Replies read as numbers, booleans and lists: the time, the Wi-Fi status,
 // the yes/no questions, and the splitting used for lists and release notes.
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input = fuzz::text(data, size);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Script.h"
+#include "app/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -1,7 +1,7 @@
 // The JNI transport's text conversion, both ways, on any bytes.
 #include <string>
 
-#include "Utf16.h"
+#include "host/jni/Utf16.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string utf8(reinterpret_cast<const char*>(data), size);

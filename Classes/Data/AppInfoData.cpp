@@ -1,4 +1,4 @@
-#include "Data/AppInfoData.h"
+#include "Classes/Data/AppInfoData.h"
 
 AppInfoData::AppInfoData() = default;
 

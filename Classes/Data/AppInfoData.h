@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "Data/RecordText.h"
+#include "Classes/Data/RecordText.h"
 #include "engine/core/Ref.h"
 
 class AppInfoData : public engine::Ref {

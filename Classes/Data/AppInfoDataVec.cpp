@@ -1,4 +1,4 @@
-#include "Data/AppInfoDataVec.h"
+#include "Classes/Data/AppInfoDataVec.h"
 
 AppInfoDataVec::AppInfoDataVec() = default;
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Data/AppInfoData.h"
+#include "Classes/Data/AppInfoData.h"
 #include "engine/core/Ref.h"
 
 class AppInfoDataVec : public engine::Ref {

@@ -1,4 +1,4 @@
-#include "Data/BlurData.h"
+#include "Classes/Data/BlurData.h"
 
 BlurData::BlurData() = default;
 

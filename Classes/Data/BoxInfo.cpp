@@ -1,9 +1,9 @@
-#include "Data/BoxInfo.h"
+#include "Classes/Data/BoxInfo.h"
 
-#include "Data/HostJson.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "rapidjson/document.h"
+#include "Classes/Data/HostJson.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include <rapidjson/document.h>
 
 #ifndef LUMO_LAUNCHER_VERSION
 #define LUMO_LAUNCHER_VERSION "0.0.0"

@@ -1,4 +1,4 @@
-#include "Data/DownLoadApkData.h"
+#include "Classes/Data/DownLoadApkData.h"
 
 DownLoadApkData::DownLoadApkData() = default;
 

@@ -1,4 +1,4 @@
-#include "Data/DownloadStatus.h"
+#include "Classes/Data/DownloadStatus.h"
 
 DownloadStatus::DownloadStatus() = default;
 

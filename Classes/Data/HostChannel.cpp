@@ -1,4 +1,4 @@
-#include "Data/HostChannel.h"
+#include "Classes/Data/HostChannel.h"
 
 namespace {
 HostChannel* installedChannel = nullptr;

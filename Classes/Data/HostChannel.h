@@ -6,8 +6,8 @@
 // calling lumoHostMessage() with a JSON text, on the UI thread.
 //
 // Implementations: the JNI transport (host/jni), the simulated box
-// (host/desktop) and the test fake (tests). The same JSON text crosses the
-// boundary in all three.
+// (host/desktop), the Linux system host (host/linux) and the test fake
+// (tests). The same JSON text crosses the boundary in all of them.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "Data/HostJson.h"
+#include "Classes/Data/HostJson.h"
 
 #include <cctype>
 #include <climits>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 class HostJson {
 public:

@@ -1,4 +1,4 @@
-#include "Data/HostMessageDispatcher.h"
+#include "Classes/Data/HostMessageDispatcher.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,20 +8,20 @@
 #include <string>
 #include <utility>
 
-#include "Data/BlurData.h"
-#include "Data/DownLoadApkData.h"
-#include "Data/DownloadStatus.h"
-#include "Data/HostChannel.h"
-#include "Data/HostJson.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "Data/PowerActions.h"
-#include "Data/RequestLog.h"
-#include "Data/ServiceImage.h"
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/BlurData.h"
+#include "Classes/Data/DownLoadApkData.h"
+#include "Classes/Data/DownloadStatus.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/HostJson.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/PowerActions.h"
+#include "Classes/Data/RequestLog.h"
+#include "Classes/Data/ServiceImage.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace {
 

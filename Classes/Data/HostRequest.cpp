@@ -1,4 +1,4 @@
-#include "Data/HostRequest.h"
+#include "Classes/Data/HostRequest.h"
 
 HostRequest::HostRequest(const char* module, const char* method) : writer_(buffer_) {
     writer_.StartObject();

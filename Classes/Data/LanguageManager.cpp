@@ -1,4 +1,4 @@
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 
 #include <tinyxml2.h>
 

@@ -1,10 +1,10 @@
-#include "Data/LocaleMatcher.h"
+#include "Classes/Data/LocaleMatcher.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 
 namespace {
 

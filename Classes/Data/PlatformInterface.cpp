@@ -1,14 +1,14 @@
 // The channel, the plain host requests and the shared helpers. The requests
 // answered with records are in PlatformInterfaceRecords.cpp, the overlays in
 // PlatformInterfaceOverlays.cpp.
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/PlatformInterface.h"
 
 #include <cstdint>
 
-#include "Data/HostChannel.h"
-#include "Data/HostJson.h"
-#include "Data/HostRequest.h"
-#include "Data/RequestLog.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/HostJson.h"
+#include "Classes/Data/HostRequest.h"
+#include "Classes/Data/RequestLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"

@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/PowerActions.h"
-#include "Data/ServiceImage.h"
-#include "Data/WifiDetailData.h"
-#include "Data/WifiInfo.h"
-#include "Data/WifiInfoVec.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/PowerActions.h"
+#include "Classes/Data/ServiceImage.h"
+#include "Classes/Data/WifiDetailData.h"
+#include "Classes/Data/WifiInfo.h"
+#include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Ref.h"
-#include "rapidjson/fwd.h"
+#include <rapidjson/fwd.h>
 
 namespace engine {
 class Node;

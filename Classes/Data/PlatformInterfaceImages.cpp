@@ -2,8 +2,8 @@
 // thread and announcing it to the screen that asked for it.
 #include <memory>
 
-#include "Data/PlatformInterface.h"
-#include "Data/ServiceNames.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ServiceNames.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Log.h"

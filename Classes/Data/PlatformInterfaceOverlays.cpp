@@ -1,7 +1,7 @@
 // The toast and loading overlays, children of the root layer "homeLayer".
-#include "Data/PlatformInterface.h"
-#include "common/LoadingLayer.h"
-#include "common/ToastLayer.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/common/LoadingLayer.h"
+#include "Classes/common/ToastLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 

@@ -1,8 +1,8 @@
 // PlatformInterface: the screen saver's delay and the power menu's requests.
 #include <charconv>
 
-#include "Data/HostRequest.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/HostRequest.h"
+#include "Classes/Data/PlatformInterface.h"
 
 int PlatformInterface::getScreenSaverMinutes() {
     HostRequest r("common", "getScreenSaverMinutes");

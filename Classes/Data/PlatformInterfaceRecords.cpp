@@ -6,13 +6,13 @@
 #include <string_view>
 #include <utility>
 
-#include "Data/HostJson.h"
-#include "Data/HostRequest.h"
-#include "Data/MyMd5/MyMd5.h"
-#include "Data/PlatformInterface.h"
-#include "Data/ExchangeOrder.h"
+#include "Classes/Data/HostJson.h"
+#include "Classes/Data/HostRequest.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ExchangeOrder.h"
 #include "engine/core/FileUtils.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace {
 

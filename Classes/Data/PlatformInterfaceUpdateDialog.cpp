@@ -1,9 +1,9 @@
 // PlatformInterface: the self-update dialog over the home screen.
 
-#include "Data/PlatformInterface.h"
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Director.h"
-#include "settings/UpdateVersionDialog.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 
 namespace {
 constexpr int kDialogZOrder = 5;

@@ -1,7 +1,7 @@
-#include "Data/PowerActions.h"
+#include "Classes/Data/PowerActions.h"
 
-#include "Data/HostJson.h"
-#include "rapidjson/document.h"
+#include "Classes/Data/HostJson.h"
+#include <rapidjson/document.h>
 
 PowerActions PowerActions::fromReply(const std::string& reply) {
     rapidjson::Document document;

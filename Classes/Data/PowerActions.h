@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "rapidjson/fwd.h"
+#include <rapidjson/fwd.h>
 
 struct PowerActions {
     bool powerOff = false;

@@ -1,6 +1,6 @@
-#include "Data/RemoteKeyInput.h"
+#include "Classes/Data/RemoteKeyInput.h"
 
-#include "Data/CustKeyEventData.h"
+#include "Classes/Data/CustKeyEventData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"

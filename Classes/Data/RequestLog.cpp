@@ -1,12 +1,12 @@
-#include "Data/RequestLog.h"
+#include "Classes/Data/RequestLog.h"
 
 #include <cstdio>
 #include <mutex>
 
-#include "Data/HostJson.h"
+#include "Classes/Data/HostJson.h"
 #include "engine/core/Utf8.h"
-#include "rapidjson/stringbuffer.h"
-#include "rapidjson/writer.h"
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace {
 

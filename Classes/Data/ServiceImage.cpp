@@ -1,4 +1,4 @@
-#include "Data/ServiceImage.h"
+#include "Classes/Data/ServiceImage.h"
 
 #include "engine/core/Texture2D.h"
 

@@ -1,4 +1,4 @@
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 
 VersionUpdateInfo::VersionUpdateInfo() = default;
 

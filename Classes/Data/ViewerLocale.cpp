@@ -1,10 +1,10 @@
-#include "Data/ViewerLocale.h"
+#include "Classes/Data/ViewerLocale.h"
 
 #include <cctype>
 
-#include "Data/LanguageManager.h"
-#include "Data/LocaleMatcher.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/LocaleMatcher.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Log.h"
 
 ViewerLocale& ViewerLocale::instance() {

@@ -1,4 +1,4 @@
-#include "Data/WallpaperData.h"
+#include "Classes/Data/WallpaperData.h"
 
 WallpaperData::WallpaperData() = default;
 

@@ -1,4 +1,4 @@
-#include "Data/WallpaperDataVec.h"
+#include "Classes/Data/WallpaperDataVec.h"
 
 WallpaperDataVec::WallpaperDataVec() = default;
 

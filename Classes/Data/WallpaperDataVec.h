@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Data/WallpaperData.h"
+#include "Classes/Data/WallpaperData.h"
 #include "engine/core/Ref.h"
 
 class WallpaperDataVec : public engine::Ref {

@@ -1,4 +1,4 @@
-#include "Data/WifiDetailData.h"
+#include "Classes/Data/WifiDetailData.h"
 
 WifiDetailData::WifiDetailData() = default;
 

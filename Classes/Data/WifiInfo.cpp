@@ -1,4 +1,4 @@
-#include "Data/WifiInfo.h"
+#include "Classes/Data/WifiInfo.h"
 
 WifiInfo::WifiInfo() = default;
 

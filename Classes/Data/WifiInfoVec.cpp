@@ -1,4 +1,4 @@
-#include "Data/WifiInfoVec.h"
+#include "Classes/Data/WifiInfoVec.h"
 
 WifiInfoVec::WifiInfoVec() = default;
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Data/WifiInfo.h"
+#include "Classes/Data/WifiInfo.h"
 #include "engine/core/Ref.h"
 
 class WifiInfoVec : public engine::Ref {

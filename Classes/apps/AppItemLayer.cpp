@@ -1,10 +1,10 @@
-#include "apps/AppItemLayer.h"
+#include "Classes/apps/AppItemLayer.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "Data/AppInfoData.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/IntervalActions.h"

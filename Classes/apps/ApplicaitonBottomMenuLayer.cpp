@@ -1,10 +1,10 @@
-#include "apps/ApplicaitonBottomMenuLayer.h"
+#include "Classes/apps/ApplicaitonBottomMenuLayer.h"
 
 #include <vector>
 
-#include "Data/AppInfoData.h"
-#include "Data/PlatformInterface.h"
-#include "apps/ApplicationMenuItemLayer.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/apps/ApplicationMenuItemLayer.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"

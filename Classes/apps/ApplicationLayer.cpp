@@ -1,15 +1,15 @@
-#include "apps/ApplicationLayer.h"
+#include "Classes/apps/ApplicationLayer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/PlatformInterface.h"
-#include "apps/AppItemLayer.h"
-#include "apps/ApplicaitonBottomMenuLayer.h"
-#include "apps/findAppInfoData.h"
-#include "apps/findAppItem.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/apps/AppItemLayer.h"
+#include "Classes/apps/ApplicaitonBottomMenuLayer.h"
+#include "Classes/apps/findAppInfoData.h"
+#include "Classes/apps/findAppItem.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"

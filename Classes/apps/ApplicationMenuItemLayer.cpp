@@ -1,11 +1,11 @@
-#include "apps/ApplicationMenuItemLayer.h"
+#include "Classes/apps/ApplicationMenuItemLayer.h"
 
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "common/FittedText.h"
+#include "Classes/common/FittedText.h"
 
 namespace {
 constexpr float kAnimationSeconds = 0.1f;

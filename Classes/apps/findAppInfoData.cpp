@@ -1,6 +1,6 @@
-#include "apps/findAppInfoData.h"
+#include "Classes/apps/findAppInfoData.h"
 
-#include "Data/AppInfoData.h"
+#include "Classes/Data/AppInfoData.h"
 
 bool findAppInfoData::operator()(const AppInfoData* candidate) const {
     if (!candidate || !target_) return false;

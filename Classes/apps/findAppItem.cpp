@@ -1,8 +1,8 @@
-#include "apps/findAppItem.h"
+#include "Classes/apps/findAppItem.h"
 
-#include "Data/AppInfoData.h"
-#include "apps/AppItemLayer.h"
-#include "apps/findAppInfoData.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/apps/AppItemLayer.h"
+#include "Classes/apps/findAppInfoData.h"
 
 bool findAppItem::operator()(const AppItemLayer* item) const {
     return item && findAppInfoData(target_)(item->getAppInfoData());

@@ -1,4 +1,4 @@
-#include "common/BlurredWallpaper.h"
+#include "Classes/common/BlurredWallpaper.h"
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "common/FittedText.h"
+#include "Classes/common/FittedText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "common/LoadingLayer.h"
+#include "Classes/common/LoadingLayer.h"
 
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"

@@ -1,4 +1,4 @@
-#include "common/ScreenSprite.h"
+#include "Classes/common/ScreenSprite.h"
 
 engine::Sprite* ScreenSprite::create(const std::string& fileName) {
     engine::Sprite* sprite = engine::Sprite::create(fileName);

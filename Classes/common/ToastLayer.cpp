@@ -1,4 +1,4 @@
-#include "common/ToastLayer.h"
+#include "Classes/common/ToastLayer.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"

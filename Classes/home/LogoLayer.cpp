@@ -1,7 +1,7 @@
-#include "home/LogoLayer.h"
+#include "Classes/home/LogoLayer.h"
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -12,8 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
-#include "home/LumoScene.h"
-#include "home/MainLayer.h"
+#include "Classes/home/LumoScene.h"
+#include "Classes/home/MainLayer.h"
 
 bool LogoLayer::init() {
     if (!Layer::init()) {

@@ -1,11 +1,11 @@
-#include "home/LumoApplication.h"
+#include "Classes/home/LumoApplication.h"
 
-#include "Data/PlatformInterface.h"
-#include "Data/ViewerLocale.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ViewerLocale.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
-#include "home/LumoScene.h"
+#include "Classes/home/LumoScene.h"
 
 engine::ContextAttributes LumoApplication::contextAttributes() const {
     engine::ContextAttributes attributes;

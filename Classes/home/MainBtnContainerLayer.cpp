@@ -1,20 +1,20 @@
-#include "home/MainBtnContainerLayer.h"
+#include "Classes/home/MainBtnContainerLayer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CardinalSplineBy.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/StoredSettings.h"
-#include "home/HomeDefaults.h"
-#include "common/ScreenSprite.h"
-#include "home/MainBtnLayer.h"
-#include "home/findPackageName.h"
+#include "Classes/home/HomeDefaults.h"
+#include "Classes/common/ScreenSprite.h"
+#include "Classes/home/MainBtnLayer.h"
+#include "Classes/home/findPackageName.h"
 
 using namespace engine;
 

@@ -17,15 +17,15 @@
 
 #include <string>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/DownLoadApkData.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/DownLoadApkData.h"
 #include "engine/core/Action.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "home/MainBtnDelegate.h"
-#include "home/MainBtnTouchDelegate.h"
+#include "Classes/home/MainBtnDelegate.h"
+#include "Classes/home/MainBtnTouchDelegate.h"
 
 class MainBtnLayer;
 

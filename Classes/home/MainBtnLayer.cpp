@@ -1,13 +1,13 @@
-#include "home/MainBtnLayer.h"
+#include "Classes/home/MainBtnLayer.h"
 
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/IntervalActions.h"
-#include "common/FittedText.h"
-#include "common/ScreenSprite.h"
+#include "Classes/common/FittedText.h"
+#include "Classes/common/ScreenSprite.h"
 
 using namespace engine;
 

@@ -15,7 +15,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "home/MainBtnTouchDelegate.h"
+#include "Classes/home/MainBtnTouchDelegate.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;

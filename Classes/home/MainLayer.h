@@ -22,7 +22,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "home/MainBtnDelegate.h"
+#include "Classes/home/MainBtnDelegate.h"
 
 class ApplicationLayer;
 class MainBtnContainerLayer;

@@ -1,14 +1,14 @@
 // MainLayer: what a living-room box adds around the screens: the screen
 // saver, the power dialog (a long press of Menu on the home screen), the
 // remote's Home key and its page (channel) keys.
-#include "Data/PlatformInterface.h"
-#include "apps/ApplicationLayer.h"
-#include "home/MainLayer.h"
-#include "home/PowerMenuLayer.h"
-#include "home/ScreenSaverLayer.h"
-#include "settings/SettingLayer.h"
-#include "settings/WifiLoginLayer.h"
-#include "settings/WifiMainLayer.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/apps/ApplicationLayer.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/home/PowerMenuLayer.h"
+#include "Classes/home/ScreenSaverLayer.h"
+#include "Classes/settings/SettingLayer.h"
+#include "Classes/settings/WifiLoginLayer.h"
+#include "Classes/settings/WifiMainLayer.h"
 
 using engine::KeyCode;
 

@@ -1,10 +1,10 @@
-#include "home/MainStatusBarLayer.h"
+#include "Classes/home/MainStatusBarLayer.h"
 
 #include <algorithm>
 
-#include "Data/LanguageManager.h"
-#include "Data/LunarTwo.h"
-#include "Data/ViewerLocale.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/LunarTwo.h"
+#include "Classes/Data/ViewerLocale.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"

@@ -1,10 +1,10 @@
-#include "home/PowerMenuLayer.h"
+#include "Classes/home/PowerMenuLayer.h"
 
 #include <algorithm>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "common/ScreenSprite.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/common/ScreenSprite.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "Data/PowerActions.h"
+#include "Classes/Data/PowerActions.h"
 #include "engine/core/Layer.h"
 
 namespace engine {

@@ -1,15 +1,15 @@
-#include "home/ScreenSaverLayer.h"
+#include "Classes/home/ScreenSaverLayer.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
 
-#include "Data/LanguageManager.h"
-#include "Data/LunarTwo.h"
-#include "Data/PlatformInterface.h"
-#include "Data/ViewerLocale.h"
-#include "common/ScreenSprite.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/LunarTwo.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ViewerLocale.h"
+#include "Classes/common/ScreenSprite.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -21,7 +21,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "home/MainLayer.h"
+#include "Classes/home/MainLayer.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;

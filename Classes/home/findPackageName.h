@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Data/AppInfoData.h"
+#include "Classes/Data/AppInfoData.h"
 
 class findPackageName {
 public:

@@ -1,10 +1,10 @@
-#include "settings/AboutLayer.h"
+#include "Classes/settings/AboutLayer.h"
 
-#include "Data/BoxInfo.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/BoxInfo.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
-#include "settings/SettingBackground.h"
+#include "Classes/settings/SettingBackground.h"
 
 using namespace engine;
 

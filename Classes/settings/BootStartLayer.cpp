@@ -1,9 +1,9 @@
-#include "settings/BootStartLayer.h"
+#include "Classes/settings/BootStartLayer.h"
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
-#include "settings/SettingBackground.h"
+#include "Classes/settings/SettingBackground.h"
 
 using namespace engine;
 

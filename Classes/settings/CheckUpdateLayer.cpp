@@ -1,21 +1,21 @@
-#include "settings/CheckUpdateLayer.h"
+#include "Classes/settings/CheckUpdateLayer.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/BoxInfo.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/BoxInfo.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/ShapeNode.h"
-#include "settings/SettingBackground.h"
-#include "settings/UpdateBtnLayer.h"
-#include "settings/UpdateDownload.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/SettingBackground.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "Classes/settings/UpdateDownload.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "settings/ReleaseNotes.h"
+#include "Classes/settings/ReleaseNotes.h"
 
 #include <algorithm>
 

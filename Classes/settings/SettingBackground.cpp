@@ -1,8 +1,8 @@
-#include "settings/SettingBackground.h"
+#include "Classes/settings/SettingBackground.h"
 
 #include "engine/core/Director.h"
-#include "common/BlurredWallpaper.h"
-#include "common/ScreenSprite.h"
+#include "Classes/common/BlurredWallpaper.h"
+#include "Classes/common/ScreenSprite.h"
 
 std::string SettingBackground::fileName() { return BlurredWallpaper::fileName(); }
 

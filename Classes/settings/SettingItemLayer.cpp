@@ -1,10 +1,10 @@
-#include "settings/SettingItemLayer.h"
+#include "Classes/settings/SettingItemLayer.h"
 
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
-#include "common/FittedText.h"
-#include "common/ScreenSprite.h"
+#include "Classes/common/FittedText.h"
+#include "Classes/common/ScreenSprite.h"
 
 using namespace engine;
 

@@ -1,14 +1,14 @@
-#include "settings/SettingLayer.h"
+#include "Classes/settings/SettingLayer.h"
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/TextureCache.h"
-#include "settings/SettingBackground.h"
+#include "Classes/settings/SettingBackground.h"
 
 using namespace engine;
 

@@ -13,12 +13,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "settings/AboutLayer.h"
-#include "settings/BootStartLayer.h"
-#include "settings/CheckUpdateLayer.h"
-#include "settings/SettingItemLayer.h"
-#include "settings/WifiMainLayer.h"
-#include "wallpaper/WallpaperLayer.h"
+#include "Classes/settings/AboutLayer.h"
+#include "Classes/settings/BootStartLayer.h"
+#include "Classes/settings/CheckUpdateLayer.h"
+#include "Classes/settings/SettingItemLayer.h"
+#include "Classes/settings/WifiMainLayer.h"
+#include "Classes/wallpaper/WallpaperLayer.h"
 
 class SettingLayer : public engine::Layer {
 public:

@@ -1,9 +1,9 @@
-#include "settings/UpdateBtnLayer.h"
+#include "Classes/settings/UpdateBtnLayer.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "common/FittedText.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/common/FittedText.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr const char* kTintedImage = "icon_bg_color.png";

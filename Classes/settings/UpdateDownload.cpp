@@ -1,8 +1,8 @@
-#include "settings/UpdateDownload.h"
+#include "Classes/settings/UpdateDownload.h"
 
-#include "Data/DownloadStatus.h"
-#include "Data/PlatformInterface.h"
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/DownloadStatus.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Event.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/RenderTexture.h"

@@ -1,10 +1,10 @@
-#include "settings/UpdateVersionDialog.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -13,8 +13,8 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
-#include "common/ScreenSprite.h"
-#include "settings/UpdateDownload.h"
+#include "Classes/common/ScreenSprite.h"
+#include "Classes/settings/UpdateDownload.h"
 
 using namespace engine;
 

@@ -17,9 +17,9 @@
 
 #include <string>
 
-#include "Data/VersionUpdateInfo.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Layer.h"
-#include "settings/ReleaseNotes.h"
+#include "Classes/settings/ReleaseNotes.h"
 
 namespace engine {
 class EventCustom;

@@ -1,12 +1,12 @@
-#include "settings/WifiInfoLayer.h"
+#include "Classes/settings/WifiInfoLayer.h"
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/ShapeNode.h"
-#include "settings/UpdateBtnLayer.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kTitleFromTop = 235;

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "Data/WifiDetailData.h"
+#include "Classes/Data/WifiDetailData.h"
 #include "engine/core/Layer.h"
 
 namespace engine {

@@ -1,11 +1,11 @@
-#include "settings/WifiItemLayer.h"
+#include "Classes/settings/WifiItemLayer.h"
 
 #include <cstring>
 
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kMiddleY = WifiItemLayer::kHeight / 2;

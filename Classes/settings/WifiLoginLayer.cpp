@@ -1,13 +1,13 @@
-#include "settings/WifiLoginLayer.h"
+#include "Classes/settings/WifiLoginLayer.h"
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ShapeNode.h"
 #include "engine/core/TextInputBox.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kTitleTopFromTop = 216;

@@ -1,4 +1,4 @@
-#include "settings/WifiMainLayer.h"
+#include "Classes/settings/WifiMainLayer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -18,8 +18,8 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/ToggleSwitch.h"
-#include "settings/WifiItemLayer.h"
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/WifiItemLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 // Distances from the window's top edge.

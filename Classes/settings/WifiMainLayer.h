@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "Data/WifiInfoVec.h"
+#include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Layer.h"
-#include "settings/WifiInfoLayer.h"
-#include "settings/WifiLoginLayer.h"
+#include "Classes/settings/WifiInfoLayer.h"
+#include "Classes/settings/WifiLoginLayer.h"
 
 namespace engine {
 class Label;

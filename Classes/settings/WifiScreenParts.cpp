@@ -1,4 +1,4 @@
-#include "settings/WifiScreenParts.h"
+#include "Classes/settings/WifiScreenParts.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"

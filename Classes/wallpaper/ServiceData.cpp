@@ -1,18 +1,18 @@
-#include "wallpaper/ServiceData.h"
+#include "Classes/wallpaper/ServiceData.h"
 
 #include <algorithm>
 
-#include "Data/HostJson.h"
-#include "Data/PlatformInterface.h"
-#include "Data/ServiceNames.h"
+#include "Classes/Data/HostJson.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ServiceNames.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
-#include "rapidjson/document.h"
-#include "rapidjson/error/error.h"
-#include "rapidjson/stringbuffer.h"
-#include "rapidjson/writer.h"
+#include <rapidjson/document.h>
+#include <rapidjson/error/error.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace {
 

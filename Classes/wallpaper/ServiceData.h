@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "Data/WallpaperData.h"
-#include "Data/WallpaperDataVec.h"
+#include "Classes/Data/WallpaperData.h"
+#include "Classes/Data/WallpaperDataVec.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

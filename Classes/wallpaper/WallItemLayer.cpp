@@ -1,12 +1,12 @@
-#include "wallpaper/WallItemLayer.h"
+#include "Classes/wallpaper/WallItemLayer.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "wallpaper/WallItemTouchDelegate.h"
-#include "wallpaper/WallpaperTextures.h"
+#include "Classes/wallpaper/WallItemTouchDelegate.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 

@@ -1,16 +1,16 @@
-#include "wallpaper/WallpaperLayer.h"
+#include "Classes/wallpaper/WallpaperLayer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "Data/ServiceImage.h"
-#include "Data/ServiceNames.h"
-#include "Data/WallpaperData.h"
-#include "Data/WallpaperDataVec.h"
-#include "common/BlurredWallpaper.h"
-#include "common/ScreenSprite.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ServiceImage.h"
+#include "Classes/Data/ServiceNames.h"
+#include "Classes/Data/WallpaperData.h"
+#include "Classes/Data/WallpaperDataVec.h"
+#include "Classes/common/BlurredWallpaper.h"
+#include "Classes/common/ScreenSprite.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -22,9 +22,9 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "wallpaper/ServiceData.h"
-#include "wallpaper/WallItemLayer.h"
-#include "wallpaper/WallpaperTextures.h"
+#include "Classes/wallpaper/ServiceData.h"
+#include "Classes/wallpaper/WallItemLayer.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 

@@ -32,8 +32,8 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
-#include "wallpaper/WallItemTouchDelegate.h"
-#include "wallpaper/WallpaperPreviewLayer.h"
+#include "Classes/wallpaper/WallItemTouchDelegate.h"
+#include "Classes/wallpaper/WallpaperPreviewLayer.h"
 
 class ServiceImage;
 class WallItemLayer;

@@ -1,16 +1,16 @@
-#include "wallpaper/WallpaperPreviewLayer.h"
+#include "Classes/wallpaper/WallpaperPreviewLayer.h"
 
-#include "Data/BlurData.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "common/ScreenSprite.h"
+#include "Classes/Data/BlurData.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/common/ScreenSprite.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
-#include "wallpaper/WallpaperTextures.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 

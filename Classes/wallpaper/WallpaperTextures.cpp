@@ -1,4 +1,4 @@
-#include "wallpaper/WallpaperTextures.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"

@@ -15,9 +15,9 @@
 //   file makes the decoder go over the whole picture again, so a small file
 //   of thousands of tiny scans takes minutes to decode.
 //
-// Anything else, truncated or garbage, fails. The render layer installs a
-// decoder with pixels in its place; the TextureCache runs this check first
-// whichever decoder is installed.
+// Anything else, truncated or garbage, fails. engine/portable's
+// PortableServices installs a decoder with pixels in its place; the
+// TextureCache runs this check first whichever decoder is installed.
 
 #include <istream>
 #include <string>

@@ -13,8 +13,8 @@
 namespace engine {
 
 namespace {
-// Until the render layer installs a decoder with pixels, the header reader
-// gives real sizes.
+// Until a decoder with pixels is installed (engine/portable's
+// PortableServices does it in every mode), the header reader gives real sizes.
 std::mutex g_decoderMutex;
 std::shared_ptr<ImageDecoder>& decoderSlot() {
     static std::shared_ptr<ImageDecoder> decoder = std::make_shared<ImageHeaderDecoder>();

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "host/common/BoxConfig.h"
-#include "rapidjson/stringbuffer.h"
-#include "rapidjson/writer.h"
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace desktop {
 

@@ -12,8 +12,8 @@
 #include "host/common/BoxFileReader.h"
 #include "host/common/BoxJson.h"
 #include "host/common/JsonFieldReader.h"
-#include "rapidjson/stringbuffer.h"
-#include "rapidjson/writer.h"
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 namespace desktop {
 namespace {

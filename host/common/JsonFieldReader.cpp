@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/common/BoxFileError.h"
-#include "rapidjson/error/en.h"
+#include <rapidjson/error/en.h>
 
 namespace desktop {
 

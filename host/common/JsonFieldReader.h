@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace desktop {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace desktop {
 

@@ -1,4 +1,4 @@
-#include "GlThread.h"
+#include "host/jni/GlThread.h"
 
 #include <atomic>
 #include <mutex>
@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "JniRenderRequest.h"
+#include "host/jni/JniRenderRequest.h"
 #include "engine/core/Log.h"
 
 namespace {

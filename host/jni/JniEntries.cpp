@@ -1,22 +1,19 @@
 // The native entries the Java host calls: library load, host messages, and
 // the renderer view's entries (surface, frames, pause and resume, touches,
-// keys). The engine's UI thread is the host's GL thread (the thread of
-// nativeInit). Host messages and keys may come from any thread: elsewhere
-// they are queued to the GL thread (GlThread), which is woken to run them.
-// The other renderer entries belong to the GL thread; called elsewhere they
-// are ignored with a warning. Keys before nativeInit answer false.
+// keys). Which thread calls which, in what order, and what each may do:
+// docs/android.md, "The renderer entries".
 #include <jni.h>
 
 #include <string>
 
-#include "Data/HostChannel.h"
-#include "Data/RemoteKeyInput.h"
-#include "GlThread.h"
-#include "JniEnvironment.h"
-#include "JniHostChannel.h"
-#include "JniLog.h"
-#include "JniRenderRequest.h"
-#include "RendererSession.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/RemoteKeyInput.h"
+#include "host/jni/GlThread.h"
+#include "host/jni/JniEnvironment.h"
+#include "host/jni/JniHostChannel.h"
+#include "host/jni/JniLog.h"
+#include "host/jni/JniRenderRequest.h"
+#include "host/jni/RendererSession.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 

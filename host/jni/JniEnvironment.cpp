@@ -1,8 +1,8 @@
-#include "JniEnvironment.h"
+#include "host/jni/JniEnvironment.h"
 
 #include <atomic>
 
-#include "Utf16.h"
+#include "host/jni/Utf16.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "JniHostChannel.h"
+#include "host/jni/JniHostChannel.h"
 
-#include "JniEnvironment.h"
+#include "host/jni/JniEnvironment.h"
 
 std::string JniHostChannel::request(const std::string& json) {
     JNIEnv* env = JniEnvironment::currentEnv();

@@ -5,7 +5,7 @@
 // host answers null or throws. Every local reference made for a call is
 // released before it returns.
 
-#include "Data/HostChannel.h"
+#include "Classes/Data/HostChannel.h"
 
 class JniHostChannel : public HostChannel {
 public:

@@ -1,4 +1,4 @@
-#include "JniLog.h"
+#include "host/jni/JniLog.h"
 
 #include "engine/core/Log.h"
 

@@ -1,8 +1,8 @@
-#include "JniRenderRequest.h"
+#include "host/jni/JniRenderRequest.h"
 
 #include <mutex>
 
-#include "JniEnvironment.h"
+#include "host/jni/JniEnvironment.h"
 
 namespace {
 std::mutex rendererMutex;

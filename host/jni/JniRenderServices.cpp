@@ -1,4 +1,4 @@
-#include "JniRenderServices.h"
+#include "host/jni/JniRenderServices.h"
 
 #include "engine/portable/PortableServices.h"
 

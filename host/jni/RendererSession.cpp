@@ -1,4 +1,4 @@
-#include "RendererSession.h"
+#include "host/jni/RendererSession.h"
 
 #include <EGL/egl.h>
 
@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "Data/PlatformInterface.h"
-#include "GlThread.h"
-#include "JniRenderServices.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "host/jni/GlThread.h"
+#include "host/jni/JniRenderServices.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/gles/GlesCanvas.h"
-#include "home/LumoApplication.h"
+#include "Classes/home/LumoApplication.h"
 
 namespace {
 

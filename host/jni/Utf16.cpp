@@ -1,4 +1,4 @@
-#include "Utf16.h"
+#include "host/jni/Utf16.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // LocalWallpapers: the folder of the box's own pictures that the system
-// host serves as its hot-wallpaper list (through the simulated box's
-// WallpaperService, so the store lists them as it lists the box's).
+// host serves as its hot-wallpaper list (through host/common's
+// WallpaperService, which the simulated box serves its pictures with, so the
+// store lists them as it lists the box's).
 //
 // The folder is the one the settings name ("wallpapers"), else the first of
 // these that holds a JPEG or PNG picture, directly or in one of its

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "host/common/PowerRequests.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace linux {
 

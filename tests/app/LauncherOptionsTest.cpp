@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "LauncherOptions.h"
+#include "app/LauncherOptions.h"
 
 using lumo::LauncherOptions;
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Data/CustKeyEventData.h"
-#include "ScriptRunner.h"
+#include "Classes/Data/CustKeyEventData.h"
+#include "app/ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -14,7 +14,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextInputBox.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 
 using lumo::Script;
 using lumo::ScriptError;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Script.h"
+#include "app/Script.h"
 
 using lumo::Script;
 using lumo::ScriptCommand;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "TreeDump.h"
+#include "app/TreeDump.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/ProgressSprite.h"

@@ -10,7 +10,7 @@
 #ifdef LUMO_E2E_HAVE_X11
 
 // Before Xlib, whose macros (Bool, None, Status) would break RapidJSON.
-#include "LauncherRun.h"
+#include "tests/app_e2e/LauncherRun.h"
 
 #include <X11/Xlib.h>
 
@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "XSession.h"
+#include "tests/app_e2e/XSession.h"
 
 namespace e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "LauncherRun.h"
+#include "tests/app_e2e/LauncherRun.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -99,6 +99,10 @@ std::string LauncherRun::writeBox(const std::function<void(rapidjson::Document&)
     return path("box.json");
 }
 
+void LauncherRun::setChildEnv(const std::string& name, std::optional<std::string> value) {
+    childEnv_[name] = std::move(value);
+}
+
 RunResult LauncherRun::launch(const std::vector<std::string>& args) const {
     std::string command = quoted(LUMO_LAUNCHER_PATH);
     if (fileSizeLimitKb_ >= 0) {
@@ -108,6 +112,12 @@ RunResult LauncherRun::launch(const std::vector<std::string>& args) const {
     }
     for (const std::string& arg : args) command += " " + quoted(arg);
     command += " 2>&1";
+    // The child's environment, in the shell that starts it.
+    std::string environment;
+    for (const auto& [name, value] : childEnv_) {
+        environment += value ? "export " + name + "=" + quoted(*value) + "; " : "unset " + name + "; ";
+    }
+    command = environment + command;
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;

@@ -5,6 +5,8 @@
 #include <rapidjson/document.h>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // Later launches may write files of at most `kilobytes` each (0: none
     // may grow), as on a full disk; writes past it fail with EFBIG.
     void limitFileSize(long kilobytes) { fileSizeLimitKb_ = kilobytes; }
+    // Later launches get `name` set to `value`, or removed with nullopt;
+    // this process's own environment stays as it is.
+    void setChildEnv(const std::string& name, std::optional<std::string> value);
     // The script as "script.txt", on box.json (written when missing), with
     // the data directory and requests log ("requests.jsonl") of this run.
     RunResult runScript(const std::string& script);
@@ -50,6 +55,7 @@ public:
 private:
     std::string folder_;
     long fileSizeLimitKb_ = -1;   // none
+    std::map<std::string, std::optional<std::string>> childEnv_;
 };
 
 }  // namespace e2e

@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <regex>
 #include <set>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/PrivateSystemTree.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace fs = std::filesystem;
 
@@ -38,37 +38,10 @@ const char* kOpenWheel = "wait 4\nkey down\nwait 0.8\n";
 
 class LivingRoomAppsE2eTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::string xdg = run_.path("xdg");
-        for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LC_ALL", "DBUS_SYSTEM_BUS_ADDRESS"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("XDG_DATA_DIRS", (xdg + "/system").c_str(), 1);
-        setenv("XDG_DATA_HOME", (xdg + "/user").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + xdg + "/no-bus").c_str(), 1);
-        for (const char* dir : {"xdg/system/applications", "xdg/user", "xdg/config", "shots"}) {
-            fs::create_directories(run_.path(dir));
-        }
-        // The pictures folder is the test's own, wherever HOME is.
-        run_.writeFile("xdg/config/user-dirs.dirs", "XDG_PICTURES_DIR=\"" + run_.path("pictures") + "\"\n");
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void entry(const std::string& id, const std::string& body) {
-        run_.writeFile("xdg/system/applications/" + id + ".desktop",
-                       "[Desktop Entry]\nType=Application\nExec=/bin/true\n" + body);
-    }
+    void SetUp() override { fs::create_directories(run_.path("shots")); }
+    void entry(const std::string& id, const std::string& body) { tree_.addEntry(id, "Exec=/bin/true\n" + body); }
     RunResult runScript(const std::string& script) {
-        run_.writeFile("script.txt", script);
-        RunResult result = run_.launch({"--host", "system", "--headless", "--data-dir", run_.dataDir(), "--script",
-                                        run_.path("script.txt"), "--requests-log", run_.path("requests.jsonl")});
+        RunResult result = tree_.launch(script);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }
@@ -94,7 +67,7 @@ protected:
     }
 
     LauncherRun run_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    PrivateSystemTree tree_{run_};
 };
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -172,10 +145,11 @@ TEST_F(LivingRoomAppsE2eTest, AButtonNothingFitsSaysSoAndDownloadsNothing) {
 }
 
 TEST_F(LivingRoomAppsE2eTest, TheWallpaperStoreListsTheBoxsOwnPictures) {
-    fs::create_directories(run_.path("pictures/Wallpapers"));
+    const std::string folder = tree_.picturesDir() + "/Wallpapers/";
+    fs::create_directories(folder);
     const std::string demo = std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/wallpapers/";
     for (const char* name : {"Aurora.jpg", "Coral-reef.jpg", "Sun-rings.jpg"}) {
-        fs::copy_file(demo + name, run_.path("pictures/Wallpapers/") + name);
+        fs::copy_file(demo + name, folder + name);
     }
     // Settings (button 1), then its second row: the wallpaper store.
     runScript(std::string(kOpenWheel) +

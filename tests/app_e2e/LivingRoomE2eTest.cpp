@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {

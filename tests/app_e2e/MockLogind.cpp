@@ -1,7 +1,7 @@
 // Built with the mock NetworkManager's private bus (see CMakeLists.txt).
 #ifdef LUMO_E2E_HAVE_MOCK_NM
 
-#include "MockLogind.h"
+#include "tests/app_e2e/MockLogind.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/TiedChild.h"
+#include "tests/support/TiedChild.h"
 
 extern char** environ;
 

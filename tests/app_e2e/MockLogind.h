@@ -6,7 +6,7 @@
 //
 //   MockLogind logind(R"({"CanSuspend": "no"})");
 //   ASSERT_TRUE(logind.ok()) << logind.error();
-//   setenv("DBUS_SYSTEM_BUS_ADDRESS", logind.address().c_str(), 1);
+//   tree.setSystemBus(logind.address());   // a PrivateSystemTree
 //   ... logind.calls("PowerOff") ...
 
 #include <gio/gio.h>
@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "MockNetworkManager.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
 class MockLogind {
 public:

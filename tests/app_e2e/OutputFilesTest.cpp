@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 using e2e::LauncherRun;
 using e2e::RunResult;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {

@@ -8,11 +8,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/PrivateSystemTree.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace fs = std::filesystem;
 
@@ -24,57 +25,33 @@ const char* kSvg =
     "<rect x=\"4\" y=\"12\" width=\"56\" height=\"40\" rx=\"6\" fill=\"#2a7fff\"/>"
     "<rect x=\"10\" y=\"18\" width=\"44\" height=\"28\" fill=\"#ffffff\"/></svg>";
 
-
 class SystemHostE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string xdg = run_.path("xdg");
-        for (const char* name : {"XDG_DATA_DIRS", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "LANGUAGE", "DBUS_SYSTEM_BUS_ADDRESS",
-                                 "LC_ALL", "LC_MESSAGES", "LANG", "TZ"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("XDG_DATA_DIRS", (xdg + "/system").c_str(), 1);
-        setenv("XDG_DATA_HOME", (xdg + "/user").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (xdg + "/config").c_str(), 1);
-        setenv("LANGUAGE", "pl", 1);
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + xdg + "/no-bus").c_str(), 1);
-
-        for (const char* dir : {"xdg/system/icons/hicolor/scalable/apps", "xdg/system/applications", "xdg/bin",
-                                "xdg/config/lumo-launcher"}) {
-            fs::create_directories(run_.path(dir));
-        }
+        // Desktop entries read in Polish where they have it.
+        tree_.setEnv("LANGUAGE", "pl");
+        fs::create_directories(tree_.systemData("icons/hicolor/scalable/apps"));
+        fs::create_directories(run_.path("bin"));
         run_.writeFile("xdg/system/icons/hicolor/scalable/apps/e2e-tv.svg", kSvg);
-        program_ = run_.path("xdg/bin/tv-player");
-        run_.writeFile("xdg/bin/tv-player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + run_.path("started.txt") + "\n");
+        program_ = run_.path("bin/tv-player");
+        run_.writeFile("bin/tv-player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + run_.path("started.txt") + "\n");
         chmod(program_.c_str(), 0755);
-        entry("org.example.Tv", "Name=Television\nName[pl]=Telewizja\nIcon=e2e-tv\nCategories=AudioVideo;TV;\nExec=" +
-                                    program_ + " --channel 1\n");
-        entry("org.example.Tunes", "Name=Tunes\nName[pl]=Melodie\nCategories=AudioVideo;Audio;\nExec=/bin/true\n");
-        entry("org.example.Notes", "Name=Notes\nCategories=Utility;\nExec=/bin/true\n");
-        entry("org.example.Helper", "Name=Helper\nNoDisplay=true\nExec=/bin/true\n");
-        run_.writeFile("xdg/config/lumo-launcher/system-host.json", R"({"liveTv":"org.example.Tv.desktop"})");
-    }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void entry(const std::string& id, const std::string& body) {
-        run_.writeFile("xdg/system/applications/" + id + ".desktop", "[Desktop Entry]\nType=Application\n" + body);
+        tree_.addEntry("org.example.Tv", "Name=Television\nName[pl]=Telewizja\nIcon=e2e-tv\nCategories=AudioVideo;TV;\nExec=" +
+                                             program_ + " --channel 1\n");
+        tree_.addEntry("org.example.Tunes", "Name=Tunes\nName[pl]=Melodie\nCategories=AudioVideo;Audio;\nExec=/bin/true\n");
+        tree_.addEntry("org.example.Notes", "Name=Notes\nCategories=Utility;\nExec=/bin/true\n");
+        tree_.addEntry("org.example.Helper", "Name=Helper\nNoDisplay=true\nExec=/bin/true\n");
+        tree_.writeSettings(R"({"liveTv":"org.example.Tv.desktop"})");
     }
     RunResult runScript(const std::string& script) {
-        run_.writeFile("script.txt", script);
-        RunResult result = run_.launch({"--host", "system", "--headless", "--data-dir", run_.dataDir(), "--script",
-                                        run_.path("script.txt"), "--requests-log", run_.path("requests.jsonl")});
+        RunResult result = tree_.launch(script);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         return result;
     }
 
     LauncherRun run_;
+    PrivateSystemTree tree_{run_};
     std::string program_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(SystemHostE2eTest, TheGridShowsTheMachinesAppsAndOkStartsOne) {
@@ -143,11 +120,8 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.tag);
-        if (c.lcAll) setenv("LC_ALL", c.lcAll, 1);
-        else unsetenv("LC_ALL");
-        unsetenv("LC_MESSAGES");
-        setenv("LANG", c.lang, 1);
-        setenv("TZ", c.tz, 1);
+        tree_.setLocale(c.lang, c.lcAll ? std::optional<std::string>(c.lcAll) : std::nullopt);
+        tree_.setEnv("TZ", c.tz);
         std::filesystem::remove(run_.path("requests.jsonl"));
         runScript("wait 4\ndump " + run_.path("home.json") + "\n");
         const std::string log = run_.readFile("requests.jsonl");
@@ -174,9 +148,7 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
 TEST_F(SystemHostE2eTest, UninstallingASystemPackageSaysSoInAToast) {
     // No PackageKit on this (private, absent) system bus: the host says the
     // app is the system's, the launcher shows it, the tile stays.
-    setenv("LANG", "zh_CN.UTF-8", 1);   // the viewer reads Chinese
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
+    tree_.setLocale("zh_CN.UTF-8");   // the viewer reads Chinese
     runScript("wait 4\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey menu\nwait "
               "0.6\nkey ok\nwait 1.5\nshot " + run_.path("toast.png") + "\ndump " + run_.path("toast.json") + "\n");
     rapidjson::Document tree = run_.readJson("toast.json");
@@ -190,7 +162,7 @@ TEST_F(SystemHostE2eTest, UninstallingASystemPackageSaysSoInAToast) {
         labels.push_back(texts.empty() ? "" : texts.front());
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Telewizja", "Melodie", "Notes"}));
-    EXPECT_TRUE(fs::exists(run_.path("xdg/system/applications/org.example.Tv.desktop")));
+    EXPECT_TRUE(fs::exists(tree_.systemData("applications/org.example.Tv.desktop")));
 }
 
 }  // namespace

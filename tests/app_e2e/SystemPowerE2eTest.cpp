@@ -8,51 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <cstdlib>
-#include <optional>
 #include <thread>
-#include <utility>
 #include <vector>
 
-#include "LauncherRun.h"
-#include "MockLogind.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/MockLogind.h"
+#include "tests/app_e2e/PrivateSystemTree.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 namespace {
 
-// Environment variables set for a while, then put back as they were.
-class EnvironmentFor {
-public:
-    explicit EnvironmentFor(const std::vector<std::pair<std::string, std::string>>& values) {
-        for (const auto& [name, value] : values) {
-            const char* was = std::getenv(name.c_str());
-            saved_.emplace_back(name, was ? std::optional<std::string>(was) : std::nullopt);
-            setenv(name.c_str(), value.c_str(), 1);
-        }
-    }
-    ~EnvironmentFor() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
-
-// Runs the launcher on the system host, on the run's own XDG tree and this
-// bus, in Simplified Chinese (the texts the checks read).
-RunResult runSystemHost(LauncherRun& run, const std::string& bus, const std::string& script) {
-    EnvironmentFor environment({{"DBUS_SYSTEM_BUS_ADDRESS", bus},
-                                {"XDG_CONFIG_HOME", run.path("config")},
-                                {"XDG_DATA_HOME", run.path("share")},
-                                {"LC_ALL", "zh_CN.UTF-8"}});
-    run.writeFile("script.txt", script);
-    return run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
-                       run.path("script.txt"), "--requests-log", run.path("requests.jsonl")});
+// Runs the launcher on the system host, on this tree and bus, in
+// Simplified Chinese (the texts the checks read).
+RunResult runSystemHost(PrivateSystemTree& machine, const std::string& bus, const std::string& script) {
+    machine.setSystemBus(bus);
+    machine.setLocale("C.UTF-8", "zh_CN.UTF-8");
+    return machine.launch(script);
 }
 
 std::vector<std::string> powerEntries(const Node& tree) {
@@ -67,9 +39,10 @@ TEST(SystemPowerE2eTest, ThePowerDialogOffersWhatLogindAllowsAndOkAsksLogind) {
     MockLogind logind(R"({"CanSuspend": "no", "CanReboot": "challenge"})");
     ASSERT_TRUE(logind.ok()) << logind.error();
     LauncherRun run;
+    PrivateSystemTree machine(run);
     // Home on the system host has no update offer; a long Menu, then OK on
     // the first entry.
-    RunResult result = runSystemHost(run, logind.address(),
+    RunResult result = runSystemHost(machine, logind.address(),
                                      "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\nshot " +
                                          run.path("menu.png") + "\nkey ok\nwait 0.5\ndump " + run.path("done.json") +
                                          "\n");
@@ -91,8 +64,9 @@ TEST(SystemPowerE2eTest, WithoutLogindThePowerDialogOffersOnlyCancel) {
     MockNetworkManager emptyBus(false);
     ASSERT_TRUE(emptyBus.ok()) << emptyBus.error();
     LauncherRun run;
+    PrivateSystemTree machine(run);
     RunResult result =
-        runSystemHost(run, emptyBus.address(), "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\n");
+        runSystemHost(machine, emptyBus.address(), "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(powerEntries(run.readJson("menu.json")), (std::vector<std::string>{"取消"}));
 }
@@ -101,9 +75,9 @@ TEST(SystemPowerE2eTest, TheSettingsFileSetsTheScreenSaversMinutes) {
     MockNetworkManager emptyBus(false);
     ASSERT_TRUE(emptyBus.ok()) << emptyBus.error();
     LauncherRun run;
-    std::filesystem::create_directories(run.path("config/lumo-launcher"));
-    run.writeFile("config/lumo-launcher/system-host.json", R"({"screenSaverMinutes": 1})");
-    RunResult result = runSystemHost(run, emptyBus.address(),
+    PrivateSystemTree machine(run);
+    machine.writeSettings(R"({"screenSaverMinutes": 1})");
+    RunResult result = runSystemHost(machine, emptyBus.address(),
                                      "wait 4\nwait 50\ndump " + run.path("before.json") + "\nwait 15\ndump " +
                                          run.path("after.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;

@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 
-#include "LauncherRun.h"
-#include "MockNetworkManager.h"
-#include "TreeQuery.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/PrivateSystemTree.h"
+#include "tests/app_e2e/TreeQuery.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
 namespace e2e {
 namespace {
@@ -32,18 +31,10 @@ TEST(SystemWifiE2eTest, TheWifiListShowsNetworkManagersNetworks) {
     ASSERT_TRUE(nm.ok()) << nm.error();
 
     LauncherRun run;
-    const char* saved = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", nm.address().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", run.path("config").c_str(), 1);
-    std::string script = kOpenWifiList;
-    script += "wait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n";
-    run.writeFile("script.txt", script);
-    RunResult result = run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
-                                   run.path("script.txt")});
-    if (before) setenv("DBUS_SYSTEM_BUS_ADDRESS", before->c_str(), 1);
-    else unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
-    unsetenv("XDG_CONFIG_HOME");
+    PrivateSystemTree machine(run);
+    machine.setSystemBus(nm.address());
+    RunResult result =
+        machine.launch(kOpenWifiList + "wait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     rapidjson::Document tree = run.readJson("wifi.json");
@@ -88,26 +79,12 @@ TEST_P(SystemNoWifiE2eTest, TheWifiScreenSaysWhyThereIsNoSwitch) {
     ASSERT_TRUE(nm.ok()) << nm.error();
 
     LauncherRun run;
-    std::vector<std::pair<std::string, std::optional<std::string>>> env;
-    for (const char* name : {"DBUS_SYSTEM_BUS_ADDRESS", "LANG", "LC_ALL", "LC_MESSAGES"}) {
-        const char* value = std::getenv(name);
-        env.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", nm.address().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", run.path("config").c_str(), 1);
-    setenv("LANG", "zh_CN.UTF-8", 1);   // the viewer reads Chinese
-    unsetenv("LC_ALL");
-    unsetenv("LC_MESSAGES");
-    std::string script = "wait 4\ndump " + run.path("home.json") + "\n" + kOpenWifiList.substr(7) +
-                         "key ok\nwait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n";
-    run.writeFile("script.txt", script);
-    RunResult result = run.launch({"--host", "system", "--headless", "--data-dir", run.dataDir(), "--script",
-                                   run.path("script.txt"), "--requests-log", run.path("requests.jsonl")});
-    for (const auto& [name, value] : env) {
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-    unsetenv("XDG_CONFIG_HOME");
+    PrivateSystemTree machine(run);
+    machine.setSystemBus(nm.address());
+    machine.setLocale("zh_CN.UTF-8");   // the viewer reads Chinese
+    RunResult result = machine.launch("wait 4\ndump " + run.path("home.json") + "\n" + kOpenWifiList.substr(7) +
+                                   "key ok\nwait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") +
+                                   "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     rapidjson::Document wifi = run.readJson("wifi.json");

@@ -1,4 +1,4 @@
-#include "TreeQuery.h"
+#include "tests/app_e2e/TreeQuery.h"
 
 namespace e2e {
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "LauncherRun.h"
-#include "TreeQuery.h"
-#include "support/HttpTestServer.h"
-#include "support/JpegBomb.h"
+#include "tests/app_e2e/LauncherRun.h"
+#include "tests/app_e2e/TreeQuery.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/JpegBomb.h"
 
 namespace e2e {
 namespace {

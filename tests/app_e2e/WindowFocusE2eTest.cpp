@@ -9,11 +9,11 @@
 #ifdef LUMO_E2E_HAVE_X11
 
 // Before Xlib, whose macros (Bool, None, Status) would break RapidJSON.
-#include "LauncherRun.h"
+#include "tests/app_e2e/LauncherRun.h"
 
 #include <X11/Xlib.h>
 
-#include "XSession.h"
+#include "tests/app_e2e/XSession.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>

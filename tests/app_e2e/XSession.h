@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/RealTime.h"
+#include "tests/support/RealTime.h"
 
 namespace e2e {
 

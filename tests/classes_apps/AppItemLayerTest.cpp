@@ -1,4 +1,4 @@
-#include "GridFixture.h"
+#include "tests/classes_apps/GridFixture.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"

@@ -1,4 +1,4 @@
-#include "GridFixture.h"
+#include "tests/classes_apps/GridFixture.h"
 
 #include <cmath>
 #include <utility>

@@ -2,7 +2,7 @@
 // which hold their icons' pixels; a page that comes near gets the tiles of the
 // page that went away, whole; and the page dots stay on screen however many
 // pages there are.
-#include "GridFixture.h"
+#include "tests/classes_apps/GridFixture.h"
 
 #include <memory>
 #include <set>

@@ -1,11 +1,11 @@
-#include "GridFixture.h"
+#include "tests/classes_apps/GridFixture.h"
 
-#include "apps/ApplicaitonBottomMenuLayer.h"
-#include "apps/ApplicationMenuItemLayer.h"
+#include "Classes/apps/ApplicaitonBottomMenuLayer.h"
+#include "Classes/apps/ApplicationMenuItemLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 class ApplicationMenuTest : public GridFixture {

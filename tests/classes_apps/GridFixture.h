@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScratchResources.h"
+#include "tests/support/ScratchResources.h"
 
 
 #include <string>
 #include <vector>
 
-#include "Data/AppInfoData.h"
-#include "Data/AppInfoDataVec.h"
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "support/CountedRecord.h"
-#include "support/FakeHostChannel.h"
-#include "apps/AppItemLayer.h"
-#include "apps/ApplicationLayer.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "tests/support/CountedRecord.h"
+#include "tests/support/FakeHostChannel.h"
+#include "Classes/apps/AppItemLayer.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
-#include "engine_core/ImageFixtures.h"
+#include "tests/engine_core/ImageFixtures.h"
 
 // Records that count their destructions, to check who frees what.
 using CountedApp = CountedRecord<AppInfoData>;

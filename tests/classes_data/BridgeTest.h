@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScratchResources.h"
+#include "tests/support/ScratchResources.h"
 
 
 #include <string>
 
-#include "Data/PlatformInterface.h"
-#include "Data/RequestLog.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/RequestLog.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "BridgeTest.h"
-#include "Data/BlurData.h"
-#include "Data/DownLoadApkData.h"
-#include "Data/DownloadStatus.h"
-#include "Data/HostChannel.h"
-#include "Data/HostMessageDispatcher.h"
-#include "Data/VersionUpdateInfo.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/Data/BlurData.h"
+#include "Classes/Data/DownLoadApkData.h"
+#include "Classes/Data/DownloadStatus.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/HostMessageDispatcher.h"
+#include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 

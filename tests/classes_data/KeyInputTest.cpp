@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "BridgeTest.h"
-#include "Data/CustKeyEventData.h"
-#include "Data/RemoteKeyInput.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/Data/CustKeyEventData.h"
+#include "Classes/Data/RemoteKeyInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 
 #include <vector>
 

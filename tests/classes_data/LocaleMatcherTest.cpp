@@ -1,8 +1,8 @@
-#include "Data/LocaleMatcher.h"
+#include "Classes/Data/LocaleMatcher.h"
 
 #include <gtest/gtest.h>
 
-#include "Data/ViewerLocale.h"
+#include "Classes/Data/ViewerLocale.h"
 
 namespace {
 

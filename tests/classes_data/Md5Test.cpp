@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "BridgeTest.h"
-#include "Data/MyMd5/MyMd5.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
 
 namespace {
 

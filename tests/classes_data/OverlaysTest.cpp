@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BridgeTest.h"
-#include "common/LoadingLayer.h"
-#include "common/ToastLayer.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/common/LoadingLayer.h"
+#include "Classes/common/ToastLayer.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 

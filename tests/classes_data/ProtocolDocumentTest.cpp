@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "Data/HostMessageDispatcher.h"
+#include "Classes/Data/HostMessageDispatcher.h"
 
 namespace {
 

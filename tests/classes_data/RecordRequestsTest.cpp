@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "BridgeTest.h"
-#include "Data/ExchangeOrder.h"
-#include "Data/HostJson.h"
-#include "rapidjson/document.h"
-#include "support/FakeHostChannel.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/Data/ExchangeOrder.h"
+#include "Classes/Data/HostJson.h"
+#include <rapidjson/document.h>
+#include "tests/support/FakeHostChannel.h"
 
 namespace {
 

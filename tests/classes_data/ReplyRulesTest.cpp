@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "BridgeTest.h"
+#include "tests/classes_data/BridgeTest.h"
 #include "engine/core/TextRenderer.h"
-#include "support/EventCapture.h"
-#include "support/FakeHostChannel.h"
+#include "tests/support/EventCapture.h"
+#include "tests/support/FakeHostChannel.h"
 
 namespace {
 

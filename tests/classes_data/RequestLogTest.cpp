@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "BridgeTest.h"
-#include "Data/HostChannel.h"
+#include "tests/classes_data/BridgeTest.h"
+#include "Classes/Data/HostChannel.h"
 #include "engine/core/Log.h"
-#include "rapidjson/document.h"
-#include "support/FakeHostChannel.h"
+#include <rapidjson/document.h>
+#include "tests/support/FakeHostChannel.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "BridgeTest.h"
-#include "rapidjson/document.h"
-#include "support/FakeHostChannel.h"
+#include "tests/classes_data/BridgeTest.h"
+#include <rapidjson/document.h>
+#include "tests/support/FakeHostChannel.h"
 
 namespace {
 

@@ -12,18 +12,18 @@
 #include <string>
 #include <vector>
 
-#include "../classes_shell/TempDir.h"
-#include "Data/CustKeyEventData.h"
-#include "Data/LanguageManager.h"
-#include "Data/ViewerLocale.h"
-#include "Data/PlatformInterface.h"
+#include "tests/classes_shell/TempDir.h"
+#include "Classes/Data/CustKeyEventData.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/ViewerLocale.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
-#include "support/FakeHostChannel.h"
+#include "tests/support/FakeHostChannel.h"
 
 class HomeTestEnv : public ::testing::Test {
 protected:

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "Data/AppInfoData.h"
-#include "Data/DownLoadApkData.h"
-#include "HomeTestEnv.h"
-#include "home/HomeDefaults.h"
-#include "home/MainBtnContainerLayer.h"
-#include "home/MainBtnLayer.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/DownLoadApkData.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/home/HomeDefaults.h"
+#include "Classes/home/MainBtnContainerLayer.h"
+#include "Classes/home/MainBtnLayer.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
-#include "home/MainBtnContainerLayer.h"
+#include "Classes/home/MainBtnContainerLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "HomeTestEnv.h"
-#include "home/MainBtnLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/home/MainBtnLayer.h"
 
 using namespace engine;
 

@@ -1,11 +1,11 @@
-#include "home/MainBtnLayer.h"
+#include "Classes/home/MainBtnLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "HomeTestEnv.h"
+#include "tests/classes_home/HomeTestEnv.h"
 #include "engine/core/EventDispatcher.h"
 
 using namespace engine;

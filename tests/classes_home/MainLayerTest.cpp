@@ -1,4 +1,4 @@
-#include "home/MainLayer.h"
+#include "Classes/home/MainLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "Data/AppInfoDataVec.h"
-#include "Data/BlurData.h"
-#include "Data/VersionUpdateInfo.h"
-#include "HomeTestEnv.h"
-#include "apps/ApplicationLayer.h"
+#include "Classes/Data/AppInfoDataVec.h"
+#include "Classes/Data/BlurData.h"
+#include "Classes/Data/VersionUpdateInfo.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/ScrollView.h"
-#include "home/MainBtnContainerLayer.h"
-#include "home/MainBtnLayer.h"
-#include "home/MainStatusBarLayer.h"
-#include "settings/SettingLayer.h"
-#include "settings/UpdateVersionDialog.h"
+#include "Classes/home/MainBtnContainerLayer.h"
+#include "Classes/home/MainBtnLayer.h"
+#include "Classes/home/MainStatusBarLayer.h"
+#include "Classes/settings/SettingLayer.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 
 using namespace engine;
 using K = engine::KeyCode;

@@ -1,4 +1,4 @@
-#include "home/MainStatusBarLayer.h"
+#include "Classes/home/MainStatusBarLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "HomeTestEnv.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 

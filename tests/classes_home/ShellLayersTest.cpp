@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Data/HostMessageDispatcher.h"
-#include "HomeTestEnv.h"
-#include "apps/ApplicationLayer.h"
+#include "Classes/Data/HostMessageDispatcher.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/TextureCache.h"
-#include "home/MainLayer.h"
-#include "home/PowerMenuLayer.h"
-#include "home/ScreenSaverLayer.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/home/PowerMenuLayer.h"
+#include "Classes/home/ScreenSaverLayer.h"
 
 namespace {
 

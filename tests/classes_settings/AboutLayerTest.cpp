@@ -1,12 +1,12 @@
-#include "settings/AboutLayer.h"
+#include "Classes/settings/AboutLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../classes_home/HomeTestEnv.h"
-#include "Data/BoxInfo.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/Data/BoxInfo.h"
 
 using namespace engine;
 

@@ -1,12 +1,12 @@
-#include "settings/BootStartLayer.h"
+#include "Classes/settings/BootStartLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "../classes_home/HomeTestEnv.h"
+#include "tests/classes_home/HomeTestEnv.h"
 #include "engine/core/FileUtils.h"
-#include "settings/AboutLayer.h"
+#include "Classes/settings/AboutLayer.h"
 
 using namespace engine;
 

@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "Data/BoxInfo.h"
+#include "Classes/Data/BoxInfo.h"
 
 #include <string>
 #include <vector>
 
-#include "Data/HostChannel.h"
-#include "Data/VersionUpdateInfo.h"
-#include "classes_home/HomeTestEnv.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/VersionUpdateInfo.h"
+#include "tests/classes_home/HomeTestEnv.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Sprite.h"
-#include "settings/CheckUpdateLayer.h"
-#include "settings/UpdateBtnLayer.h"
-#include "support/CountedRecord.h"
+#include "Classes/settings/CheckUpdateLayer.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "tests/support/CountedRecord.h"
 
 using namespace engine;
 

@@ -12,7 +12,7 @@
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "settings/ReleaseNotes.h"
+#include "Classes/settings/ReleaseNotes.h"
 
 using namespace engine;
 

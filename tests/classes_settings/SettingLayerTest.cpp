@@ -1,16 +1,16 @@
-#include "settings/SettingLayer.h"
+#include "Classes/settings/SettingLayer.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "../classes_home/HomeTestEnv.h"
-#include "Data/VersionUpdateInfo.h"
-#include "common/LoadingLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/Data/VersionUpdateInfo.h"
+#include "Classes/common/LoadingLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
-#include "home/MainLayer.h"
+#include "Classes/home/MainLayer.h"
 
 using namespace engine;
 

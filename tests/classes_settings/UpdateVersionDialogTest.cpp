@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/CountedRecord.h"
+#include "tests/support/CountedRecord.h"
 
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "Data/DownloadStatus.h"
-#include "Data/HostChannel.h"
-#include "Data/VersionUpdateInfo.h"
-#include "classes_home/HomeTestEnv.h"
+#include "Classes/Data/DownloadStatus.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/VersionUpdateInfo.h"
+#include "tests/classes_home/HomeTestEnv.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Sprite.h"
-#include "settings/UpdateVersionDialog.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // not (never below half), cut with an ellipsis only past that. Measured with
 // the core's fixed metrics: a Latin letter half the font size, CJK a whole.
 
-#include "common/FittedText.h"
+#include "Classes/common/FittedText.h"
 
 #include <gtest/gtest.h>
 

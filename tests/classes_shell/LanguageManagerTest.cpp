@@ -1,10 +1,10 @@
-#include "Data/LanguageManager.h"
+#include "Classes/Data/LanguageManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "TempDir.h"
+#include "tests/classes_shell/TempDir.h"
 #include "engine/core/FileUtils.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "Data/LanguageManager.h"
-#include "LocalisedKeyScanner.h"
+#include "Classes/Data/LanguageManager.h"
+#include "tests/classes_shell/LocalisedKeyScanner.h"
 #include "engine/core/FileUtils.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Data/LunarTwo.h"
+#include "Classes/Data/LunarTwo.h"
 
 #include <gtest/gtest.h>
 

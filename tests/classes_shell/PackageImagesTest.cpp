@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "LocalisedKeyScanner.h"
+#include "tests/classes_shell/LocalisedKeyScanner.h"
 
 namespace {
 

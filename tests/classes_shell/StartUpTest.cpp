@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
@@ -14,12 +14,12 @@
 #include "engine/core/TextureCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
-#include "home/LogoLayer.h"
-#include "home/LumoApplication.h"
-#include "home/LumoScene.h"
-#include "home/MainLayer.h"
-#include "support/EventCapture.h"
-#include "support/FakeHostChannel.h"
+#include "Classes/home/LogoLayer.h"
+#include "Classes/home/LumoApplication.h"
+#include "Classes/home/LumoScene.h"
+#include "Classes/home/MainLayer.h"
+#include "tests/support/EventCapture.h"
+#include "tests/support/FakeHostChannel.h"
 
 namespace {
 

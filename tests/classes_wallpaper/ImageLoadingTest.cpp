@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Data/ServiceImage.h"
-#include "WallpaperFixture.h"
-#include "support/EventCapture.h"
+#include "Classes/Data/ServiceImage.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 

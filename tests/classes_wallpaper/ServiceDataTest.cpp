@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "WallpaperFixture.h"
-#include "support/CountedRecord.h"
-#include "support/EventCapture.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
+#include "tests/support/CountedRecord.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "WallpaperFixture.h"
-#include "home/MainLayer.h"
-#include "settings/SettingBackground.h"
-#include "settings/SettingLayer.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/settings/SettingBackground.h"
+#include "Classes/settings/SettingLayer.h"
 
 using engine::Vec2;
 

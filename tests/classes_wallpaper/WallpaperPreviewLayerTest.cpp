@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "Data/BlurData.h"
-#include "WallpaperFixture.h"
+#include "Classes/Data/BlurData.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
-#include "home/MainLayer.h"
-#include "settings/SettingLayer.h"
-#include "support/EventCapture.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/settings/SettingLayer.h"
+#include "tests/support/EventCapture.h"
 
 using engine::Vec2;
 

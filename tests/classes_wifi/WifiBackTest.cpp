@@ -1,11 +1,11 @@
 // Back through the home screen controller: it closes the innermost Wi-Fi
 // screen, one level a press, sending nothing for the nested screens.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include "engine/core/TextInputBox.h"
-#include "home/MainLayer.h"
-#include "settings/SettingLayer.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/settings/SettingLayer.h"
 
 namespace {
 

@@ -6,26 +6,26 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScratchResources.h"
+#include "tests/support/ScratchResources.h"
 
 
 #include <string>
 #include <vector>
 
-#include "Data/LanguageManager.h"
-#include "Data/PlatformInterface.h"
-#include "Data/WifiInfo.h"
-#include "Data/WifiInfoVec.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/WifiInfo.h"
+#include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextInputBox.h"
-#include "engine_core/ImageFixtures.h"
-#include "rapidjson/document.h"
-#include "settings/WifiMainLayer.h"
-#include "support/CountedRecord.h"
-#include "support/FakeHostChannel.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include <rapidjson/document.h>
+#include "Classes/settings/WifiMainLayer.h"
+#include "tests/support/CountedRecord.h"
+#include "tests/support/FakeHostChannel.h"
 
 // Records that count their destructions, to check who frees the lists.
 using CountedWifi = CountedRecord<WifiInfo>;

@@ -2,12 +2,12 @@
 // the focus between them and the request OK sends, also when opened from
 // the list.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "settings/UpdateBtnLayer.h"
-#include "settings/WifiInfoLayer.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "Classes/settings/WifiInfoLayer.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // focus frame, typing (the password box shows dots), the connect request
 // and the keyboard on Back.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/TextInputBox.h"
-#include "settings/WifiLoginLayer.h"
+#include "Classes/settings/WifiLoginLayer.h"
 
 namespace {
 

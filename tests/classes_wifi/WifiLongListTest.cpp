@@ -1,13 +1,13 @@
 // A long Wi-Fi list builds only the rows near the view, and a rescan shows
 // itself on the rows that are there.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include <set>
 
 #include "engine/core/Label.h"
 #include "engine/core/ScrollView.h"
-#include "settings/WifiItemLayer.h"
+#include "Classes/settings/WifiItemLayer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The Wi-Fi list's focus: the highlight through the five visible slots,
 // scrolling past them, and keeping the focus across a new scan.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ScrollView.h"
-#include "settings/WifiItemLayer.h"
+#include "Classes/settings/WifiItemLayer.h"
 
 #include <cmath>
 

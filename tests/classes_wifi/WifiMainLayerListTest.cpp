@@ -1,14 +1,14 @@
 // The Wi-Fi list: rows built from a scan, the switch row, the host's state
 // changes, and who frees the scans.
 
-#include "WifiFixture.h"
+#include "tests/classes_wifi/WifiFixture.h"
 
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/ToggleSwitch.h"
-#include "settings/WifiItemLayer.h"
+#include "Classes/settings/WifiItemLayer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Scene.h"
-#include "engine_core/GeometryPrinters.h"
+#include "tests/engine_core/GeometryPrinters.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TouchTracker.h"
-#include "engine_core/TouchGestures.h"
+#include "tests/engine_core/TouchGestures.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "TempDir.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/core/FileUtils.h"
 
 using engine::FileUtils;

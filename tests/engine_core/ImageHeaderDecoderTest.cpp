@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ImageFixtures.h"
-#include "TempDir.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/core/ImageHeaderDecoder.h"
 
 using engine::Image;

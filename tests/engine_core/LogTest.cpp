@@ -1,7 +1,7 @@
 // A log line stays one line whatever outside text it carries.
 #include <gtest/gtest.h>
 
-#include "LogCapture.h"
+#include "tests/engine_core/LogCapture.h"
 #include "engine/core/Log.h"
 
 TEST(LogTest, ControlCharactersInALineAreEscaped) {

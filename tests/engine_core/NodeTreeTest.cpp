@@ -18,7 +18,7 @@
 #include "engine/core/TextInputBox.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/ToggleSwitch.h"
-#include "engine_core/GeometryPrinters.h"
+#include "tests/engine_core/GeometryPrinters.h"
 
 using namespace engine;
 

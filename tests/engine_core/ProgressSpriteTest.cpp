@@ -9,7 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 
-#include "engine_core/GeometryPrinters.h"
+#include "tests/engine_core/GeometryPrinters.h"
 
 using namespace engine;
 

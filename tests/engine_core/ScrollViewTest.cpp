@@ -6,8 +6,8 @@
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
-#include "engine_core/GeometryPrinters.h"
-#include "engine_core/TouchGestures.h"
+#include "tests/engine_core/GeometryPrinters.h"
+#include "tests/engine_core/TouchGestures.h"
 
 using namespace engine;
 

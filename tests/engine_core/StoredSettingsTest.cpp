@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "tests/engine_core/LogCapture.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/core/StoredSettings.h"
 
 using engine::StoredSettings;

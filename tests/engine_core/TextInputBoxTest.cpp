@@ -12,8 +12,8 @@
 #include "engine/core/TextInputBox.h"
 #include "engine/core/TextInputBoxDelegate.h"
 #include "engine/core/Texture2D.h"
-#include "engine_core/GeometryPrinters.h"
-#include "engine_core/TouchGestures.h"
+#include "tests/engine_core/GeometryPrinters.h"
+#include "tests/engine_core/TouchGestures.h"
 
 using namespace engine;
 

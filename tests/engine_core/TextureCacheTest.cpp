@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "ImageFixtures.h"
-#include "TempDir.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeaderDecoder.h"

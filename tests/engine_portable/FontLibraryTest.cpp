@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "../engine_core/TempDir.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/portable/FontLibrary.h"
 
 using namespace engine;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "../engine_core/TempDir.h"
+#include "tests/engine_core/TempDir.h"
 #include "engine/core/FileUtils.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
 

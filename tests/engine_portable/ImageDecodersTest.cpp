@@ -14,10 +14,10 @@
 #include <fstream>
 #include <functional>
 
-#include "../engine_core/ImageFixtures.h"
-#include "../engine_core/TempDir.h"
-#include "ImageFiles.h"
-#include "support/JpegBomb.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/engine_core/TempDir.h"
+#include "tests/engine_portable/ImageFiles.h"
+#include "tests/support/JpegBomb.h"
 #include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"

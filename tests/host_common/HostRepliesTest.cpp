@@ -8,7 +8,7 @@
 
 #include "host/common/DownloadRequests.h"
 #include "host/common/WifiReplies.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 using desktop::WifiDetail;
 using desktop::WifiListEntry;

@@ -1,7 +1,7 @@
 // Installed apps: the list, opening (with a real program started), removing.
 #include <cstdlib>
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "host/desktop/ProcessSpawner.h"
 
 using AppsTest = BoxFixture;

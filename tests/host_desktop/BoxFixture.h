@@ -22,7 +22,7 @@
 #include "engine/core/Director.h"
 #include "host/common/BoxFileReader.h"
 #include "host/desktop/DesktopBox.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 class BoxFixture : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 // The box's clock: getTime and the "time"/"gtm" message at every minute
 // boundary, in the time source's (simulated) time.
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using ClockTest = BoxFixture;
 

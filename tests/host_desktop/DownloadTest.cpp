@@ -11,8 +11,8 @@
 #include <chrono>
 #include <thread>
 
-#include "BoxFixture.h"
-#include "engine_core/LogCapture.h"
+#include "tests/host_desktop/BoxFixture.h"
+#include "tests/engine_core/LogCapture.h"
 #include "host/common/DownloadDesk.h"
 #include "host/common/PasswordDigest.h"
 #include "host/common/PictureFile.h"

@@ -1,6 +1,6 @@
 // Requests that answer at once, and requests the box cannot read.
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "host/common/BoxFileError.h"
 
 using RequestTest = BoxFixture;

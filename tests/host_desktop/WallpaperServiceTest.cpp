@@ -16,7 +16,7 @@
 #include <set>
 #include <thread>
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 #include "engine/portable/ImageWriter.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/GaussianBlur.h"
@@ -308,12 +308,6 @@ TEST_F(WallpaperServiceTest, AMissingFolderOrABadHitsListIsABoxFileError) {
             EXPECT_NE(std::string(e.what()).find(named), std::string::npos) << e.what();
         }
     }
-}
-
-TEST(WallpaperFolderTest, TitlesComeFromFileNames) {
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("misty-lake.jpg"), "misty lake");
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("Dunes_at dawn.PNG"), "Dunes at dawn");
-    EXPECT_EQ(desktop::WallpaperFolder::titleOf("秋の森.jpeg"), "秋の森");
 }
 
 TEST_F(WallpaperServiceTest, SlowClientsDoNotMakeItUnreachable) {

@@ -1,7 +1,7 @@
 // Wi-Fi: joining through the state sequence with right and wrong
 // passphrases, saved networks, forgetting, the radio switch and the title.
 
-#include "BoxFixture.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 class WifiTest : public BoxFixture {
 protected:

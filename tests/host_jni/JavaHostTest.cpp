@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/RealTime.h"
+#include "tests/support/RealTime.h"
 
 namespace fs = std::filesystem;
 

@@ -6,15 +6,15 @@
 #include <string>
 #include <thread>
 
-#include "Data/AppInfoData.h"
-#include "Data/HostChannel.h"
-#include "Data/PlatformInterface.h"
-#include "TestJvm.h"
-#include "Utf16.h"
+#include "Classes/Data/AppInfoData.h"
+#include "Classes/Data/HostChannel.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "tests/host_jni/TestJvm.h"
+#include "host/jni/Utf16.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 

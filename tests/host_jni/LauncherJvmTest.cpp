@@ -20,14 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "RendererSession.h"
-#include "TestJvm.h"
-#include "Utf16.h"
+#include "host/jni/RendererSession.h"
+#include "tests/host_jni/TestJvm.h"
+#include "host/jni/Utf16.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/gles/GlesCanvas.h"
-#include "support/RealTime.h"
+#include "tests/support/RealTime.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "Data/RemoteKeyInput.h"
+#include "Classes/Data/RemoteKeyInput.h"
 #include "engine/headless/EglPbuffer.h"
-#include "RendererSession.h"
+#include "host/jni/RendererSession.h"
 #include "engine/core/Director.h"
 
 class RendererSessionClockTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "RendererSession.h"
+#include "host/jni/RendererSession.h"
 
 TEST(RendererSessionTest, AnswersTheWaitUntilTheNextFrame) {
     struct Case {

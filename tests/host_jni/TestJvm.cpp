@@ -1,11 +1,11 @@
-#include "TestJvm.h"
+#include "tests/host_jni/TestJvm.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <utility>
 
-#include "Utf16.h"
+#include "host/jni/Utf16.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Utf16.h"
+#include "host/jni/Utf16.h"
 
 TEST(Utf16Test, ConvertsEveryPlaneBothWays) {
     const struct {

@@ -14,8 +14,8 @@
 #include <optional>
 #include <thread>
 
-#include "MockNetworkManager.h"
-#include "SystemHostFixture.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
 
 namespace {

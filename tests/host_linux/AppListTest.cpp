@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/AppIcon.h"
 #include "host/linux/DesktopEntries.h"
 

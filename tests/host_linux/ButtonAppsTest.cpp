@@ -2,7 +2,7 @@
 // system host's settings leave them open, and what the host then tells the
 // launcher.
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/ButtonApps.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/AppActivation.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/SystemSettings.h"

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <sys/stat.h>
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
 #include "host/linux/AppRemoval.h"
 

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "SystemHostFixture.h"
+#include "tests/host_linux/SystemHostFixture.h"
 #include "host/common/PictureFile.h"
 #include "host/common/WallpaperFolder.h"
 #include "host/linux/DesktopBaseArtwork.h"

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "MockNetworkManager.h"
-#include "SystemHostFixture.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include "engine/core/Director.h"
 #include "host/linux/SystemHost.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 namespace fs = std::filesystem;
 

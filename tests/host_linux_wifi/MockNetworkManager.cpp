@@ -1,6 +1,6 @@
-#include "MockNetworkManager.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
-#include "support/TiedChild.h"
+#include "tests/support/TiedChild.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -8,9 +8,9 @@
 #include <thread>
 #include <gtest/gtest.h>
 
-#include "WifiHarness.h"
+#include "tests/host_linux_wifi/WifiHarness.h"
 #include "engine/core/Log.h"
-#include "support/EventCapture.h"
+#include "tests/support/EventCapture.h"
 #include "host/linux/wifi/NmSnapshot.h"
 
 namespace {

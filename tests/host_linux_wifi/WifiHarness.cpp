@@ -1,13 +1,13 @@
-#include "WifiHarness.h"
+#include "tests/host_linux_wifi/WifiHarness.h"
 
 #include <chrono>
 #include <ostream>
 #include <thread>
 
-#include "Data/HostChannel.h"
+#include "Classes/Data/HostChannel.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
-#include "rapidjson/document.h"
+#include <rapidjson/document.h>
 
 void PrintTo(const Row& r, std::ostream* os) {
     *os << "{" << r.ssid << " level " << r.level << " " << r.state << (r.lock ? " lock" : "")

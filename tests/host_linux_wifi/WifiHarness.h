@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "Data/PlatformInterface.h"
-#include "MockNetworkManager.h"
+#include "Classes/Data/PlatformInterface.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 #include "host/linux/wifi/NetworkManagerWifi.h"
-#include "support/FakeHostChannel.h"
+#include "tests/support/FakeHostChannel.h"
 
 // One access point as the launcher's record shows it.
 struct Row {

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "Data/HostChannel.h"
-#include "rapidjson/document.h"
+#include "Classes/Data/HostChannel.h"
+#include <rapidjson/document.h>
 
 class FakeHostChannel : public HostChannel {
 public:

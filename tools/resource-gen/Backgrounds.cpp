@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Images.h"
+#include "tools/resource-gen/Images.h"
 
 namespace resgen {
 namespace {

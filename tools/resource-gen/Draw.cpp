@@ -1,4 +1,4 @@
-#include "Draw.h"
+#include "tools/resource-gen/Draw.h"
 
 #include <pango/pangocairo.h>
 

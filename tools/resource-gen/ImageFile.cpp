@@ -1,4 +1,4 @@
-#include "ImageFile.h"
+#include "tools/resource-gen/ImageFile.h"
 
 #include <cstdio>
 #include <cstdint>

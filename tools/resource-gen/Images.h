@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "Draw.h"
+#include "tools/resource-gen/Draw.h"
 
 namespace resgen {
 

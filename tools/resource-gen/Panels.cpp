@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "Images.h"
+#include "tools/resource-gen/Images.h"
 
 namespace resgen {
 namespace {

@@ -1,4 +1,4 @@
-#include "Wallpapers.h"
+#include "tools/resource-gen/Wallpapers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // draws on any canvas size, in proportion; the table in main.cpp gives the
 // file names (which the box turns into titles).
 
-#include "Draw.h"
+#include "tools/resource-gen/Draw.h"
 
 namespace resgen {
 

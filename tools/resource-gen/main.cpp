@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "ImageFile.h"
-#include "Images.h"
-#include "Wallpapers.h"
+#include "tools/resource-gen/ImageFile.h"
+#include "tools/resource-gen/Images.h"
+#include "tools/resource-gen/Wallpapers.h"
 
 namespace {
 

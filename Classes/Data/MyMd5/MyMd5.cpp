@@ -1,4 +1,4 @@
-#include "Data/MyMd5/MyMd5.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
 
 #include <cstdio>
 #include <cstring>

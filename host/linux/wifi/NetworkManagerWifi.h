@@ -1,7 +1,7 @@
 #pragma once
 // NetworkManagerWifi: the system host's Wi-Fi, driven through NetworkManager
-// over D-Bus. It answers the "wifi" requests with the same JSON as the
-// simulated box's radio and sends the same messages: "wifiStatusChanged" when
+// over D-Bus. It answers the "wifi" requests through WifiReplies, as the
+// simulated box's radio does, and sends the same messages: "wifiStatusChanged" when
 // the radio goes on or off, "wifiTitleChanged" when the status-bar title
 // changes, and "getAccessPoints" with the list while the launcher tracks it
 // (on every change, and after a scan every kScanSeconds).

@@ -160,7 +160,7 @@ public final class RenderThread extends Thread {
         queueEvent(() -> renderer.nativeTouch(action, x, y));
     }
 
-    // A host message, delivered on the GL thread as the library requires.
+    // A host message, delivered on the GL thread, where it is handled at once.
     public void sendMessage(String json) {
         queueEvent(() -> com.lumo.platform.Engine.sendMessage(json));
     }
@@ -199,8 +199,8 @@ public final class RenderThread extends Thread {
         });
     }
 
-    // The renderer object, for a host's other threads: keys and messages may
-    // come from any thread (the library queues them to this one).
+    // The renderer object, for a host's other threads, which may send keys
+    // and messages too (docs/android.md).
     public EngineRenderer renderer() {
         return renderer;
     }

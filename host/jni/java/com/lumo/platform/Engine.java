@@ -1,8 +1,9 @@
 package com.lumo.platform;
 
 // The launcher library's host class. The library calls request() for
-// everything it needs from the system and blocks until it answers; the host
-// reports later results with sendMessage(), from any thread.
+// everything it needs from the system and waits for the answer; the host
+// reports later results with sendMessage(). The threads of both:
+// docs/android.md, "The renderer entries".
 //
 // The library is loaded from the path in the "lumo.jni.library" property
 // when it is set (a JVM on a Linux machine), else by name (an Android app).
@@ -29,13 +30,12 @@ public final class Engine {
         handler = requestHandler;
     }
 
-    // Called by the library, on the thread that asks (the GL thread).
+    // Called by the library; answers with the installed handler.
     public static String request(String json) {
         RequestHandler current = handler;
         return current == null ? null : current.request(json);
     }
 
-    // A host message (JSON). From any thread: off the GL thread it is queued
-    // to it, which is asked to render, and handled before the next frame.
+    // A host message (JSON) for the launcher.
     public static native void sendMessage(String message);
 }

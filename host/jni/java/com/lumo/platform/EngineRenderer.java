@@ -1,20 +1,8 @@
 package com.lumo.platform;
 
-// The launcher as a GL renderer. The native methods must be called on the
-// host's GL thread (the thread of nativeInit) with the host's EGL context
-// current; only the key entries may also come from another thread, which
-// queues the key to the GL thread (true: a key the launcher handles). Before
-// the first nativeInit the key entries answer false.
-//
-//   nativeInit      surface created: the first call starts the launcher with
-//                   the package's resources in resourceDir; a later one (a
-//                   new context after a lost one) re-creates its GPU state
-//   nativeResize    surface changed
-//   nativeRender    a frame: answers the milliseconds until the next one is
-//                   needed, 0 for the next vsync, -1 for none until input
-//   nativePause, nativeResume   the app goes to the background and comes back
-//   nativeTouch     0 down, 1 move, 2 up, 3 cancel; view pixels, origin top left
-//   nativeKeyDown, nativeKeyUp, nativeKeyLongPress   remote keys (Android codes)
+// The launcher as a GL renderer: the native entries a host's GL surface view
+// calls. Which thread calls which, in what order, and what each does:
+// docs/android.md, "The renderer entries".
 public class EngineRenderer {
     private volatile Runnable renderRequest;
 

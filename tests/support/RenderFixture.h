@@ -1,6 +1,7 @@
 #pragma once
-// A headless 1920 x 1080 renderer on SDL's offscreen driver, with the real
-// image decoder and text renderer, and a clean Director for every test.
+// A headless 1920 x 1080 renderer (the GLES canvas on an EGL pbuffer,
+// engine/headless), with the real image decoder and text renderer, and a
+// clean Director for every test.
 
 #include <gtest/gtest.h>
 

@@ -63,11 +63,7 @@ bool isDebianHarfBuzzGlib(const std::string& parent, const std::string& child) {
 }
 
 std::vector<std::string> librariesUnderTest() {
-    std::vector<std::string> paths{LUMO_PORTABLE_PROBE};
-#ifdef LUMO_JNI_LIBRARY
-    paths.emplace_back(LUMO_JNI_LIBRARY);
-#endif
-    return paths;
+    return {LUMO_PORTABLE_PROBE, LUMO_JNI_LIBRARY};
 }
 
 }  // namespace

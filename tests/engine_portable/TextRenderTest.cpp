@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextRenderer.h"
-#include "engine/core/FontName.h"
 #include "engine/core/Utf8.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
 
@@ -42,26 +41,6 @@ FreeTypeTextRenderer& freetype() { return static_cast<FreeTypeTextRenderer&>(Tex
 std::string fileName(const std::string& path) { return fs::path(path).filename().string(); }
 
 }  // namespace
-
-TEST(FontNameTest, FamilyNamesParseIntoFamilyAndStyle) {
-    struct Case { const char* name; FontFace face; };
-    const Case cases[] = {
-        {"Arial", {"Arial", false, false}},
-        {"Arail", {"Arial", false, false}},
-        {"ArialMT", {"Arial", false, false}},
-        {"Arial-BoldMT", {"Arial", true, false}},
-        {"Arial-Bold", {"Arial", true, false}},
-        {"Arial-ItalicMT", {"Arial", false, true}},
-        {"Arial-BoldItalicMT", {"Arial", true, true}},
-        {"Noto-Sans-Bold", {"Noto-Sans", true, false}},
-        {"Times-New", {"Times-New", false, false}},
-        {"", {"Arial", false, false}},
-        {"  ", {"Arial", false, false}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(FontName::parseFamilyName(c.name), c.face) << '"' << c.name << '"';
-    }
-}
 
 TEST_F(TextRenderTest, FamilyNamesLoadInstalledFaces) {
     struct Case {

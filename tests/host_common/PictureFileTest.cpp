@@ -11,7 +11,7 @@
 
 #include "engine/core/ImageHeaderDecoder.h"
 #include "host/common/PictureFile.h"
-#include "support/JpegBomb.h"
+#include "tests/support/JpegBomb.h"
 
 using desktop::PictureFile;
 

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "BoxFixture.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxFileReader.h"
 

@@ -3,7 +3,7 @@
 // and nearest sampling only where each pixel shows one texel.
 #include <functional>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"

@@ -3,7 +3,7 @@
 // Screenshot probes: where the canvas puts a node's pixels, and in which colour.
 #include <vector>
 
-#include "RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Layer.h"
 #include "engine/core/ProgressSprite.h"

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <thread>
 
-#include "RenderFixture.h"
-#include "engine/core/Layer.h"
+#include "tests/support/RenderFixture.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/portable/ImageWriter.h"
@@ -160,21 +159,4 @@ TEST_F(ImageDecodeTest, AsyncLoadDecodesOnTheWorkerAndDrawsThePixels) {
     ASSERT_NE(loaded, nullptr);
     draw();
     EXPECT_EQ(at(50, 50), Color4B(0, 200, 0, 255));
-}
-
-TEST_F(ImageDecodeTest, ScreenshotIsAReadablePngOfTheFrame) {
-    scene->addChild(LayerColor::create({10, 20, 30, 255}, 1920, 540));   // lower half
-    draw();
-    const fs::path path = tempFile("shot.png");
-    std::string error;
-    ASSERT_TRUE(renderer->saveScreenshot(path.string(), &error)) << error;
-    Image shot;
-    ASSERT_TRUE(PortableImageDecoder().decode(path.string(), shot));
-    ASSERT_EQ(shot.width, 1920);
-    ASSERT_EQ(shot.height, 1080);
-    auto px = [&](int x, int y) { return Color4B(shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4], shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4 + 1], shot.rgba[(static_cast<size_t>(y) * 1920 + x) * 4 + 2], 255); };
-    EXPECT_EQ(px(100, 1000), Color4B(10, 20, 30, 255));   // bottom rows: the layer
-    EXPECT_EQ(px(100, 100), Color4B(0, 0, 0, 255));
-    EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-dir/x.png", &error));
-    EXPECT_FALSE(error.empty());
 }
