@@ -6,7 +6,9 @@
 //     launcher's share; goal <= 60 MiB). Resident memory is read as each of
 //     the demo's screenshots is written (the demo stopped meanwhile), whole
 //     and by kind of mapping, so the figure after leaving a screen can be
-//     compared with the home screen's (goal: back within 10 MiB);
+//     compared with the home screen's (goal: back within 10 MiB). The demo
+//     is also set against a bare target that drew two small sprites through
+//     the engine: the GL driver's own cost of drawing at all;
 //  2. the launcher in a JVM (the reference host, liblumo_jni.so, an EGL
 //     pbuffer context at 1080p) against a JVM that holds only the same EGL
 //     context: resident memory on the resting home screen (goal <= 30 MiB).
@@ -43,6 +45,9 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "engine/headless/OffscreenRenderer.h"
 
 #ifdef LUMO_MEMORY_SHARE_JVM
@@ -204,18 +209,36 @@ bool runDemo(DemoRun& out) {
 }
 
 // The bare process: the demo's GL target at 1080p, one empty frame read back.
-int bareHeadless() {
+// With `drawToo`, the frame also shows two small solid sprites, one opaque
+// and one translucent, through the engine: what the GL driver costs once
+// anything is drawn at all (its shaders compiled, its draw state), without
+// any of the launcher.
+int bareHeadless(bool drawToo) {
     std::string error;
     auto renderer = engine::OffscreenRenderer::create(engine::OffscreenRenderer::Options{}, &error);
     if (!renderer) {
         std::fprintf(stderr, "memory_share: no offscreen target (%s)\n", error.c_str());
         return 1;
     }
-    renderer->drawFrame(*engine::Director::getInstance());
+    engine::Director* director = engine::Director::getInstance();
+    if (drawToo) {
+        engine::Scene* scene = engine::Scene::create();
+        const engine::Color4B colours[] = {{10, 20, 30, 255}, {10, 20, 30, 128}};
+        for (int i = 0; i < 2; ++i) {
+            auto* texture = new engine::Texture2D();
+            texture->initWithColor(64, 64, colours[i]);
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+            texture->release();
+            sprite->setPosition(100.0f + 64 * i, 100.0f);
+            scene->addChild(sprite);
+        }
+        director->runWithScene(scene);
+    }
+    renderer->drawFrame(*director);
     const engine::Image frame = renderer->readPixels();
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
-    printResident("  bare 1080p target");
+    printResident(drawToo ? "  bare 1080p target + a draw" : "  bare 1080p target         ");
     if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     return 0;
 }
@@ -334,7 +357,8 @@ bool isHomeShot(const std::string& name) { return name.find("home") != std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless();
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless(false);
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless-draw") return bareHeadless(true);
 #ifdef LUMO_MEMORY_SHARE_JVM
     if (argc > 1 && std::string(argv[1]) == "--jvm-launcher") return jvmLauncher();
     if (argc > 1 && std::string(argv[1]) == "--jvm-bare") return jvmBare(false);
@@ -354,19 +378,22 @@ int main(int argc, char** argv) {
     const std::string bare = self;
 #endif
 
-    std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn;
+    std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn, drawnPeak, overDrawn;
     std::map<std::string, std::vector<double>> shotRss, shotAnon, shotDriver, shotFiles;
     std::vector<std::string> shotOrder;
     for (int i = 0; i < runs; ++i) {
         DemoRun demo;
-        double bareHwm = 0, bareRss = 0;
-        if (!runDemo(demo) || !runChild(bare, "--bare-headless", bareHwm, bareRss)) {
+        double bareHwm = 0, bareRss = 0, drawHwm = 0, drawRss = 0;
+        if (!runDemo(demo) || !runChild(bare, "--bare-headless", bareHwm, bareRss) ||
+            !runChild(bare, "--bare-headless-draw", drawHwm, drawRss)) {
             std::fprintf(stderr, "memory_share: run %d of the headless demo failed\n", i + 1);
             return 1;
         }
         demoPeak.push_back(demo.peakKib / kMiB);
         barePeak.push_back(bareHwm / kMiB);
         share.push_back((demo.peakKib - bareHwm) / kMiB);
+        drawnPeak.push_back(drawHwm / kMiB);
+        overDrawn.push_back((demo.peakKib - drawHwm) / kMiB);
         // The first home screen is the reference; every later one (after the
         // grid, the settings, the store) is compared with it.
         double home = -1, worst = 0;
@@ -401,6 +428,8 @@ int main(int argc, char** argv) {
     std::printf("\nheadless demo, median (range) of %d, MiB:\n", runs);
     std::printf("  peak resident: demo %s, bare target %s\n", spread(demoPeak).c_str(), spread(barePeak).c_str());
     std::printf("  the launcher's share %s (goal <= 60)\n", spread(share).c_str());
+    std::printf("  over a bare target that also drew two small sprites (%s): %s\n", spread(drawnPeak).c_str(),
+                spread(overDrawn).c_str());
     std::printf("  the home screen again over the first home screen %s (goal <= 10)\n", spread(worstReturn).c_str());
 
 #ifdef LUMO_MEMORY_SHARE_JVM
