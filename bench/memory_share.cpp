@@ -330,9 +330,11 @@ int jvmBare(bool drawToo) {
         texture->release();
         translucent->release();
     }
-    const engine::Image frame = gl->readPixels();
+    // The frame read back (so that it was drawn) is let go before the
+    // figure is read: the launcher's JVM holds no copy of its frame either.
+    const int width = gl->readPixels().width;
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
+    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), width);
     std::fflush(stdout);
     printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
     if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
