@@ -3,19 +3,27 @@
 //  1. the headless demo (lumo-launcher --headless, its built-in demo) against
 //     a bare process that only opens the same 1080p GL target and draws one
 //     empty frame: peak resident memory of each, and the difference (the
-//     launcher's share; goal <= 60 MiB). Resident memory is sampled as each
-//     of the demo's screenshots is written, so the figure after leaving a
-//     screen can be compared with the home screen's (goal: back within
-//     10 MiB);
+//     launcher's share; goal <= 60 MiB). Resident memory is read as each of
+//     the demo's screenshots is written (the demo stopped meanwhile), whole
+//     and by kind of mapping, so the figure after leaving a screen can be
+//     compared with the home screen's (goal: back within 10 MiB). The demo
+//     is also set against a bare target that drew two small sprites through
+//     the engine: the GL driver's own cost of drawing at all;
 //  2. the launcher in a JVM (the reference host, liblumo_jni.so, an EGL
 //     pbuffer context at 1080p) against a JVM that holds only the same EGL
 //     context: resident memory on the resting home screen (goal <= 30 MiB).
 //
 // Each figure comes from a fresh process (a process has one JVM); the run is
-// repeated and medians are printed with their range.
+// repeated and medians are printed with their range. The bare headless
+// process is memory_share_bare, this program without the JVM (whose
+// libraries would otherwise count as part of the bare floor).
 //
 //   build/bench/memory_share [runs]        (default 3)
+//   MEMORY_SHARE_LAUNCHER=OTHER/lumo-launcher build/bench/memory_share   (another build's demo)
 #include <malloc.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,6 +45,9 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Texture2D.h"
 #include "engine/headless/OffscreenRenderer.h"
 
 #ifdef LUMO_MEMORY_SHARE_JVM
@@ -125,57 +137,109 @@ std::string spread(std::vector<double> v) {
 
 struct DemoRun {
     double peakKib = 0;
-    std::vector<std::pair<std::string, double>> shots;   // resident KiB as each shot appeared
+    // Resident memory as each shot appeared: all of it, and by kind.
+    struct Shot {
+        std::string name;
+        double kib = 0;
+        Resident kinds;
+    };
+    std::vector<Shot> shots;
 };
 
-// Runs the demo, watching its shots folder; false when it failed.
+// The process's state letter from /proc/PID/stat ('T' stopped); 0 when gone.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+// Runs the demo, watching its shots folder; false when it failed. Each shot
+// is noticed as it is renamed into place (inotify), and the demo is stopped
+// while its memory is read, so the figure is the one of the screen shot and
+// not of a later frame (the demo runs on simulated time, frames back to back).
 bool runDemo(DemoRun& out) {
     char dir[] = "/tmp/lumo-memory-XXXXXX";
     if (!mkdtemp(dir)) return false;
     const std::string data = std::string(dir) + "/data";
     const std::string shots = std::string(dir) + "/shots";
+    fs::create_directories(shots);
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, shots.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return false;
     std::fflush(stdout);   // the child must not write this buffer again
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
-        execl(LUMO_LAUNCHER, LUMO_LAUNCHER, "--headless", "--data-dir", data.c_str(), "--shots", shots.c_str(),
+        // MEMORY_SHARE_LAUNCHER=PATH: another build of the launcher (an older
+        // one, measured against the same bare process).
+        const char* launcher = std::getenv("MEMORY_SHARE_LAUNCHER");
+        if (!launcher || !*launcher) launcher = LUMO_LAUNCHER;
+        execl(launcher, launcher, "--headless", "--data-dir", data.c_str(), "--shots", shots.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
     std::set<std::string> seen;
     int status = 0;
     rusage usage{};
+    alignas(inotify_event) char buffer[4096];
     for (;;) {
-        const long rss = statusKib(pid, "VmRSS");
-        std::error_code ec;
-        std::vector<std::string> now;
-        for (const auto& entry : fs::directory_iterator(shots, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.find(".tmp") == std::string::npos) now.push_back(name);   // written whole, then renamed
+        pollfd ready{watch, POLLIN, 0};
+        poll(&ready, 1, 2);
+        const ssize_t got = read(watch, buffer, sizeof buffer);
+        bool stopped = false;
+        for (ssize_t at = 0; got > 0 && at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            const std::string name = event->len ? event->name : "";
+            if (name.empty() || name.find(".tmp") != std::string::npos || !seen.insert(name).second) continue;
+            if (!stopped && kill(pid, SIGSTOP) == 0) {
+                stopped = true;
+                while (processState(pid) != 'T' && processState(pid) != 0) std::this_thread::yield();
+            }
+            const long rss = statusKib(pid, "VmRSS");
+            if (rss > 0) out.shots.push_back({name, static_cast<double>(rss), residentByKind(pid)});
         }
-        std::sort(now.begin(), now.end());
-        for (const std::string& name : now) {
-            if (seen.insert(name).second && rss > 0) out.shots.emplace_back(name, static_cast<double>(rss));
-        }
+        if (stopped) kill(pid, SIGCONT);
         if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    close(watch);
     out.peakKib = static_cast<double>(usage.ru_maxrss);
     fs::remove_all(dir);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The bare process: the demo's GL target at 1080p, one empty frame read back.
-int bareHeadless() {
+// With `drawToo`, the frame also shows two small solid sprites, one opaque
+// and one translucent, through the engine: what the GL driver costs once
+// anything is drawn at all (its shaders compiled, its draw state), without
+// any of the launcher.
+int bareHeadless(bool drawToo) {
     std::string error;
     auto renderer = engine::OffscreenRenderer::create(engine::OffscreenRenderer::Options{}, &error);
     if (!renderer) {
         std::fprintf(stderr, "memory_share: no offscreen target (%s)\n", error.c_str());
         return 1;
     }
-    renderer->drawFrame(*engine::Director::getInstance());
+    engine::Director* director = engine::Director::getInstance();
+    if (drawToo) {
+        engine::Scene* scene = engine::Scene::create();
+        const engine::Color4B colours[] = {{10, 20, 30, 255}, {10, 20, 30, 128}};
+        for (int i = 0; i < 2; ++i) {
+            auto* texture = new engine::Texture2D();
+            texture->initWithColor(64, 64, colours[i]);
+            engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+            texture->release();
+            sprite->setPosition(100.0f + 64 * i, 100.0f);
+            scene->addChild(sprite);
+        }
+        director->runWithScene(scene);
+    }
+    renderer->drawFrame(*director);
     const engine::Image frame = renderer->readPixels();
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
+    std::fflush(stdout);
+    printResident(drawToo ? "  bare 1080p target + a draw" : "  bare 1080p target         ");
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     return 0;
 }
 
@@ -266,11 +330,14 @@ int jvmBare(bool drawToo) {
         texture->release();
         translucent->release();
     }
-    const engine::Image frame = gl->readPixels();
+    // The frame read back (so that it was drawn) is let go before the
+    // figure is read: the launcher's JVM holds no copy of its frame either.
+    const int width = gl->readPixels().width;
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
+    std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), width);
     std::fflush(stdout);
     printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     _exit(0);
 }
 #endif
@@ -292,7 +359,8 @@ bool isHomeShot(const std::string& name) { return name.find("home") != std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless();
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless") return bareHeadless(false);
+    if (argc > 1 && std::string(argv[1]) == "--bare-headless-draw") return bareHeadless(true);
 #ifdef LUMO_MEMORY_SHARE_JVM
     if (argc > 1 && std::string(argv[1]) == "--jvm-launcher") return jvmLauncher();
     if (argc > 1 && std::string(argv[1]) == "--jvm-bare") return jvmBare(false);
@@ -305,26 +373,40 @@ int main(int argc, char** argv) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+#ifdef LUMO_MEMORY_SHARE_BARE
+    // Built without the JVM, whose libraries this program loads.
+    const std::string bare = LUMO_MEMORY_SHARE_BARE;
+#else
+    const std::string bare = self;
+#endif
 
-    std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn;
-    std::map<std::string, std::vector<double>> shotRss;
+    std::vector<double> demoPeak, barePeak, share, homeRss, worstReturn, drawnPeak, overDrawn;
+    std::map<std::string, std::vector<double>> shotRss, shotAnon, shotDriver, shotFiles;
     std::vector<std::string> shotOrder;
     for (int i = 0; i < runs; ++i) {
         DemoRun demo;
-        double bareHwm = 0, bareRss = 0;
-        if (!runDemo(demo) || !runChild(self, "--bare-headless", bareHwm, bareRss)) {
+        double bareHwm = 0, bareRss = 0, drawHwm = 0, drawRss = 0;
+        if (!runDemo(demo) || !runChild(bare, "--bare-headless", bareHwm, bareRss) ||
+            !runChild(bare, "--bare-headless-draw", drawHwm, drawRss)) {
             std::fprintf(stderr, "memory_share: run %d of the headless demo failed\n", i + 1);
             return 1;
         }
         demoPeak.push_back(demo.peakKib / kMiB);
         barePeak.push_back(bareHwm / kMiB);
         share.push_back((demo.peakKib - bareHwm) / kMiB);
+        drawnPeak.push_back(drawHwm / kMiB);
+        overDrawn.push_back((demo.peakKib - drawHwm) / kMiB);
         // The first home screen is the reference; every later one (after the
         // grid, the settings, the store) is compared with it.
         double home = -1, worst = 0;
-        for (const auto& [name, rss] : demo.shots) {
+        for (const DemoRun::Shot& shot : demo.shots) {
+            const std::string& name = shot.name;
+            const double rss = shot.kib;
             if (!shotRss.count(name)) shotOrder.push_back(name);
             shotRss[name].push_back(rss / kMiB);
+            shotAnon[name].push_back(shot.kinds.anon / kMiB);
+            shotDriver[name].push_back(shot.kinds.driver / kMiB);
+            shotFiles[name].push_back((shot.kinds.files + shot.kinds.fonts) / kMiB);
             if (!isHomeShot(name)) continue;
             if (home < 0) {
                 home = rss;
@@ -338,13 +420,18 @@ int main(int argc, char** argv) {
                     "home %.1f MiB, back on home %+.1f MiB\n",
                     i + 1, demoPeak.back(), barePeak.back(), share.back(), homeRss.back(), worst);
     }
-    std::printf("\nresident MiB as each demo shot was written (median of %d):\n", runs);
+    std::printf("\nresident MiB as each demo shot was written, median (range) of %d; its anonymous memory, the GL "
+                "driver's code and other files (medians):\n", runs);
     for (const std::string& name : shotOrder) {
-        std::printf("  %-30s %s\n", name.c_str(), spread(shotRss[name]).c_str());
+        std::printf("  %-30s %-20s anon %5.1f  driver code %4.1f  files %4.1f\n", name.c_str(),
+                    spread(shotRss[name]).c_str(), median(shotAnon[name]), median(shotDriver[name]),
+                    median(shotFiles[name]));
     }
     std::printf("\nheadless demo, median (range) of %d, MiB:\n", runs);
     std::printf("  peak resident: demo %s, bare target %s\n", spread(demoPeak).c_str(), spread(barePeak).c_str());
     std::printf("  the launcher's share %s (goal <= 60)\n", spread(share).c_str());
+    std::printf("  over a bare target that also drew two small sprites (%s): %s\n", spread(drawnPeak).c_str(),
+                spread(overDrawn).c_str());
     std::printf("  the home screen again over the first home screen %s (goal <= 10)\n", spread(worstReturn).c_str());
 
 #ifdef LUMO_MEMORY_SHARE_JVM

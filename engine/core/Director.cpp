@@ -40,7 +40,9 @@ Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()),
-      textureCache_(std::make_unique<TextureCache>()) {}
+      textureCache_(std::make_unique<TextureCache>()) {
+    MemoryTrim::configureAllocator();
+}
 
 Director::~Director() {
     // The shared HTTP client posts its results to this Director: stop its
@@ -140,6 +142,8 @@ void Director::tick(float dt) {
     totalTime_ += dt;
     ++frames_;
     AutoreleasePool::current().drain();
+    // Pixels decoded for nodes that went before drawing them.
+    textureCache_->dropReleasedPixels();
     // After a screen of images went: its memory back to the system.
     MemoryTrim::trimIfDue();
 }

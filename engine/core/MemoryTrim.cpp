@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace engine {
 
@@ -12,6 +13,13 @@ std::atomic<size_t> g_freed{0};
 std::atomic<unsigned> g_trims{0};
 
 }  // namespace
+
+void MemoryTrim::configureAllocator() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMapThresholdBytes)); });
+#endif
+}
 
 void MemoryTrim::noteFreed(size_t bytes) { g_freed.fetch_add(bytes, std::memory_order_relaxed); }
 

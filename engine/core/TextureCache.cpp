@@ -135,6 +135,7 @@ TextureCache::~TextureCache() {
     loader_.reset();
     pixelWaiters_.clear();
     removeAllTextures();
+    decoded_.clear();
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {
@@ -165,6 +166,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     texture->setKey(path);
     texture->setSourceFile(path);
     textures_[path] = texture;   // the cache keeps the creator's reference
+    noteDecoded(texture);
     return texture;
 }
 
@@ -201,6 +203,7 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
                     texture->setKey(path);
                     texture->setSourceFile(path);
                     textures_[path] = texture;
+                    noteDecoded(texture);
                 }
             }
             if (done) done(texture);
@@ -304,7 +307,30 @@ bool TextureCache::reloadPixels(Texture2D* texture) {
     Image image;
     if (!decodeChecked(texture->getSourceFile(), image)) return false;
     texture->initWithImage(std::move(image));
+    noteDecoded(texture);
     return true;
+}
+
+void TextureCache::noteDecoded(Texture2D* texture) {
+    auto it = textures_.find(texture->getKey());
+    if (it != textures_.end() && it->second == texture) decoded_.emplace(texture, false);
+}
+
+void TextureCache::dropReleasedPixels() {
+    for (auto it = decoded_.begin(); it != decoded_.end();) {
+        Texture2D* texture = it->first;
+        if (!texture->hasPixels() || !texture->canDropPixels() || texture->isOnDemand()) {
+            it = decoded_.erase(it);   // uploaded, kept on purpose, or under releasePixels' rule
+        } else if (texture->getReferenceCount() > 1) {
+            it->second = true;   // someone holds it
+            ++it;
+        } else if (it->second) {
+            texture->dropPixels();   // held once, let go before it was drawn
+            it = decoded_.erase(it);
+        } else {
+            ++it;   // nobody has taken it yet
+        }
+    }
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
@@ -322,6 +348,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
             textures_.erase(it);
+            forgetDecoded(texture);
             texture->release();
             return;
         }
@@ -333,12 +360,14 @@ void TextureCache::removeTextureForKey(const std::string& name) {
     if (it == textures_.end()) return;
     Texture2D* texture = it->second;
     textures_.erase(it);
+    forgetDecoded(texture);
     texture->release();
 }
 
 void TextureCache::removeAllTextures() {
     auto textures = std::move(textures_);
     textures_.clear();
+    decoded_.clear();
     for (auto& [key, texture] : textures) texture->release();
 }
 

@@ -11,6 +11,17 @@
 // copy again. A sprite showing such a texture draws nothing until its pixels
 // have arrived.
 //
+// CPU copies nobody shows. A file texture gives its CPU copy up once the
+// renderer has uploaded it (Texture2D). One decoded for a node that let it go
+// before it was ever drawn (a screen closed while covered, a sprite given
+// another image first) would keep its pixels in the cache for good, since
+// nothing uploads it. So at the end of every tick (the Director calls
+// dropReleasedPixels) a decoded file texture that was held by someone and is
+// now held by the cache alone gives up its CPU copy; its file decodes it
+// again when it is next shown. A texture nobody has held yet (a warm-up
+// load) keeps its pixels, and so does an on-demand one (releasePixels) or one
+// asked to keep them.
+//
 // The decoder is pluggable: engine/portable installs the real one (PNG, JPEG);
 // the core's default reads only image headers and so gives real pixel sizes
 // with blank pixels, which is all headless layout needs.
@@ -92,6 +103,10 @@ public:
     // source file or the file cannot be decoded now.
     bool reloadPixels(Texture2D* texture);
 
+    // The end of a tick: frees the CPU copies of decoded file textures that
+    // were held and now only the cache holds (above). UI thread.
+    void dropReleasedPixels();
+
     Texture2D* getTextureForKey(const std::string& fileNameOrKey) const;
     // True when the cache's reference is the texture's only one: no node
     // shows it (a renderer may then let its GPU copy go).
@@ -114,8 +129,14 @@ private:
     std::string keyFor(const std::string& fileNameOrKey) const;
 
     void finishPixelLoad(Texture2D* texture, bool ok, Image&& image);
+    // Notes a texture of the cache that has just been given decoded pixels.
+    void noteDecoded(Texture2D* texture);
+    void forgetDecoded(Texture2D* texture) { decoded_.erase(texture); }
 
     std::map<std::string, Texture2D*> textures_;   // retained
+    // Cached textures holding a decoded CPU copy, and whether a holder other
+    // than the cache has been seen since (dropReleasedPixels).
+    std::map<Texture2D*, bool> decoded_;
     // Callbacks waiting for the pixels of a texture being decoded.
     std::map<Texture2D*, std::vector<std::function<void(bool)>>> pixelWaiters_;
     struct Loader;

@@ -15,37 +15,59 @@ namespace {
 
 constexpr int kOne = 65536;
 
-// dst (height x width) = src (width x height) with rows and columns swapped.
-void transpose(const uint8_t* src, uint8_t* dst, int width, int height) {
-    constexpr int kTile = 32;   // keeps both sides of a tile in cache
-    for (int y0 = 0; y0 < height; y0 += kTile) {
-        for (int x0 = 0; x0 < width; x0 += kTile) {
-            for (int y = y0; y < std::min(y0 + kTile, height); ++y) {
-                for (int x = x0; x < std::min(x0 + kTile, width); ++x) {
-                    std::memcpy(dst + (static_cast<size_t>(x) * height + y) * 4,
-                                src + (static_cast<size_t>(y) * width + x) * 4, 4);
-                }
-            }
-        }
-    }
-}
-
-// Vertical pass, a whole row at a time so that memory is read in order.
-void columnsPass(const uint8_t* src, uint8_t* dst, int width, int height, const std::vector<int32_t>& k) {
+// Vertical pass in place. Row y of the result needs the source rows y - r
+// to y + r; those from y on are still unwritten, and the r before it are
+// kept in a ring of original rows.
+void columnsPassInPlace(uint8_t* pixels, int width, int height, const std::vector<int32_t>& k) {
     const int radius = static_cast<int>(k.size()) - 1;
     const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int ringRows = std::min(radius, height);
+    std::vector<uint8_t> ring(static_cast<size_t>(ringRows) * rowBytes);
     std::vector<int32_t> acc(rowBytes);
+    // The source row `row` (clamped to the image): still in place, or in the ring.
+    auto source = [&](int row, int y) -> const uint8_t* {
+        row = std::clamp(row, 0, height - 1);
+        if (row >= y) return pixels + static_cast<size_t>(row) * rowBytes;
+        return ring.data() + static_cast<size_t>(row % ringRows) * rowBytes;
+    };
     for (int y = 0; y < height; ++y) {
-        const uint8_t* c = src + static_cast<size_t>(y) * rowBytes;
-        for (size_t i = 0; i < rowBytes; ++i) acc[i] = k[0] * c[i];
+        uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
+        for (size_t i = 0; i < rowBytes; ++i) acc[i] = k[0] * row[i];
         for (int d = 1; d <= radius; ++d) {
-            const uint8_t* a = src + static_cast<size_t>(std::max(y - d, 0)) * rowBytes;
-            const uint8_t* b = src + static_cast<size_t>(std::min(y + d, height - 1)) * rowBytes;
+            const uint8_t* a = source(y - d, y);
+            const uint8_t* b = source(y + d, y);
             const int32_t w = k[d];
             for (size_t i = 0; i < rowBytes; ++i) acc[i] += w * (a[i] + b[i]);
         }
-        uint8_t* out = dst + static_cast<size_t>(y) * rowBytes;
-        for (size_t i = 0; i < rowBytes; ++i) out[i] = static_cast<uint8_t>((acc[i] + kOne / 2) >> 16);
+        std::memcpy(ring.data() + static_cast<size_t>(y % ringRows) * rowBytes, row, rowBytes);
+        for (size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>((acc[i] + kOne / 2) >> 16);
+    }
+}
+
+// Horizontal pass, a row at a time: the row is copied with its edge pixel
+// repeated r times on either side, so every tap reads inside the copy.
+void rowsPassInPlace(uint8_t* pixels, int width, int height, const std::vector<int32_t>& k) {
+    const int radius = static_cast<int>(k.size()) - 1;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t margin = static_cast<size_t>(radius) * 4;
+    std::vector<uint8_t> padded(rowBytes + 2 * margin);
+    std::vector<int32_t> acc(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = pixels + static_cast<size_t>(y) * rowBytes;
+        for (size_t m = 0; m < margin; m += 4) {
+            std::memcpy(padded.data() + m, row, 4);
+            std::memcpy(padded.data() + margin + rowBytes + m, row + rowBytes - 4, 4);
+        }
+        std::memcpy(padded.data() + margin, row, rowBytes);
+        const uint8_t* c = padded.data() + margin;
+        for (size_t i = 0; i < rowBytes; ++i) acc[i] = k[0] * c[i];
+        for (int d = 1; d <= radius; ++d) {
+            const uint8_t* a = c - static_cast<size_t>(d) * 4;
+            const uint8_t* b = c + static_cast<size_t>(d) * 4;
+            const int32_t w = k[d];
+            for (size_t i = 0; i < rowBytes; ++i) acc[i] += w * (a[i] + b[i]);
+        }
+        for (size_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>((acc[i] + kOne / 2) >> 16);
     }
 }
 
@@ -81,15 +103,10 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height * 4) return;
     const std::vector<int32_t> k = kernel(sigma);
     if (k.size() == 1) return;
-    // Both passes run down columns, where whole rows are read in order; the
-    // horizontal one on the transposed image.
-    // One scratch image: once a pass has read `pixels`, it holds the next
-    // pass's input (a 1080p picture would otherwise need two more 8 MB).
-    std::vector<uint8_t> scratch(pixels.size());
-    columnsPass(pixels.data(), scratch.data(), width, height, k);
-    transpose(scratch.data(), pixels.data(), width, height);
-    columnsPass(pixels.data(), scratch.data(), height, width, k);
-    transpose(scratch.data(), pixels.data(), height, width);
+    // In place, with no second image: a 1080p picture needs only the ring
+    // of rows the vertical pass keeps (r rows) and one padded row more.
+    columnsPassInPlace(pixels.data(), width, height, k);
+    rowsPassInPlace(pixels.data(), width, height, k);
 }
 
 void GaussianBlur::releaseThreadState() {}

@@ -13,15 +13,9 @@
 #include <string>
 
 #include "Classes/Data/HostMessageDispatcher.h"
+#include "tests/support/FileText.h"
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // "module/method" names in the "### " headings of the document's section
 // `section` ("## Requests", …) up to the next "## " heading.

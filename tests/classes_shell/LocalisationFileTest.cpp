@@ -14,17 +14,11 @@
 #include "Classes/Data/LanguageManager.h"
 #include "tests/classes_shell/LocalisedKeyScanner.h"
 #include "engine/core/FileUtils.h"
+#include "tests/support/FileText.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TEST(LocalisedKeyScanner, FindsLookUpsAndKeyTables) {
     const std::string source = R"(

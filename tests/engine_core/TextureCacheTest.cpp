@@ -302,6 +302,39 @@ TEST_F(OnDemandTest, FileTexturesCanGiveUpTheirCopyAndDecodeItAgain) {
     solid->release();
 }
 
+// A decoded image that a node took and let go of before any frame drew it
+// (a screen closed while covered) must not keep its pixels in the cache.
+TEST_F(OnDemandTest, PixelsTakenAndLetGoBeforeAnyDrawLeaveTheCacheAtTheEndOfATick) {
+    struct Case {
+        const char* what;
+        bool taken, letGo, keep, dropped;
+    };
+    const Case cases[] = {
+        {"taken and let go", true, true, false, true},
+        {"never taken (a warm-up load)", false, false, false, false},
+        {"still taken", true, false, false, false},
+        {"taken and let go, asked to keep its pixels", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D* texture = cache()->addImage("wallpaper/bg.jpg");
+        ASSERT_NE(texture, nullptr);
+        texture->setKeepPixels(c.keep);
+        if (c.taken) texture->retain();
+        Director::getInstance()->tick(0.016f);
+        if (c.letGo) texture->release();
+        Director::getInstance()->tick(0.016f);
+        EXPECT_EQ(texture->hasPixels(), !c.dropped);
+        EXPECT_EQ(texture->getContentSize(), Size(1920, 1080)) << "the size stays";
+        if (c.dropped) {
+            EXPECT_TRUE(cache()->reloadPixels(texture)) << "its file decodes it again";
+            EXPECT_TRUE(texture->hasPixels());
+        }
+        if (c.taken && !c.letGo) texture->release();
+        cache()->removeTexture(texture);
+    }
+}
+
 }  // namespace
 
 namespace {

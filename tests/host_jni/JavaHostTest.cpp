@@ -90,7 +90,9 @@ TEST(JavaHostTest, KeysAndMessagesFromHostThreadsAndMainReturns) {
         const std::string warning = std::string(entry) + " called off the GL thread";
         const size_t first = run.output.find(warning);
         EXPECT_NE(first, std::string::npos) << warning << "\n" << run.output;
-        if (first != std::string::npos) EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << warning;
+        if (first != std::string::npos) {
+            EXPECT_EQ(run.output.find(warning, first + 1), std::string::npos) << warning;
+        }
     }
     EXPECT_EQ(run.output.find("nativeKey"), std::string::npos) << "keys may come from any thread\n" << run.output;
     std::error_code ignored;

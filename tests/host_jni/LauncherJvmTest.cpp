@@ -213,6 +213,8 @@ protected:
     }
 
     void start() {
+        env_->CallStaticVoidMethod(driver_, method("keepFirstFrame", "()V"));
+        checkException("keepFirstFrame");
         jstring files = javaString(env_, (folder_ / "files").string());
         jstring resources = javaString(env_, std::string(LUMO_SOURCE_DIR) + "/Resources");
         jstring apps = javaString(env_, appsJson());

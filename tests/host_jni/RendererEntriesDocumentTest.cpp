@@ -10,15 +10,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include "tests/support/FileText.h"
 
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text from the "## " heading `heading` up to the next "## " heading.
 std::string section(const std::string& doc, const std::string& heading) {

@@ -6,6 +6,10 @@
 // stretch by this factor.
 #include <cstdlib>
 
+// LUMO_EMULATED may give the factor itself ("20"); any other value means 8.
 inline double realTimeScale() {
-    return std::getenv("LUMO_EMULATED") ? 8.0 : 1.0;
+    const char* emulated = std::getenv("LUMO_EMULATED");
+    if (!emulated) return 1.0;
+    const double factor = std::atof(emulated);
+    return factor > 1.0 ? factor : 8.0;
 }

@@ -46,6 +46,7 @@ public final class RenderThread extends Thread {
     private long nextFrameNanos = -1;   // when the next frame is due; -1: none
     private int lastAnswer;
     private long renderCalls;
+    private volatile boolean keepFirstFrame;
     private volatile byte[] firstFrame;
 
     public RenderThread(int width, int height, String resourceDir) {
@@ -70,7 +71,9 @@ public final class RenderThread extends Thread {
             renderer.nativeResize(width, height);
             // As a surface view does: created, changed, then the first frame.
             render();
-            firstFrame = surface.readPixels();
+            if (keepFirstFrame) {
+                firstFrame = surface.readPixels();
+            }
             started.complete(null);
         } catch (RuntimeException e) {
             started.completeExceptionally(e);
@@ -204,7 +207,15 @@ public final class RenderThread extends Thread {
 
     // ---- queries (the GL thread's state, read on it) ----
 
-    // The first frame the launcher drew, read back as soon as it was drawn.
+    // Asks for the first frame to be read back as soon as it is drawn (a
+    // 1080p frame is 8 MB, held for as long as this thread is); before
+    // startAndWait.
+    public void keepFirstFrame() {
+        keepFirstFrame = true;
+    }
+
+    // The first frame the launcher drew, read back as soon as it was drawn;
+    // null unless keepFirstFrame was asked for.
     public byte[] firstFrame() {
         return firstFrame;
     }

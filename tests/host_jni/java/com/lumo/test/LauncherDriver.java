@@ -10,6 +10,7 @@ import com.lumo.platform.Engine;
 public final class LauncherDriver {
     private static ReferenceHost host;
     private static RenderThread thread;
+    private static boolean keepFirstFrame;
 
     private LauncherDriver() {}
 
@@ -18,6 +19,9 @@ public final class LauncherDriver {
         host = new ReferenceHost(filesDir, appsJson, timeMillis);
         Engine.setRequestHandler(host);
         thread = new RenderThread(width, height, resourceDir);
+        if (keepFirstFrame) {
+            thread.keepFirstFrame();
+        }
         thread.startAndWait();
     }
 
@@ -76,6 +80,11 @@ public final class LauncherDriver {
 
     public static byte[] frame() throws Exception {
         return thread.readFrame();
+    }
+
+    // Launchers started from now on keep their first frame for firstFrame().
+    public static void keepFirstFrame() {
+        keepFirstFrame = true;
     }
 
     public static byte[] firstFrame() {
