@@ -39,12 +39,24 @@ void LogoLayer::addBackground() {
     std::weak_ptr<bool> alive = alive_;
     engine::Director::getInstance()->getTextureCache()->addImageAsync(
         kBackgroundImage, [this, alive](engine::Texture2D* texture) {
-            if (!alive.expired()) {
-                showBackground(texture);
-            } else if (texture) {
+            if (alive.expired()) {
                 // The logo is gone already: the image need not stay cached.
-                engine::Director::getInstance()->getTextureCache()->removeTexture(texture);
+                if (texture) engine::Director::getInstance()->getTextureCache()->removeTexture(texture);
+                return;
             }
+            engine::Director* director = engine::Director::getInstance();
+            if (director->getFrameCount() > 0 || !texture) {
+                showBackground(texture);
+                return;
+            }
+            // Decoded while the window opened: the first frame, whose tick
+            // this is, shows the logo on the plain colour alone, whatever the
+            // decode's speed; the fade starts in the next tick.
+            texture->retain();
+            std::shared_ptr<engine::Texture2D> held(texture, [](engine::Texture2D* t) { t->release(); });
+            director->postToUiThread([this, alive, held] {
+                if (!alive.expired()) showBackground(held.get());
+            });
         });
 }
 

@@ -181,7 +181,11 @@ TEST_F(StartUp, TheFirstFrameShowsThePlainColourAndTheBackgroundFadesInWhenDecod
             << "the background image is not in the first frame";
     }
 
+    // Decoded before the first tick (a slow window): that tick's frame still
+    // has the plain colour alone, and the fade starts with the next.
     director->getTextureCache()->waitForPendingLoads();
+    director->tick(0);
+    EXPECT_EQ(logoLayer->getBackgroundSprite(), nullptr) << "the first frame shows no background";
     director->tick(0);
     engine::Sprite* image = logoLayer->getBackgroundSprite();
     ASSERT_NE(image, nullptr);
