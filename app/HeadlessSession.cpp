@@ -1,10 +1,10 @@
 #include "app/HeadlessSession.h"
 
+#include "app/HostLoop.h"
 #include "engine/core/Director.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/TextureCache.h"
 #include "engine/headless/OffscreenRenderer.h"
-#include "app/HostLoop.h"
 
 namespace lumo {
 

@@ -11,6 +11,7 @@
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/RequestLog.h"
+#include "Classes/home/LumoApplication.h"
 #include "app/InstallPaths.h"
 #include "app/LaunchError.h"
 #include "engine/core/Director.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/portable/PortableServices.h"
-#include "Classes/home/LumoApplication.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxFileReader.h"
 #ifdef LUMO_HAVE_SYSTEM_HOST
@@ -40,7 +40,7 @@ Launcher::~Launcher() {
     hostLoop_.reset();
     box_.reset();
     system_.reset();
-    engine::Director::destroyInstance();   // results the worker posted last
+    engine::Director::destroyInstance();  // results the worker posted last
     RequestLog::close();
     engine::StoredSettings::getInstance()->close();
 }
@@ -69,7 +69,7 @@ void Launcher::prepare() {
     LUMO_LOGI("Launcher: resources from %s, box file %s", resources.c_str(), options_.boxFile.c_str());
     engine::FileUtils::getInstance()->setSearchPaths({resources});
     openStores();
-    if (options_.systemHost()) return;   // no box file to read
+    if (options_.systemHost()) return;  // no box file to read
     try {
         boxConfig_ = desktop::BoxFileReader::readFile(options_.boxFile);
     } catch (const desktop::BoxFileError& e) {
@@ -117,13 +117,12 @@ void Launcher::startHost(desktop::DesktopBox::TimeSource timeSource) {
 
 #ifdef LUMO_HAVE_SYSTEM_HOST
 void Launcher::startSystemHost(desktop::DesktopBox::TimeSource timeSource) {
-    const std::string exe = InstallPaths::executableDir().empty()
-                                ? std::string("lumo-launcher")
-                                : InstallPaths::executableDir() + "/lumo-launcher";
+    const std::string exe = InstallPaths::executableDir().empty() ? std::string("lumo-launcher")
+                                                                  : InstallPaths::executableDir() + "/lumo-launcher";
     try {
-        system_ = std::make_unique<linux::SystemHost>(
-            options_.dataDir, linux::SystemSettings::read(linux::SystemSettings::defaultPath()),
-            std::move(timeSource), exe);
+        system_ = std::make_unique<linux::SystemHost>(options_.dataDir,
+                                                      linux::SystemSettings::read(linux::SystemSettings::defaultPath()),
+                                                      std::move(timeSource), exe);
     } catch (const std::runtime_error& e) {
         throw LaunchError(e.what());
     }
@@ -138,7 +137,8 @@ void Launcher::startSystemHost(desktop::DesktopBox::TimeSource timeSource) {
 }
 #else
 void Launcher::startSystemHost(desktop::DesktopBox::TimeSource) {
-    throw LaunchError("--host system: this lumo-launcher was built without the system host (GIO or librsvg was not found)");
+    throw LaunchError(
+        "--host system: this lumo-launcher was built without the system host (GIO or librsvg was not found)");
 }
 #endif
 

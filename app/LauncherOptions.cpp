@@ -56,10 +56,11 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
                                                       std::ostream& err, int* exitCode) {
     LauncherOptions options;
     std::string windowSize;
-    CLI::App app("The TV launcher on a simulated set-top box. With a display it opens a window;\n"
-                 "without one, or with --headless, it runs in simulated time and plays a demo\n"
-                 "(or the --script) that writes screenshots.",
-                 "lumo-launcher");
+    CLI::App app(
+        "The TV launcher on a simulated set-top box. With a display it opens a window;\n"
+        "without one, or with --headless, it runs in simulated time and plays a demo\n"
+        "(or the --script) that writes screenshots.",
+        "lumo-launcher");
     app.add_flag("--headless", options.headless, "No window: simulated time, frames drawn offscreen");
     app.add_option("--host", options.host,
                    "The host: box, the simulated box (default); system, this Linux machine's\n"
@@ -111,8 +112,7 @@ std::optional<LauncherOptions> LauncherOptions::parse(int argc, const char* cons
             return std::nullopt;
         }
     }
-    if (!windowSize.empty() &&
-        !parseWindowSize(windowSize, &options.windowWidth, &options.windowHeight)) {
+    if (!windowSize.empty() && !parseWindowSize(windowSize, &options.windowWidth, &options.windowHeight)) {
         err << "lumo-launcher: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got \""
             << windowSize << "\"\n";
         *exitCode = 2;

@@ -28,7 +28,7 @@ namespace lumo {
 
 struct LauncherOptions {
     bool headless = false;
-    std::string host = "box";   // "box" or "system"
+    std::string host = "box";  // "box" or "system"
     std::string boxFile;
     std::string dataDir;
     std::string scriptFile;

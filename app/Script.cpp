@@ -127,8 +127,8 @@ ScriptCommand parseLine(LineParser& p, int line) {
         double x = 0, y = 0;
         std::string wx = p.word(), wy = p.word();
         if (!parseNumber(wx, x) || !parseNumber(wy, y) || x < 0 || x > kDesignWidth || y < 0 || y > kDesignHeight) {
-            p.fail("\"touch\" needs two numbers X Y inside the design frame (0 to 1920, 0 to 1080), got \"" + wx +
-                   " " + wy + "\"");
+            p.fail("\"touch\" needs two numbers X Y inside the design frame (0 to 1920, 0 to 1080), got \"" + wx + " " +
+                   wy + "\"");
         }
         c.x = static_cast<float>(x);
         c.y = static_cast<float>(y);

@@ -25,9 +25,9 @@ namespace lumo {
 struct ScriptCommand {
     enum class Kind { Key, KeyDown, KeyUp, Hold, Wait, Host, Type, Background, Foreground, Touch, Shot, Dump };
     Kind kind;
-    std::string argument;   // key name, JSON text, typed text or file name
-    double seconds = 0;     // hold, wait
-    float x = 0, y = 0;     // touch
+    std::string argument;  // key name, JSON text, typed text or file name
+    double seconds = 0;    // hold, wait
+    float x = 0, y = 0;    // touch
     int line = 0;
 };
 

@@ -6,16 +6,11 @@ using engine::KeyCode;
 
 const std::vector<ScriptKey>& ScriptKeys::all() {
     static const std::vector<ScriptKey> keys = {
-        {"back", KeyCode::KEY_BACK, 4},
-        {"menu", KeyCode::KEY_MENU, 82},
-        {"up", KeyCode::KEY_UP_ARROW, 19},
-        {"down", KeyCode::KEY_DOWN_ARROW, 20},
-        {"left", KeyCode::KEY_LEFT_ARROW, 21},
-        {"right", KeyCode::KEY_RIGHT_ARROW, 22},
-        {"ok", KeyCode::KEY_DPAD_CENTER, 23},
-        {"enter", KeyCode::KEY_ENTER, 66},
-        {"home", KeyCode::KEY_HOME, 3},
-        {"pageup", KeyCode::KEY_PAGE_UP, 92},
+        {"back", KeyCode::KEY_BACK, 4},           {"menu", KeyCode::KEY_MENU, 82},
+        {"up", KeyCode::KEY_UP_ARROW, 19},        {"down", KeyCode::KEY_DOWN_ARROW, 20},
+        {"left", KeyCode::KEY_LEFT_ARROW, 21},    {"right", KeyCode::KEY_RIGHT_ARROW, 22},
+        {"ok", KeyCode::KEY_DPAD_CENTER, 23},     {"enter", KeyCode::KEY_ENTER, 66},
+        {"home", KeyCode::KEY_HOME, 3},           {"pageup", KeyCode::KEY_PAGE_UP, 92},
         {"pagedown", KeyCode::KEY_PAGE_DOWN, 93},
     };
     return keys;

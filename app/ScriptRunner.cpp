@@ -6,13 +6,13 @@
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/RemoteKeyInput.h"
 #include "app/TreeDump.h"
-#include "engine/core/TouchTracker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextInputBox.h"
+#include "engine/core/TouchTracker.h"
 
 namespace lumo {
 
@@ -26,7 +26,7 @@ engine::Director* director() { return engine::Director::getInstance(); }
 // Shots and dumps may name a folder that does not exist yet.
 void makeParentFolder(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    std::error_code ignored;   // a failure shows when the file is written
+    std::error_code ignored;  // a failure shows when the file is written
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
 }
 
@@ -42,32 +42,32 @@ void ScriptRunner::run(const Script& script) {
 void ScriptRunner::run(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     switch (command.kind) {
-        case Kind::Key:
-            press(keyOf(command));
-            stage_.frame();
-            release(keyOf(command));
-            stage_.frame();
-            break;
-        case Kind::KeyDown:
-            press(keyOf(command));
-            stage_.frame();
-            break;
-        case Kind::KeyUp:
-            release(keyOf(command));
-            stage_.frame();
-            break;
-        case Kind::Hold: hold(keyOf(command), command.seconds); break;
-        case Kind::Wait: wait(command.seconds); break;
-        case Kind::Host:
-            lumoHostMessage(command.argument);
-            stage_.frame();
-            break;
-        case Kind::Type: type(command); break;
-        case Kind::Background:
-        case Kind::Foreground: lifecycle(command.kind == Kind::Foreground); break;
-        case Kind::Touch: touch(command.x, command.y); break;
-        case Kind::Shot: shot(command); break;
-        case Kind::Dump: dump(command); break;
+    case Kind::Key:
+        press(keyOf(command));
+        stage_.frame();
+        release(keyOf(command));
+        stage_.frame();
+        break;
+    case Kind::KeyDown:
+        press(keyOf(command));
+        stage_.frame();
+        break;
+    case Kind::KeyUp:
+        release(keyOf(command));
+        stage_.frame();
+        break;
+    case Kind::Hold: hold(keyOf(command), command.seconds); break;
+    case Kind::Wait: wait(command.seconds); break;
+    case Kind::Host:
+        lumoHostMessage(command.argument);
+        stage_.frame();
+        break;
+    case Kind::Type: type(command); break;
+    case Kind::Background:
+    case Kind::Foreground: lifecycle(command.kind == Kind::Foreground); break;
+    case Kind::Touch: touch(command.x, command.y); break;
+    case Kind::Shot: shot(command); break;
+    case Kind::Dump: dump(command); break;
     }
 }
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "Classes/Data/RemoteKeyInput.h"
+#include "app/HostLoop.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BareXFocus.h"
 #include "engine/platform/RunLoop.h"
 #include "engine/platform/Window.h"
-#include "app/HostLoop.h"
 
 namespace lumo {
 
@@ -53,7 +53,8 @@ void WindowSession::drawFrame() {
 void WindowSession::run() {
     engine::RunLoop::Options loopOptions;
     loopOptions.alwaysRedraw = alwaysRedraw_;
-    engine::RunLoop loop(input_, [this] { drawFrame(); }, loopOptions);
+    engine::RunLoop loop(
+        input_, [this] { drawFrame(); }, loopOptions);
     input_.setLetterbox(window_->letterbox(), window_->pixelsPerPointX(), window_->pixelsPerPointY());
     while (loop.runOnce(kBoxUpdateSeconds)) {
         if (host_) host_->update();

@@ -20,7 +20,7 @@
 namespace engine {
 class BareXFocus;
 class Window;
-}
+}  // namespace engine
 
 namespace lumo {
 
@@ -49,7 +49,7 @@ private:
     void drawFrame();
 
     std::unique_ptr<engine::Window> window_;
-    std::unique_ptr<engine::BareXFocus> focus_;   // on an X server without a window manager
+    std::unique_ptr<engine::BareXFocus> focus_;  // on an X server without a window manager
     engine::RemoteInput input_;
     HostLoop* host_ = nullptr;
     bool alwaysRedraw_ = false;

@@ -15,8 +15,8 @@
 
 #include "engine/core/Director.h"
 #include "host/common/BoxFileReader.h"
-#include "host/desktop/DesktopBox.h"
 #include "host/common/GaussianBlur.h"
+#include "host/desktop/DesktopBox.h"
 
 namespace {
 
@@ -85,8 +85,8 @@ public:
     DemoBox() {
         dir_ = std::filesystem::temp_directory_path() / "lumo-box-bench";
         std::filesystem::remove_all(dir_);
-        box_ = desktop::DesktopBox::open(std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json",
-                                         dir_.string(), [] { return 0.0; });
+        box_ = desktop::DesktopBox::open(std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/box.json", dir_.string(),
+                                         [] { return 0.0; });
     }
     ~DemoBox() {
         box_.reset();

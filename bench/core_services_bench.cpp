@@ -46,7 +46,7 @@ BENCHMARK(BM_SettingsGetString);
 void BM_DecodeJpegHeader(benchmark::State& state) {
     std::string dir = scratchDir();
     std::string path = dir + "/photo.jpg";
-    std::string bytes("\xFF\xD8\xFF\xE1\xEA\x62", 6);   // APP1 of 60000 + 2 bytes
+    std::string bytes("\xFF\xD8\xFF\xE1\xEA\x62", 6);  // APP1 of 60000 + 2 bytes
     bytes += std::string(60000, 'E');
     bytes += std::string("\xFF\xC0\x00\x11\x08\x04\x38\x07\x80\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
     bytes += std::string("\xFF\xD9", 2);

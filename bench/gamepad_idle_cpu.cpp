@@ -8,9 +8,9 @@
 // Needs a video driver that can wait for events (x11 or wayland; Xvfb will
 // do): on the offscreen and dummy drivers the loop never lets SDL wait, so
 // the reference costs nothing there. The pad is SDL's virtual joystick.
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -50,8 +50,9 @@ double measure(Window& window, Pad pad, double seconds) {
     }
     RunLoop::Options options;
     options.runSeconds = seconds;
-    RunLoop loop(input, [&] { window.drawFrame(*Director::getInstance()); }, options);
-    loop.runOnce(0);   // the pad's arrival and the first frame are no idle time
+    RunLoop loop(
+        input, [&] { window.drawFrame(*Director::getInstance()); }, options);
+    loop.runOnce(0);  // the pad's arrival and the first frame are no idle time
     const double before = processCpuSeconds();
     loop.run();
     const double cpu = processCpuSeconds() - before;

@@ -12,23 +12,23 @@
 //
 // On a shared machine llvmpipe's rasteriser threads make wall times swing;
 // LP_NUM_THREADS=0 rasterises on the calling thread and gives steady figures.
-#include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
-#include <algorithm>
-#include <map>
 
-#include "engine/headless/EglPbuffer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/gles/GlesCanvas.h"
+#include "engine/headless/EglPbuffer.h"
 #include "engine/portable/PortableServices.h"
 
 using namespace engine;
@@ -96,7 +96,7 @@ void BM_BusyScene(benchmark::State& state) {
         scene->addChild(l);
     }
     director->tick(1 / 60.f);
-    g_canvas->drawFrame(*director);   // uploads and text rasters happen once, before timing
+    g_canvas->drawFrame(*director);  // uploads and text rasters happen once, before timing
     const unsigned callsBefore = g_canvas->drawCallCount();
     unsigned frames = 0;
     for (auto _ : state) {

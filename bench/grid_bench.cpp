@@ -26,20 +26,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "bench/BenchRatio.h"
-#include "bench/BenchScene.h"
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/apps/ApplicationLayer.h"
+#include "bench/BenchRatio.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
@@ -53,7 +53,6 @@ namespace {
 
 std::unique_ptr<engine::OffscreenRenderer> g_renderer;
 fs::path g_icons;
-
 
 AppInfoDataVec* makeList(int n) {
     auto* list = new AppInfoDataVec();
@@ -104,7 +103,7 @@ void pageScrollBench(benchmark::State& state, int n) {
     engine::Scene* scene = freshScene();
     ApplicationLayer* grid = openGrid(scene, makeList(n));
     engine::Director::getInstance()->advance(0.5);
-    grid->setCurrentFocusIndex(5);   // top row, rightmost column of page 0
+    grid->setCurrentFocusIndex(5);  // top row, rightmost column of page 0
     auto frames = [] {
         for (int i = 0; i < kFramesPerMove; ++i) {
             frame();
@@ -241,14 +240,13 @@ int main(int argc, char** argv) {
     const double longest24Warm = medianOfFive(24, true);
 
     std::printf("\n");
-    benchRatio::printCost(recorder, "opening the grid, 240 vs 24 apps:", "OpenGrid_240", "OpenGrid_24",
-                          "goal <= 1.5");
-    benchRatio::printCost(recorder, "opening the grid, 1000 vs 24 apps:", "OpenGrid_1000",
-                          "OpenGrid_24", "for reference");
+    benchRatio::printCost(recorder, "opening the grid, 240 vs 24 apps:", "OpenGrid_240", "OpenGrid_24", "goal <= 1.5");
+    benchRatio::printCost(recorder, "opening the grid, 1000 vs 24 apps:", "OpenGrid_1000", "OpenGrid_24",
+                          "for reference");
     std::printf("%-44s %.1f ms  (24 apps: %.1f; median of 5; goal <= 16.7)\n",
                 "longest UI-thread frame opening 1000 apps:", longest1000, longest24);
-    std::printf("%-44s %.1f ms  (24 apps: %.1f)\n", "  the same, background decoded before:",
-                longest1000Warm, longest24Warm);
+    std::printf("%-44s %.1f ms  (24 apps: %.1f)\n", "  the same, background decoded before:", longest1000Warm,
+                longest24Warm);
     benchRatio::printCost(recorder, "one page-scroll frame, 240 vs 24 apps:", "PageScrollFrame_240",
                           "PageScrollFrame_24", "goal <= 1.2");
     std::printf("%-44s %ld vs %ld KiB\n", "peak resident memory, 240 vs 24 apps:", memory240, memory24);

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/BenchRatio.h"
+#include <rapidjson/document.h>
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "bench/BenchRatio.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include <rapidjson/document.h>
 
 namespace {
 
@@ -31,8 +31,8 @@ const std::string& appListMessage() {
             std::string n = std::to_string(i);
             t += R"({"verName":"1.)" + n + R"(.0","iconPath":"/data/icons/com.example.app)" + n +
                  R"(.png","verCode":)" + n + R"(,"pkgName":"com.example.app)" + n +
-                 R"(","className":"com.example.app)" + n + R"(.MainActivity","label":"应用 )" + n +
-                 R"(","type":)" + std::to_string(i % 4) + "}";
+                 R"(","className":"com.example.app)" + n + R"(.MainActivity","label":"应用 )" + n + R"(","type":)" +
+                 std::to_string(i % 4) + "}";
         }
         return t + "]}}";
     }();
@@ -43,12 +43,11 @@ void BM_UpdateAppListMessage(benchmark::State& state) {
     const std::string& text = appListMessage();
     size_t apps = 0;
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    auto* listener = dispatcher->addCustomEventListener(
-        "android.app.update.list", [&apps](engine::EventCustom* event) {
-            auto* list = static_cast<AppInfoDataVec*>(event->getUserData());
-            apps += list->items.size();
-            PlatformInterface::getInstance()->deleAppInfoDataVec(list);
-        });
+    auto* listener = dispatcher->addCustomEventListener("android.app.update.list", [&apps](engine::EventCustom* event) {
+        auto* list = static_cast<AppInfoDataVec*>(event->getUserData());
+        apps += list->items.size();
+        PlatformInterface::getInstance()->deleAppInfoDataVec(list);
+    });
     for (auto _ : state) {
         lumoHostMessage(text);
     }
@@ -62,7 +61,7 @@ void BM_UpdateAppListMessage(benchmark::State& state) {
 void BM_RapidJsonParse(benchmark::State& state) {
     const std::string& text = appListMessage();
     for (auto _ : state) {
-        std::string copy = text;   // parsing in place writes into the text
+        std::string copy = text;  // parsing in place writes into the text
         rapidjson::Document document;
         document.ParseInsitu<rapidjson::kParseIterativeFlag>(copy.data());
         benchmark::DoNotOptimize(document.IsObject());

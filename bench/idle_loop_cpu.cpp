@@ -3,9 +3,9 @@
 // their ratio.
 //
 //   build/bench/idle_loop_cpu [seconds]      (default 10 s for each mode)
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/core/Director.h"
@@ -48,7 +48,8 @@ Result measure(Window& window, bool alwaysRedraw, double seconds) {
     RunLoop::Options options;
     options.alwaysRedraw = alwaysRedraw;
     options.runSeconds = seconds;
-    RunLoop loop(input, [&] { window.drawFrame(*Director::getInstance()); }, options);
+    RunLoop loop(
+        input, [&] { window.drawFrame(*Director::getInstance()); }, options);
     const double before = processCpuSeconds();
     loop.run();
     return {processCpuSeconds() - before, loop.framesDrawn()};

@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
             if (!call("renewSurface") || !waitUntilIdle()) return 1;
         }
         after = residentMb();
-        std::printf("renew   %5d nativeInit calls, same context: RSS %6.1f -> %6.1f MB (%+.2f MB a call)\n",
-                    renewals, before, after, (after - before) / std::max(1, renewals));
+        std::printf("renew   %5d nativeInit calls, same context: RSS %6.1f -> %6.1f MB (%+.2f MB a call)\n", renewals,
+                    before, after, (after - before) / std::max(1, renewals));
     }
 
     RendererSession::instance().setAlwaysRedraw(true);

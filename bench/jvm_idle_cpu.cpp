@@ -67,8 +67,8 @@ void measure(const char* name, double seconds) {
     const double cpu = cpuSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double used = cpuSeconds() - cpu;
-    std::printf("%-12s %6.0f ms CPU over %.0f s (%5.2f%% of a core), %lld nativeRender calls, %u frames drawn\n",
-                name, used * 1000, seconds, used / seconds * 100, renderCalls() - calls,
+    std::printf("%-12s %6.0f ms CPU over %.0f s (%5.2f%% of a core), %lld nativeRender calls, %u frames drawn\n", name,
+                used * 1000, seconds, used / seconds * 100, renderCalls() - calls,
                 RendererSession::instance().framesDrawn() - frames);
 }
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     RendererSession::instance().setAlwaysRedraw(true);
     if (!startLauncher(filesDir)) return 1;
-    std::this_thread::sleep_for(std::chrono::seconds(4));   // past the logo
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // past the logo
     measure("always", seconds);
     stopLauncher();
     std::filesystem::remove_all(filesDir);

@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchScene.h"
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/PlatformInterface.h"
@@ -43,15 +42,16 @@
 #include "Classes/Data/WifiInfoVec.h"
 #include "Classes/apps/AppItemLayer.h"
 #include "Classes/apps/ApplicationLayer.h"
+#include "Classes/settings/ReleaseNotes.h"
+#include "Classes/settings/WifiMainLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
+#include "bench/BenchScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
 #include "engine/headless/OffscreenRenderer.h"
-#include "Classes/settings/ReleaseNotes.h"
-#include "Classes/settings/WifiMainLayer.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 namespace fs = std::filesystem;
 
@@ -134,13 +134,17 @@ void wifiRows() {
     WifiMainLayer* screen = nullptr;
     for (int n : sizes) {
         engine::Scene* scene = nullptr;
-        open.push_back(measure([&] { scene = freshScene(); frame(); },
-                               [&] {
-                                   screen = WifiMainLayer::create();
-                                   scene->addChild(screen);
-                                   screen->updateScrollView(networks(n));
-                                   frame();
-                               }));
+        open.push_back(measure(
+            [&] {
+                scene = freshScene();
+                frame();
+            },
+            [&] {
+                screen = WifiMainLayer::create();
+                scene->addChild(screen);
+                screen->updateScrollView(networks(n));
+                frame();
+            }));
         rescan.push_back(measure(
             [&] {
                 scene = freshScene();
@@ -217,7 +221,6 @@ void releaseNoteRows() {
 
 // ---------------------------------------------------------------- grid
 
-
 AppInfoDataVec* apps(int n) {
     auto* list = new AppInfoDataVec();
     for (int i = 0; i < n; ++i) {
@@ -253,7 +256,12 @@ void gridRows() {
     for (int n : sizes) {
         engine::Scene* scene = nullptr;
         AppInfoDataVec* list = nullptr;
-        open.push_back(measure([&] { scene = freshScene(); list = apps(n); }, [&] { openGrid(scene, list); }));
+        open.push_back(measure(
+            [&] {
+                scene = freshScene();
+                list = apps(n);
+            },
+            [&] { openGrid(scene, list); }));
         ApplicationLayer* grid = nullptr;
         // Right within the first page, from its first tile.
         right.push_back(measure(
@@ -289,8 +297,8 @@ void gridRows() {
                     waitForDecodes();
                 }
             }));
-        order.push_back(measure([&] { list = apps(n); },
-                                [&] { PlatformInterface::getInstance()->sortAppListByType(list); }));
+        order.push_back(
+            measure([&] { list = apps(n); }, [&] { PlatformInterface::getInstance()->sortAppListByType(list); }));
         PlatformInterface::getInstance()->deleAppInfoDataVec(list);
     }
     printRow("app grid, opening:", sizes, open);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/BenchRatio.h"
 #include "Classes/Data/MyMd5/MyMd5.h"
+#include "bench/BenchRatio.h"
 
 namespace {
 

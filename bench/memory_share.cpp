@@ -29,10 +29,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -55,16 +55,16 @@
 #include <jni.h>
 
 #include "bench/BenchJvm.h"
-#include "host/jni/RendererSession.h"
 #include "engine/gles/GlesCanvas.h"
 #include "engine/headless/EglPbuffer.h"
+#include "host/jni/RendererSession.h"
 #endif
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kMiB = 1024.0;   // figures below are KiB
+constexpr double kMiB = 1024.0;  // figures below are KiB
 
 // A field of /proc/PID/status in KiB ("VmRSS", "VmHWM"); -1 when gone.
 long statusKib(pid_t pid, const char* field) {
@@ -166,7 +166,7 @@ bool runDemo(DemoRun& out) {
     fs::create_directories(shots);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0 || inotify_add_watch(watch, shots.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return false;
-    std::fflush(stdout);   // the child must not write this buffer again
+    std::fflush(stdout);  // the child must not write this buffer again
     const pid_t pid = fork();
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -239,7 +239,8 @@ int bareHeadless(bool drawToo) {
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), frame.width);
     std::fflush(stdout);
     printResident(drawToo ? "  bare 1080p target + a draw" : "  bare 1080p target         ");
-    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD"))
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     return 0;
 }
 
@@ -272,7 +273,8 @@ int jvmLauncher() {
     jstring resources = g_env->NewStringUTF(LUMO_SOURCE_DIR "/Resources");
     jstring apps = g_env->NewStringUTF("[]");
     g_env->CallStaticVoidMethod(
-        driver, g_env->GetStaticMethodID(driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
+        driver,
+        g_env->GetStaticMethodID(driver, "start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
         files, resources, apps, jlong{1740794340000LL}, 1920, 1080);
     if (failed("start")) return 1;
     // Past the logo (3 s), then at rest on the home screen.
@@ -294,8 +296,9 @@ int jvmLauncher() {
     }
     fs::remove_all(filesDir);
     // MEMORY_SHARE_HOLD=SECONDS: stays that long, for a look at its maps.
-    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
-    _exit(0);   // the JVM's and the render thread's teardown are not measured
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD"))
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
+    _exit(0);  // the JVM's and the render thread's teardown are not measured
 }
 
 // The same JVM holding only a 1080p EGL pbuffer context, one frame cleared
@@ -337,7 +340,8 @@ int jvmBare(bool drawToo) {
     std::printf("%ld %ld %d\n", statusKib(getpid(), "VmHWM"), statusKib(getpid(), "VmRSS"), width);
     std::fflush(stdout);
     printResident(drawToo ? "  JVM + EGL + a draw" : "  JVM + EGL only    ");
-    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD")) std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
+    if (const char* hold = std::getenv("MEMORY_SHARE_HOLD"))
+        std::this_thread::sleep_for(std::chrono::seconds(std::atoi(hold)));
     _exit(0);
 }
 #endif
@@ -416,12 +420,15 @@ int main(int argc, char** argv) {
         }
         homeRss.push_back(home / kMiB);
         worstReturn.push_back(worst);
-        std::printf("run %d: demo peak %.1f MiB, bare 1080p target %.1f MiB, share %.1f MiB; "
-                    "home %.1f MiB, back on home %+.1f MiB\n",
-                    i + 1, demoPeak.back(), barePeak.back(), share.back(), homeRss.back(), worst);
+        std::printf(
+            "run %d: demo peak %.1f MiB, bare 1080p target %.1f MiB, share %.1f MiB; "
+            "home %.1f MiB, back on home %+.1f MiB\n",
+            i + 1, demoPeak.back(), barePeak.back(), share.back(), homeRss.back(), worst);
     }
-    std::printf("\nresident MiB as each demo shot was written, median (range) of %d; its anonymous memory, the GL "
-                "driver's code and other files (medians):\n", runs);
+    std::printf(
+        "\nresident MiB as each demo shot was written, median (range) of %d; its anonymous memory, the GL "
+        "driver's code and other files (medians):\n",
+        runs);
     for (const std::string& name : shotOrder) {
         std::printf("  %-30s %-20s anon %5.1f  driver code %4.1f  files %4.1f\n", name.c_str(),
                     spread(shotRss[name]).c_str(), median(shotAnon[name]), median(shotDriver[name]),
@@ -449,8 +456,9 @@ int main(int argc, char** argv) {
         jvmShare.push_back((launcherRss - bareRss2) / kMiB);
         drawJvmRss.push_back(drawRss / kMiB);
         drawShare.push_back((launcherRss - drawRss) / kMiB);
-        std::printf("jvm run %d: launcher on home %.1f MiB (peak %.1f), JVM + EGL context only %.1f MiB, share %.1f MiB\n",
-                    i + 1, jvmRss.back(), jvmPeak.back(), bareJvmRss.back(), jvmShare.back());
+        std::printf(
+            "jvm run %d: launcher on home %.1f MiB (peak %.1f), JVM + EGL context only %.1f MiB, share %.1f MiB\n",
+            i + 1, jvmRss.back(), jvmPeak.back(), bareJvmRss.back(), jvmShare.back());
     }
     std::printf("\nJVM, median (range) of %d, MiB:\n", runs);
     std::printf("  resident on the home screen %s (peak %s), JVM + EGL context only %s\n", spread(jvmRss).c_str(),

@@ -38,19 +38,38 @@ TextStyle label(const char* text, const char* font, float size, Size box = {},
 // of the app grid: 42 labels in Latin and Chinese, one wrapped paragraph.
 std::vector<TextStyle> labelHeavyScreen() {
     std::vector<TextStyle> labels;
-    const char* names[] = {"Live TV", "Video on demand", "Market", "Settings", "All apps", "Wi-Fi", "Updates",
-                           "About", "Launcher", "电视直播", "A rather long application name", "Music", "Photos",
-                           "Weather", "News", "Games", "Karaoke", "Browser", "系统设置", "文件管理"};
+    const char* names[] = {"Live TV",
+                           "Video on demand",
+                           "Market",
+                           "Settings",
+                           "All apps",
+                           "Wi-Fi",
+                           "Updates",
+                           "About",
+                           "Launcher",
+                           "电视直播",
+                           "A rather long application name",
+                           "Music",
+                           "Photos",
+                           "Weather",
+                           "News",
+                           "Games",
+                           "Karaoke",
+                           "Browser",
+                           "系统设置",
+                           "文件管理"};
     for (const char* name : names) labels.push_back(label(name, "Arial", 28, {240, 0}, TextHAlignment::CENTER));
-    const char* rows[] = {"Network", "Wallpaper", "Boot start", "Check for updates", "About", "无线网络", "壁纸",
-                          "开机启动", "HomeNet-5G", "Guest", "Office 2.4 GHz", "TP-LINK_8C2A"};
+    const char* rows[] = {"Network",    "Wallpaper", "Boot start",     "Check for updates",
+                          "About",      "无线网络",  "壁纸",           "开机启动",
+                          "HomeNet-5G", "Guest",     "Office 2.4 GHz", "TP-LINK_8C2A"};
     for (const char* row : rows) labels.push_back(label(row, "Arial-BoldMT", 32));
     for (const char* status : {"14:05", "Wednesday, March 1", "星期三 二月初二", "Connected", "Signal strong"}) {
         labels.push_back(label(status, "Arial", 26));
     }
-    labels.push_back(label("Lumo Launcher 2.4.1 brings a faster home screen, wallpapers from the store and many "
-                           "fixes. 本次更新修复了若干问题，并提升了系统的稳定性。",
-                           "Arial", 26, {700, 0}));
+    labels.push_back(
+        label("Lumo Launcher 2.4.1 brings a faster home screen, wallpapers from the store and many "
+              "fixes. 本次更新修复了若干问题，并提升了系统的稳定性。",
+              "Arial", 26, {700, 0}));
     for (const char* hint : {"Press OK to connect", "Press Menu for options", "Back"}) {
         labels.push_back(label(hint, "Arial", 24));
     }
@@ -61,7 +80,7 @@ template <class Renderer>
 void BM_LabelHeavyScreen(benchmark::State& state) {
     Renderer renderer;
     const std::vector<TextStyle> labels = labelHeavyScreen();
-    for (const TextStyle& style : labels) renderer.measure(style);   // fonts loaded before timing
+    for (const TextStyle& style : labels) renderer.measure(style);  // fonts loaded before timing
     for (auto _ : state) {
         for (const TextStyle& style : labels) {
             Image image;

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/home/ScreenSaverLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
 #include "engine/headless/OffscreenRenderer.h"
-#include "Classes/home/ScreenSaverLayer.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +41,8 @@ double cpuSeconds(clockid_t clock) {
 struct Figures {
     int frames = 0;
     int busiestSecond = 0;
-    double cpuSeconds = 0;       // the UI thread
-    double processSeconds = 0;   // every thread (llvmpipe draws on its own)
+    double cpuSeconds = 0;      // the UI thread
+    double processSeconds = 0;  // every thread (llvmpipe draws on its own)
 };
 
 // `seconds` of simulated show; every frame drawn when `always`, else only
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     PlatformInterface::getInstance();
     engine::Scene* scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
-    runShow(*renderer, scene, 2, false);   // warm-up: the decoder and the GPU driver
+    runShow(*renderer, scene, 2, false);  // warm-up: the decoder and the GPU driver
     const Figures show = runShow(*renderer, scene, seconds, false);
     const Figures always = runShow(*renderer, scene, seconds, true);
     const double perMinute = 60 / seconds;

@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/home/LumoScene.h"
 #include "app/Launcher.h"
 #include "app/LauncherOptions.h"
 #include "engine/core/Director.h"
@@ -40,7 +41,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/platform/Window.h"
-#include "Classes/home/LumoScene.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ int startOnce(bool overlap, const std::string& dir) {
         lumo::LauncherOptions options;
         options.dataDir = dir;
         options.fillDefaults(false);
-        std::unique_ptr<engine::Window> window;   // outlives the launcher's scene
+        std::unique_ptr<engine::Window> window;  // outlives the launcher's scene
         std::string error;
         lumo::Launcher launcher(options);
         double windowMs = 0;
@@ -88,7 +88,7 @@ int startOnce(bool overlap, const std::string& dir) {
             launcher.startHost({});
             launcher.launch(engine::Window::Options().title);
         }
-        const double readyMs = msSince(g_start);   // both the window and the logo screen are made
+        const double readyMs = msSince(g_start);  // both the window and the logo screen are made
         if (!window) {
             std::fprintf(stderr, "startup_bench: no window (%s)\n", error.c_str());
             result = 1;
@@ -116,8 +116,8 @@ int startOnce(bool overlap, const std::string& dir) {
                 }
                 last = turn;
             }
-            std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick, readyMs,
-                        loadedMs());
+            std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", first, handover, windowMs, drawMs, handoverTick,
+                        readyMs, loadedMs());
         }
     }
     return result;
@@ -168,7 +168,8 @@ double median(std::vector<double> v) {
 std::string spread(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(), v.empty() ? 0 : v.back());
+    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(),
+                  v.empty() ? 0 : v.back());
     return text;
 }
 
@@ -187,12 +188,12 @@ bool runChild(const std::string& program, std::vector<std::string> args, Start* 
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
     args.insert(args.begin(), program);
-    args.emplace_back();   // the spawn time, filled in last
+    args.emplace_back();  // the spawn time, filled in last
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    args.back() = std::to_string(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+    args.back() =
+        std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
     argv[args.size() - 1] = args.back().data();
     pid_t pid = 0;
     const bool spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
     constexpr int kModes = 5;
     constexpr int kBare = 2;
     std::vector<double> first[kModes], handover[kModes], window[kModes], ready[kModes], draw[kModes], loaded[kModes];
-    std::vector<double> overBare;   // start by start: the first logo frame minus the bare program's
+    std::vector<double> overBare;  // start by start: the first logo frame minus the bare program's
     for (int i = 0; i < starts; ++i) {
         for (int m = 0; m < kModes; ++m) {
             Start s{};
@@ -250,10 +251,11 @@ int main(int argc, char** argv) {
                 std::filesystem::remove_all(dir);
                 return 1;
             }
-            std::printf("start %2d %-10s: first logo frame %6.1f ms (libraries loaded at %5.1f, window ready at "
-                        "%6.1f, logo screen made by %6.1f, first frame drawn in %5.1f), hand-over frame %5.1f ms "
-                        "(its tick %4.1f)\n",
-                        i + 1, names[m], s.first, s.loaded, s.window, s.ready, s.draw, s.handover, s.handoverTick);
+            std::printf(
+                "start %2d %-10s: first logo frame %6.1f ms (libraries loaded at %5.1f, window ready at "
+                "%6.1f, logo screen made by %6.1f, first frame drawn in %5.1f), hand-over frame %5.1f ms "
+                "(its tick %4.1f)\n",
+                i + 1, names[m], s.first, s.loaded, s.window, s.ready, s.draw, s.handover, s.handoverTick);
             first[m].push_back(s.first);
             handover[m].push_back(s.handover);
             window[m].push_back(s.window);
@@ -266,11 +268,12 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir);
     std::printf("times from process start (the spawn); median (range) of %d starts:\n", starts);
     for (int m = 0; m < 2; ++m) {
-        std::printf("%-10s: first logo frame %s ms (goal <= 100, or the bare SDL program's + 10; libraries loaded "
-                    "at %s, window ready at %s, logo screen made by %s, first frame drawn in %s), hand-over frame "
-                    "%s ms (goal <= 16.7)\n",
-                    names[m], spread(first[m]).c_str(), spread(loaded[m]).c_str(), spread(window[m]).c_str(),
-                    spread(ready[m]).c_str(), spread(draw[m]).c_str(), spread(handover[m]).c_str());
+        std::printf(
+            "%-10s: first logo frame %s ms (goal <= 100, or the bare SDL program's + 10; libraries loaded "
+            "at %s, window ready at %s, logo screen made by %s, first frame drawn in %s), hand-over frame "
+            "%s ms (goal <= 16.7)\n",
+            names[m], spread(first[m]).c_str(), spread(loaded[m]).c_str(), spread(window[m]).c_str(),
+            spread(ready[m]).c_str(), spread(draw[m]).c_str(), spread(handover[m]).c_str());
     }
     const char* what[kModes] = {nullptr, nullptr, "first frame with a colour and an image", "first empty frame",
                                 "first frame with a colour and an image"};
@@ -279,8 +282,9 @@ int main(int argc, char** argv) {
                     what[m], spread(first[m]).c_str(), spread(loaded[m]).c_str(), spread(window[m]).c_str(),
                     spread(draw[m]).c_str());
     }
-    std::printf("first logo frame (overlapped) over the bare SDL program's, start by start: %s ms (goal <= +10); "
-                "over the engine window's with an image: %+.1f ms (medians)\n",
-                spread(overBare).c_str(), median(first[0]) - median(first[4]));
+    std::printf(
+        "first logo frame (overlapped) over the bare SDL program's, start by start: %s ms (goal <= +10); "
+        "over the engine window's with an image: %+.1f ms (medians)\n",
+        spread(overBare).c_str(), median(first[0]) - median(first[4]));
     return 0;
 }

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEntries = 3000;   // far more than a well-stocked desktop has
+constexpr int kEntries = 3000;  // far more than a well-stocked desktop has
 
 // A tree of kEntries entries with themed icons (PNGs in two sizes, every
 // third an SVG), made once before anything reads the XDG variables.
@@ -39,12 +39,14 @@ const std::string& tree() {
         for (int i = 0; i < kEntries; ++i) {
             const std::string id = "org.example.App" + std::to_string(i);
             std::ofstream(dir + "/share/applications/" + id + ".desktop")
-                << "[Desktop Entry]\nType=Application\nName=App " << i << "\nExec=/bin/true\nCategories="
-                << (i % 3 ? "Game;" : "AudioVideo;Video;") << "\nIcon=" << id << "\n";
+                << "[Desktop Entry]\nType=Application\nName=App " << i
+                << "\nExec=/bin/true\nCategories=" << (i % 3 ? "Game;" : "AudioVideo;Video;") << "\nIcon=" << id
+                << "\n";
             if (i % 3 == 0) {
                 std::ofstream(dir + "/share/icons/hicolor/scalable/apps/" + id + ".svg")
                     << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\"><circle cx=\"24\" "
-                       "cy=\"24\" r=\"20\" fill=\"#" << (100000 + i) << "\"/></svg>";
+                       "cy=\"24\" r=\"20\" fill=\"#"
+                    << (100000 + i) << "\"/></svg>";
             } else {
                 // Only looked up, never decoded by the host.
                 for (const char* size : {"48x48", "128x128"}) {

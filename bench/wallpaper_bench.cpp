@@ -36,13 +36,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/support/HttpTestServer.h"
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/HostMessageDispatcher.h"
 #include "Classes/Data/MyMd5/MyMd5.h"
@@ -51,27 +50,28 @@
 #include "Classes/Data/ServiceNames.h"
 #include "Classes/Data/WallpaperData.h"
 #include "Classes/Data/WallpaperDataVec.h"
+#include "Classes/settings/SettingLayer.h"
+#include "Classes/wallpaper/ServiceData.h"
+#include "Classes/wallpaper/WallItemLayer.h"
+#include "Classes/wallpaper/WallpaperLayer.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/HttpClient.h"
-#include "engine/core/Log.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "engine/portable/ImageWriter.h"
 #include "engine/headless/OffscreenRenderer.h"
+#include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableServices.h"
-#include "Classes/settings/SettingLayer.h"
-#include "Classes/wallpaper/ServiceData.h"
-#include "Classes/wallpaper/WallItemLayer.h"
-#include "Classes/wallpaper/WallpaperLayer.h"
+#include "tests/support/HttpTestServer.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ std::string cacheName(const std::string& url) { return MyMd5::GetMD5OfString(url
 WallpaperDataVec* makeList(int n) {
     auto* list = new WallpaperDataVec();
     std::string empty = R"({"success":true,"data":{"list":[]}})";
-    list->items = ServiceData::getInstance()->getWallpaperHotData(empty);   // the built-in one
+    list->items = ServiceData::getInstance()->getWallpaperHotData(empty);  // the built-in one
     for (int i = 0; i < n; ++i) {
         auto* w = new WallpaperData();
         w->setTitle(engine::format("w%d", i));
@@ -130,8 +130,8 @@ std::string hotListJson(int n) {
     std::string items;
     for (int i = 0; i < n; ++i) {
         if (!items.empty()) items += ",";
-        items += R"({"title":"w)" + std::to_string(i) + R"(","hits":)" + std::to_string(1000 + i) +
-                 R"(,"thumb":")" + thumbUrl(i) + R"("})";
+        items += R"({"title":"w)" + std::to_string(i) + R"(","hits":)" + std::to_string(1000 + i) + R"(,"thumb":")" +
+                 thumbUrl(i) + R"("})";
     }
     return R"({"success":true,"data":{"list":[)" + items + "]}}";
 }
@@ -189,7 +189,7 @@ void settle(engine::Director* director) {
 
 void BM_OpenGrid(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    removeThumbnails();   // every thumbnail is asked of the host
+    removeThumbnails();  // every thumbnail is asked of the host
     engine::Node* root = rootOf(freshScene());
     engine::Director* director = engine::Director::getInstance();
     for (auto _ : state) {
@@ -221,21 +221,23 @@ void placeFocus(WallpaperLayer* grid, int index, float offsetY) {
     grid->getScrollView()->getContainer()->setPosition(0, offsetY);
 }
 
-constexpr int kFramesPerMove = 18;   // 0.3 s: the 0.15 s moves and the pop
+constexpr int kFramesPerMove = 18;  // 0.3 s: the 0.15 s moves and the pop
 
 // Moves the focus down to `index` with the keys, as a viewer would.
 void keysTo(WallpaperLayer* grid, int index, engine::Director* director) {
     while (grid->getCurItemIndex() < index) {
         const int before = grid->getCurItemIndex();
-        if (index - before >= grid->getWallItemCol()) grid->downArrowOper();
-        else grid->rigthArrowOper();
+        if (index - before >= grid->getWallItemCol())
+            grid->downArrowOper();
+        else
+            grid->rigthArrowOper();
         for (int i = 0; i < 12; ++i) director->tick(1.0f / 60);
         if (grid->getCurItemIndex() == before) break;
     }
 }
 
 void BM_RowScrollFrame(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));   // built-in one included
+    const int n = static_cast<int>(state.range(0));  // built-in one included
     removeThumbnails();
     engine::Node* root = rootOf(freshScene());
     engine::Director* director = engine::Director::getInstance();
@@ -288,9 +290,11 @@ void hotListRound(benchmark::State& state, bool timeBack) {
         list->items = ServiceData::getInstance()->getWallpaperHotData(text);
         deliverList(list);
         benchmark::DoNotOptimize(grid->getWallItemCount());
-        if (timeBack) state.ResumeTiming();
-        else state.PauseTiming();
-        grid->removeFromParentAndCleanup(true);   // Back
+        if (timeBack)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        grid->removeFromParentAndCleanup(true);  // Back
         engine::AutoreleasePool::current().drain();
         if (!timeBack) state.ResumeTiming();
     }
@@ -401,8 +405,10 @@ void BM_StoreFrameDrawn(benchmark::State& state) {
     const long residentBefore = residentKiB();
     for (auto _ : state) {
         if (step++ % 20 == 0) {
-            if (step % 40 == 1) grid->rigthArrowOper();
-            else grid->leftArrowOper();
+            if (step % 40 == 1)
+                grid->rigthArrowOper();
+            else
+                grid->leftArrowOper();
         }
         director->tick(1.0f / 60);
         finish(*renderer);
@@ -467,7 +473,6 @@ public:
 
 // ---- opening and closing the store ----
 
-
 // Opens the store from the settings screen, lets every thumbnail arrive,
 // closes it (as Back does), `rounds` times; prints what is held before,
 // with the first store open, and after. `drawn`: frames go through the
@@ -494,8 +499,10 @@ void storeRoundTrips(int rounds, bool drawn) {
     engine::CountingCanvas counting;
     auto frame = [&] {
         director->tick(1.0f / 60);
-        if (renderer) finish(*renderer);
-        else director->drawScene(counting);
+        if (renderer)
+            finish(*renderer);
+        else
+            director->drawScene(counting);
     };
     // The home screen's wallpaper, which is also the store's first tile, and
     // the settings screen that opens the store (it warms the tiles' default
@@ -523,7 +530,7 @@ void storeRoundTrips(int rounds, bool drawn) {
         settle(director);
         frame();
         if (round == 0) measure("first one open:");
-        setting->removeChild(setting->getWallpaperLayer(), true);   // Back
+        setting->removeChild(setting->getWallpaperLayer(), true);  // Back
         setting->setWallpaperLayer(nullptr);
         for (int i = 0; i < 3; ++i) frame();
         if (round == 0 || round == rounds / 2 - 1) measure("closed " + std::to_string(round + 1) + ":");

@@ -12,13 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         desktop::BoxFileReader::readText(text, "/fuzz/box.json");
-    } catch (const desktop::BoxFileError&) {
-    }
+    } catch (const desktop::BoxFileError&) {}
     try {
         desktop::BoxState state = desktop::BoxState::parse(text, "/fuzz/box-state.json");
         state.allocateNetworkId();
         (void)state.toJson();
-    } catch (const desktop::BoxFileError&) {
-    }
+    } catch (const desktop::BoxFileError&) {}
     return 0;
 }

@@ -28,9 +28,8 @@ inline void installReleasingListeners() {
         p->deleAppInfoDataVec(static_cast<AppInfoDataVec*>(e->getUserData()));
     });
     for (const char* name : {"android.app.add", "android.app.DELETE"}) {
-        dispatcher->addCustomEventListener(name, [](engine::EventCustom* e) {
-            delete static_cast<AppInfoData*>(e->getUserData());
-        });
+        dispatcher->addCustomEventListener(
+            name, [](engine::EventCustom* e) { delete static_cast<AppInfoData*>(e->getUserData()); });
     }
     dispatcher->addCustomEventListener("android.wifi.list.change.action", [p](engine::EventCustom* e) {
         p->deleWifiInfoVec(static_cast<WifiInfoVec*>(e->getUserData()));

@@ -1,8 +1,8 @@
 // Host messages: any text through the message entry. Images that a message
 // hands to the loader are loaded and delivered (to nobody, so released)
 // before the next input.
-#include "fuzz/FuzzSupport.h"
 #include "engine/core/TextureCache.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = (fuzz::installReleasingListeners(), true);

@@ -1,8 +1,8 @@
 // Replies of the wallpaper web service: parsed into the hot list and
 // released as the wallpaper grid releases it.
-#include "fuzz/FuzzSupport.h"
 #include "Classes/Data/WallpaperDataVec.h"
 #include "Classes/wallpaper/ServiceData.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string body = fuzz::text(data, size);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     p->isPackageInstalled("fuzz");
     p->stringSplit(input, ",");
     p->stringSplit(input, "\r\n");
-    if (size > 2) {   // a separator taken from the input itself
+    if (size > 2) {  // a separator taken from the input itself
         p->stringSplit(input.substr(2), input.substr(0, 2));
     }
     return 0;

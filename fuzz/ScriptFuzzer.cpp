@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         lumo::Script::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
-    } catch (const lumo::ScriptError&) {
-    }
+    } catch (const lumo::ScriptError&) {}
     return 0;
 }

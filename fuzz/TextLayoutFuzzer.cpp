@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Image image;
     renderer->rasterize(style, image);
     const std::string cut = renderer->cutWithEllipsis(style.text, style.font, style.fontSize, data[1] * 2.0f);
-    if (cut.size() > 3 * style.text.size() + 3) __builtin_trap();   // bad bytes may become U+FFFD
+    if (cut.size() > 3 * style.text.size() + 3) __builtin_trap();  // bad bytes may become U+FFFD
     return 0;
 }

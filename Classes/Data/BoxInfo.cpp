@@ -1,9 +1,9 @@
 #include "Classes/Data/BoxInfo.h"
 
+#include <rapidjson/document.h>
 #include "Classes/Data/HostJson.h"
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
-#include <rapidjson/document.h>
 
 #ifndef LUMO_LAUNCHER_VERSION
 #define LUMO_LAUNCHER_VERSION "0.0.0"

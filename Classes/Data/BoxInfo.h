@@ -12,9 +12,9 @@
 
 class BoxInfo {
 public:
-    std::string model;     // the box's model name
-    std::string version;   // the box's system version
-    std::string forum;     // support lines
+    std::string model;    // the box's model name
+    std::string version;  // the box's system version
+    std::string forum;    // support lines
     std::string group;
     std::string phone;
 

@@ -25,7 +25,7 @@ void exchangeOrderByCategory(std::vector<T>& items, CategoryOf categoryOf) {
     const size_t n = items.size();
     if (n < 2) return;
     std::vector<int> category(n);
-    std::map<int, std::set<size_t>> positions;   // category -> positions not yet final
+    std::map<int, std::set<size_t>> positions;  // category -> positions not yet final
     for (size_t k = 0; k < n; ++k) {
         category[k] = categoryOf(items[k]);
         positions[category[k]].insert(k);
@@ -54,6 +54,6 @@ void exchangeOrderByCategory(std::vector<T>& items, CategoryOf categoryOf) {
             positions[category[chain[m]]].insert(chain[m]);
             positions[category[chain[m - 1]]].insert(chain[m - 1]);
         }
-        positions[category[i]].erase(i);   // position i is final
+        positions[category[i]].erase(i);  // position i is final
     }
 }

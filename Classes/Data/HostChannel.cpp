@@ -4,10 +4,6 @@ namespace {
 HostChannel* installedChannel = nullptr;
 }
 
-void setHostChannel(HostChannel* channel) {
-    installedChannel = channel;
-}
+void setHostChannel(HostChannel* channel) { installedChannel = channel; }
 
-HostChannel* getHostChannel() {
-    return installedChannel;
-}
+HostChannel* getHostChannel() { return installedChannel; }

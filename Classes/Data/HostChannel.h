@@ -13,7 +13,7 @@
 
 struct HostChannel {
     virtual ~HostChannel() = default;
-    virtual std::string request(const std::string& json) = 0;   // synchronous
+    virtual std::string request(const std::string& json) = 0;  // synchronous
 };
 
 // Installs the channel that PlatformInterface uses (not owned); nullptr

@@ -18,7 +18,7 @@ T clampNumber(const rapidjson::Value& value) {
         int64_t v = value.GetInt64();
         return v < static_cast<int64_t>(lo) ? lo : v > static_cast<int64_t>(hi) ? hi : static_cast<T>(v);
     }
-    if (value.IsUint64()) {   // above INT64_MAX
+    if (value.IsUint64()) {  // above INT64_MAX
         return hi;
     }
     double d = std::trunc(value.GetDouble());
@@ -77,7 +77,7 @@ void HostJson::replaceLoneSurrogates(std::string& text) {
             continue;
         }
         const int unit = escapedUnit(text, i);
-        if (unit < 0) {   // another escape, \\ included: copied whole
+        if (unit < 0) {  // another escape, \\ included: copied whole
             out.append(text, i, 2);
             i += 2;
         } else if (isHigh(unit) && isLow(escapedUnit(text, i + 6))) {
@@ -178,6 +178,4 @@ int64_t HostJson::leadingInteger(std::string_view text) {
     return value == kLowest ? kHighest : -value;
 }
 
-int64_t HostJson::secondsFromMillisText(std::string_view text) {
-    return leadingInteger(text.substr(0, 10));
-}
+int64_t HostJson::secondsFromMillisText(std::string_view text) { return leadingInteger(text.substr(0, 10)); }

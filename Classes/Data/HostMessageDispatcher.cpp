@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include <rapidjson/document.h>
 #include "Classes/Data/BlurData.h"
 #include "Classes/Data/DownLoadApkData.h"
 #include "Classes/Data/DownloadStatus.h"
@@ -21,7 +22,6 @@
 #include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include <rapidjson/document.h>
 
 namespace {
 
@@ -92,11 +92,11 @@ void dispatchToOwner(const char* eventName, Record* record, Release release) {
 }
 
 template <typename Record>
-void deleteRecord(Record* record) { delete record; }
-
-void* integerUserData(long value) {
-    return reinterpret_cast<void*>(static_cast<intptr_t>(value));
+void deleteRecord(Record* record) {
+    delete record;
 }
+
+void* integerUserData(long value) { return reinterpret_cast<void*>(static_cast<intptr_t>(value)); }
 
 // Dispatches the record and frees it when delivery returns.
 template <typename Record>
@@ -158,8 +158,7 @@ void onUpdateAppList(const Value& msg) {
 }
 
 void onAppAdd(const Value& msg) {
-    dispatchToOwner("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg),
-                    deleteRecord<AppInfoData>);
+    dispatchToOwner("android.app.add", PlatformInterface::getInstance()->anlyAppInfo(msg), deleteRecord<AppInfoData>);
 }
 
 void onAppDelete(const Value& msg) {
@@ -252,7 +251,7 @@ void onDownloadImageCallback(const Value& msg) {
     if (HostJson::readString(*data, "service", s)) image->setService(std::move(s));
     PlatformInterface* platform = PlatformInterface::getInstance();
     if (image->getStatus() == 1) {
-        platform->addTextureAsyncByFile(image);   // owns it from here on
+        platform->addTextureAsyncByFile(image);  // owns it from here on
     } else {
         // Announced at once without a picture, so a screen waiting for it
         // (the preview behind the loading overlay) can give up.
@@ -333,6 +332,4 @@ std::vector<std::pair<std::string, std::string>> HostMessageDispatcher::knownMes
     return messages;
 }
 
-void lumoHostMessage(const std::string& utf8Json) {
-    HostMessageDispatcher::handle(utf8Json);
-}
+void lumoHostMessage(const std::string& utf8Json) { HostMessageDispatcher::handle(utf8Json); }

@@ -37,11 +37,7 @@ public:
     static std::vector<std::pair<std::string, std::string>> knownMessages();
 
     // The integer an event carries in its user-data pointer.
-    static long integerFromUserData(void* userData) {
-        return static_cast<long>(reinterpret_cast<intptr_t>(userData));
-    }
+    static long integerFromUserData(void* userData) { return static_cast<long>(reinterpret_cast<intptr_t>(userData)); }
     // The seconds "android.time.action" points to (0 for no pointer).
-    static int64_t secondsFromUserData(void* userData) {
-        return userData ? *static_cast<const int64_t*>(userData) : 0;
-    }
+    static int64_t secondsFromUserData(void* userData) { return userData ? *static_cast<const int64_t*>(userData) : 0; }
 };

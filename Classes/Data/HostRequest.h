@@ -27,7 +27,7 @@ public:
     std::string text();
 
 private:
-    bool openData();   // false once finished
+    bool openData();  // false once finished
 
     rapidjson::StringBuffer buffer_;
     rapidjson::Writer<rapidjson::StringBuffer> writer_;

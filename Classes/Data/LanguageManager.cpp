@@ -10,10 +10,10 @@ LanguageManager* s_instance = nullptr;
 
 struct TableName {
     const char* code;
-    const char* suffix;   // of projectLocalString_<suffix>.xml
+    const char* suffix;  // of projectLocalString_<suffix>.xml
 };
 const TableName kTables[] = {
-    {"zh-CN", "zhcn"}, {"en", "en"}, {"de", "de"}, {"fr", "fr"}, {"es", "es"}, {"it", "it"},
+    {"zh-CN", "zhcn"}, {"en", "en"}, {"de", "de"}, {"fr", "fr"}, {"es", "es"},      {"it", "it"},
     {"pt-BR", "ptbr"}, {"ru", "ru"}, {"ja", "ja"}, {"ko", "ko"}, {"zh-TW", "zhtw"},
 };
 }  // namespace
@@ -47,7 +47,7 @@ LanguageManager* LanguageManager::getInstance() {
 }
 
 void LanguageManager::destroyInstance() {
-    delete s_instance;   // the destructor clears s_instance
+    delete s_instance;  // the destructor clears s_instance
 }
 
 LanguageManager::LanguageManager() {
@@ -67,7 +67,7 @@ LanguageManager::~LanguageManager() {
 
 bool LanguageManager::init() {
     parseXml(kLanguageFile);
-    return true;   // an unreadable file still gives a working, empty table
+    return true;  // an unreadable file still gives a working, empty table
 }
 
 std::string LanguageManager::getLanguagePath() const { return languagePath_; }
@@ -93,8 +93,7 @@ bool LanguageManager::parseXml(const std::string& path) {
     return readFile(path, current_->strings);
 }
 
-bool LanguageManager::readFile(const std::string& path,
-                               std::map<std::string, std::string>& strings) {
+bool LanguageManager::readFile(const std::string& path, std::map<std::string, std::string>& strings) {
     auto* files = engine::FileUtils::getInstance();
     std::string fullPath = files->fullPathForResourceName(path);
     if (fullPath.empty()) {
@@ -123,7 +122,7 @@ bool LanguageManager::readFile(const std::string& path,
         const char* key = entry->Attribute("key");
         const char* value = entry->Attribute("value");
         if (key && value) {
-            strings[key] = value;   // a later entry replaces an earlier one
+            strings[key] = value;  // a later entry replaces an earlier one
         }
     }
     return true;
@@ -145,8 +144,7 @@ bool LanguageManager::useLanguage(const std::string& code) {
     }
     std::map<std::string, std::string> strings;
     if (!readFile(file, strings) || strings.empty()) {
-        LUMO_LOGW("LanguageManager::useLanguage: %s gives no texts, keeping %s", file.c_str(),
-                  current_->code.c_str());
+        LUMO_LOGW("LanguageManager::useLanguage: %s gives no texts, keeping %s", file.c_str(), current_->code.c_str());
         return false;
     }
     Table& table = tables_[code];

@@ -89,6 +89,4 @@ private:
 };
 
 // The shown text for a key: LanguageManager::getInstance()->getLocalStringByKey.
-inline const char* localText(const char* key) {
-    return LanguageManager::getInstance()->getLocalStringByKey(key);
-}
+inline const char* localText(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }

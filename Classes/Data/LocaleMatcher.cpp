@@ -19,7 +19,8 @@ std::string upper(std::string s) {
 }
 
 bool allOf(const std::string& s, int (*test)(int)) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::vector<std::string> subtags(const std::string& text) {
@@ -81,8 +82,8 @@ std::string LocaleMatcher::tableCodeFor(const std::string& locale) {
     const Tag tag = parse(locale);
     if (tag.language.empty()) return LanguageManager::kDefaultLanguage;
     if (tag.language == "zh") {
-        const bool traditional = tag.script == "Hant" ||
-                                 (tag.script.empty() && contains({"TW", "HK", "MO"}, tag.region));
+        const bool traditional =
+            tag.script == "Hant" || (tag.script.empty() && contains({"TW", "HK", "MO"}, tag.region));
         return traditional ? "zh-TW" : "zh-CN";
     }
     if (tag.language == "pt") return "pt-BR";

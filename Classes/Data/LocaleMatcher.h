@@ -25,9 +25,9 @@
 class LocaleMatcher {
 public:
     struct Tag {
-        std::string language;   // lower case, "" when the text is not a tag
-        std::string script;     // title case ("Hant"), or ""
-        std::string region;     // upper case ("TW", "419"), or ""
+        std::string language;  // lower case, "" when the text is not a tag
+        std::string script;    // title case ("Hant"), or ""
+        std::string region;    // upper case ("TW", "419"), or ""
     };
 
     // The table code of a locale, one of LanguageManager::tableCodes().

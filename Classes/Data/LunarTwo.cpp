@@ -10,7 +10,7 @@
 namespace {
 // Indexed by the platform's weekday, 0 = Sunday.
 const char* const kWeekdayCharacters[7] = {"日", "一", "二", "三", "四", "五", "六"};
-}
+}  // namespace
 
 struct tm LunarTwo::fixedZone(int64_t t, int64_t offsetSeconds) {
     // Shift the instant, then break it down as UTC: the date moves with the

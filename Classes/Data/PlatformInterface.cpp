@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t kFallbackTime = 1430435678;   // 2015-05-01, when the host has no clock
+constexpr int64_t kFallbackTime = 1430435678;  // 2015-05-01, when the host has no clock
 constexpr float kDesignWidth = 1920;
 constexpr float kDesignHeight = 1080;
 
@@ -25,9 +25,7 @@ PlatformInterface* instance = nullptr;
 
 // Arguments documented as never null are still guarded: a null one is sent
 // as an empty string rather than crashing the launcher.
-std::string text(const char* s) {
-    return s ? std::string(s) : std::string();
-}
+std::string text(const char* s) { return s ? std::string(s) : std::string(); }
 
 }  // namespace
 
@@ -38,9 +36,7 @@ PlatformInterface* PlatformInterface::getInstance() {
     return instance;
 }
 
-PlatformInterface* PlatformInterface::getInstanceIfExists() {
-    return instance;
-}
+PlatformInterface* PlatformInterface::getInstanceIfExists() { return instance; }
 
 void PlatformInterface::destroyInstance() {
     delete instance;
@@ -57,9 +53,7 @@ std::string PlatformInterface::request(const char* json) {
     return reply;
 }
 
-std::string PlatformInterface::send(HostRequest& hostRequest) {
-    return request(hostRequest.text().c_str());
-}
+std::string PlatformInterface::send(HostRequest& hostRequest) { return request(hostRequest.text().c_str()); }
 
 // ---- host requests ----
 
@@ -145,8 +139,7 @@ void PlatformInterface::connectDidozi(const char* ssid) {
     send(r.addString("ssid", text(ssid)));
 }
 
-void PlatformInterface::connectSecurity(const char* ssid, const char* identify,
-                                        const char* password) {
+void PlatformInterface::connectSecurity(const char* ssid, const char* identify, const char* password) {
     HostRequest r("wifi", "connectSecurity");
     send(r.addString("ssid", text(ssid))
              .addOptionalString("identify", identify)
@@ -188,8 +181,8 @@ void PlatformInterface::setBootStart(bool on) {
     send(r.addBool("bootStart", on));
 }
 
-void PlatformInterface::sendEvent(const std::string& id, const std::string& category,
-                                  const std::string& action, const std::string& label) {
+void PlatformInterface::sendEvent(const std::string& id, const std::string& category, const std::string& action,
+                                  const std::string& label) {
     HostRequest r("analysis", "sendEvent");
     r.addString("id", id)
         .addString("categery", category)
@@ -230,15 +223,14 @@ std::string PlatformInterface::getBoxInfo() {
 
 std::vector<std::string> PlatformInterface::stringSplit(std::string text, std::string separator) {
     std::vector<std::string> pieces;
-    if (separator.empty()) {   // nothing to split at: the whole text is one piece
+    if (separator.empty()) {  // nothing to split at: the whole text is one piece
         if (!text.empty()) {
             pieces.push_back(text);
         }
         return pieces;
     }
     size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string::npos;
-         start = at + separator.size()) {
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size()) {
         if (at > start) {
             pieces.push_back(text.substr(start, at - start));
         }
@@ -249,8 +241,7 @@ std::vector<std::string> PlatformInterface::stringSplit(std::string text, std::s
     return pieces;
 }
 
-std::vector<std::string> PlatformInterface::preferredList(std::vector<std::string>& cache,
-                                                          const char* file) {
+std::vector<std::string> PlatformInterface::preferredList(std::vector<std::string>& cache, const char* file) {
     if (cache.empty()) {
         if (auto contents = engine::FileUtils::getInstance()->getStringFromFile(file)) {
             cache = stringSplit(*contents, ",");
@@ -259,13 +250,9 @@ std::vector<std::string> PlatformInterface::preferredList(std::vector<std::strin
     return cache;
 }
 
-std::vector<std::string> PlatformInterface::getTvList() {
-    return preferredList(tvList_, "tvList.txt");
-}
+std::vector<std::string> PlatformInterface::getTvList() { return preferredList(tvList_, "tvList.txt"); }
 
-std::vector<std::string> PlatformInterface::getMoveList() {
-    return preferredList(moveList_, "moveList.txt");
-}
+std::vector<std::string> PlatformInterface::getMoveList() { return preferredList(moveList_, "moveList.txt"); }
 
 std::string PlatformInterface::subStringWithEllipsis(const char* label, int count, float fontSize) {
     return engine::TextRenderer::current().cutToWidth(text(label), "Arial", fontSize,
@@ -283,6 +270,5 @@ float PlatformInterface::getScreenHeightOffsetY() {
 }
 
 void PlatformInterface::enterForeground() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        "android.enter.foreground");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("android.enter.foreground");
 }

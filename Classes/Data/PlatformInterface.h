@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/fwd.h>
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/PowerActions.h"
@@ -26,12 +27,11 @@
 #include "Classes/Data/WifiInfo.h"
 #include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Ref.h"
-#include <rapidjson/fwd.h>
 
 namespace engine {
 class Node;
 class Texture2D;
-}
+}  // namespace engine
 
 class HostRequest;
 class LoadingLayer;
@@ -140,8 +140,7 @@ public:
     // A new, possibly empty list, one record per object in msg["data"]["list"].
     // With `text`, the text `msg` was parsed from in place, the records'
     // strings are views of it (each record keeps it alive) instead of copies.
-    AppInfoDataVec* anlyAppList(const rapidjson::Value& msg,
-                                const std::shared_ptr<const std::string>& text = nullptr);
+    AppInfoDataVec* anlyAppList(const rapidjson::Value& msg, const std::shared_ptr<const std::string>& text = nullptr);
     // A new, possibly empty list, one record per object in value["list"].
     WifiInfoVec* anlyAccessPoints(const rapidjson::Value& value);
 
@@ -224,6 +223,6 @@ private:
     std::vector<std::string> tvList_;
     std::vector<std::string> moveList_;
     bool remoteController_ = true;
-    LoadingLayer* loadingLayer_ = nullptr;   // a child of "homeLayer", not retained
-    UpdateVersionDialog* updateDialog_ = nullptr;   // a child of "homeLayer", not retained
+    LoadingLayer* loadingLayer_ = nullptr;         // a child of "homeLayer", not retained
+    UpdateVersionDialog* updateDialog_ = nullptr;  // a child of "homeLayer", not retained
 };

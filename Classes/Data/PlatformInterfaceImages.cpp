@@ -46,10 +46,9 @@ void PlatformInterface::addTextureAsyncByFile(ServiceImage* image) {
     }
     auto pending = std::make_shared<PendingImage>(image);
     const std::string fileName = image->getTextureName();
-    engine::Director::getInstance()->getTextureCache()->addImageAsync(
-        fileName, [pending](engine::Texture2D* texture) {
-            PlatformInterface::getInstance()->loadingTextureCallback(texture, pending->take());
-        });
+    engine::Director::getInstance()->getTextureCache()->addImageAsync(fileName, [pending](engine::Texture2D* texture) {
+        PlatformInterface::getInstance()->loadingTextureCallback(texture, pending->take());
+    });
 }
 
 void PlatformInterface::loadingTextureCallback(engine::Texture2D* texture, ServiceImage* image) {
@@ -71,9 +70,7 @@ void PlatformInterface::loadingTextureCallback(engine::Texture2D* texture, Servi
         deleServiceImage(image);
         return;
     }
-    events->dispatchCustomEvent(service, image);   // the receiver releases it
+    events->dispatchCustomEvent(service, image);  // the receiver releases it
 }
 
-void PlatformInterface::deleServiceImage(ServiceImage* image) {
-    delete image;
-}
+void PlatformInterface::deleServiceImage(ServiceImage* image) { delete image; }

@@ -48,7 +48,7 @@ void PlatformInterface::removeLoadingLayer() {
     }
     engine::Node* home = homeLayer();
     if (!home) {
-        return;   // kept, so a later call can still remove it
+        return;  // kept, so a later call can still remove it
     }
     LoadingLayer* layer = loadingLayer_;
     loadingLayer_ = nullptr;

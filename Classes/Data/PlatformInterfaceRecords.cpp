@@ -6,20 +6,19 @@
 #include <string_view>
 #include <utility>
 
+#include <rapidjson/document.h>
+#include "Classes/Data/ExchangeOrder.h"
 #include "Classes/Data/HostJson.h"
 #include "Classes/Data/HostRequest.h"
 #include "Classes/Data/MyMd5/MyMd5.h"
 #include "Classes/Data/PlatformInterface.h"
-#include "Classes/Data/ExchangeOrder.h"
 #include "engine/core/FileUtils.h"
-#include <rapidjson/document.h>
 
 namespace {
 
 // An app list has hundreds of these: its members are walked once.
 enum AppField { kVerName, kIconPath, kVerCode, kPkgName, kClassName, kLabel, kType };
-constexpr std::string_view kAppFields[] = {"verName", "iconPath", "verCode", "pkgName",
-                                           "className", "label", "type"};
+constexpr std::string_view kAppFields[] = {"verName", "iconPath", "verCode", "pkgName", "className", "label", "type"};
 
 // With `text` (the message text the document was parsed from, in place)
 // the record's strings are views of it instead of copies: no heap block per
@@ -43,24 +42,14 @@ void fillAppInfo(AppInfoData& app, const rapidjson::Value& object,
     HostJson::readNamed(object, kAppFields, [&](size_t field, const rapidjson::Value& value) {
         int n;
         switch (field) {
-        case kVerName:
-            readText(value, AppInfoData::Text::VerName, &AppInfoData::setVerName);
-            break;
-        case kIconPath:
-            readText(value, AppInfoData::Text::IconPath, &AppInfoData::setIconPath);
-            break;
+        case kVerName: readText(value, AppInfoData::Text::VerName, &AppInfoData::setVerName); break;
+        case kIconPath: readText(value, AppInfoData::Text::IconPath, &AppInfoData::setIconPath); break;
         case kVerCode:
             if (HostJson::asInt(value, n)) app.setVerCode(n);
             break;
-        case kPkgName:
-            readText(value, AppInfoData::Text::PackageName, &AppInfoData::setPackageName);
-            break;
-        case kClassName:
-            readText(value, AppInfoData::Text::ClassName, &AppInfoData::setClassName);
-            break;
-        case kLabel:
-            readText(value, AppInfoData::Text::Label, &AppInfoData::setLabel);
-            break;
+        case kPkgName: readText(value, AppInfoData::Text::PackageName, &AppInfoData::setPackageName); break;
+        case kClassName: readText(value, AppInfoData::Text::ClassName, &AppInfoData::setClassName); break;
+        case kLabel: readText(value, AppInfoData::Text::Label, &AppInfoData::setLabel); break;
         case kType:
             if (HostJson::asInt(value, n)) app.setType(n);
             break;
@@ -95,8 +84,7 @@ void fillWifiDetail(WifiDetailData& detail, const rapidjson::Value& object) {
 
 // A name that can only mean a file directly inside a search directory.
 bool isPlainFileName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos &&
-           name.find("..") == std::string::npos;
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
 }
 
 }  // namespace
@@ -137,8 +125,7 @@ WifiDetailData* PlatformInterface::getAccessPointBySSID(const char* ssid) {
     return detail;
 }
 
-std::string PlatformInterface::getDownloadImage(const std::string& url, int tag,
-                                                const std::string& service,
+std::string PlatformInterface::getDownloadImage(const std::string& url, int tag, const std::string& service,
                                                 const std::string& savePath) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     // Addresses come from a web service: only a plain name (the built-in

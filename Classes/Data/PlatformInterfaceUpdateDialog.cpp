@@ -2,8 +2,8 @@
 
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/VersionUpdateInfo.h"
-#include "engine/core/Director.h"
 #include "Classes/settings/UpdateVersionDialog.h"
+#include "engine/core/Director.h"
 
 namespace {
 constexpr int kDialogZOrder = 5;

@@ -1,7 +1,7 @@
 #include "Classes/Data/PowerActions.h"
 
-#include "Classes/Data/HostJson.h"
 #include <rapidjson/document.h>
+#include "Classes/Data/HostJson.h"
 
 PowerActions PowerActions::fromReply(const std::string& reply) {
     rapidjson::Document document;

@@ -35,6 +35,6 @@ public:
     }
 
 private:
-    std::string_view view_;                 // the text: a view of owned_ or of the message
-    std::unique_ptr<std::string> owned_;    // null while a view of the message
+    std::string_view view_;               // the text: a view of owned_ or of the message
+    std::unique_ptr<std::string> owned_;  // null while a view of the message
 };

@@ -17,15 +17,21 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeyMap[] = {
-    {4, engine::KeyCode::KEY_BACK},          {82, engine::KeyCode::KEY_MENU},
-    {19, engine::KeyCode::KEY_UP_ARROW},     {20, engine::KeyCode::KEY_DOWN_ARROW},
-    {21, engine::KeyCode::KEY_LEFT_ARROW},   {22, engine::KeyCode::KEY_RIGHT_ARROW},
-    {66, engine::KeyCode::KEY_ENTER},        {126, engine::KeyCode::KEY_PLAY},
+    {4, engine::KeyCode::KEY_BACK},
+    {82, engine::KeyCode::KEY_MENU},
+    {19, engine::KeyCode::KEY_UP_ARROW},
+    {20, engine::KeyCode::KEY_DOWN_ARROW},
+    {21, engine::KeyCode::KEY_LEFT_ARROW},
+    {22, engine::KeyCode::KEY_RIGHT_ARROW},
+    {66, engine::KeyCode::KEY_ENTER},
+    {126, engine::KeyCode::KEY_PLAY},
     {23, engine::KeyCode::KEY_DPAD_CENTER},
     // A TV remote's further keys: Home, page up and down, and the channel
     // keys, which page as those do.
-    {3, engine::KeyCode::KEY_HOME},          {92, engine::KeyCode::KEY_PAGE_UP},
-    {93, engine::KeyCode::KEY_PAGE_DOWN},    {166, engine::KeyCode::KEY_PAGE_UP},
+    {3, engine::KeyCode::KEY_HOME},
+    {92, engine::KeyCode::KEY_PAGE_UP},
+    {93, engine::KeyCode::KEY_PAGE_DOWN},
+    {166, engine::KeyCode::KEY_PAGE_UP},
     {167, engine::KeyCode::KEY_PAGE_DOWN},
 };
 
@@ -59,25 +65,17 @@ bool RemoteKeyInput::keyUp(int androidKeyCode) {
     CustKeyEventData data;
     data.setKeyCode(*key);
     LUMO_LOGD("%s: keyCode = %d", kLogTag, static_cast<int>(*key));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("onAndroidKeyUp",
-                                                                               &data);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("onAndroidKeyUp", &data);
     return true;
 }
 
 bool RemoteKeyInput::keyLongPress() {
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        "keyboardKeyLongPress");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("keyboardKeyLongPress");
     return true;
 }
 
-bool lumoKeyDown(int androidKeyCode) {
-    return RemoteKeyInput::keyDown(androidKeyCode);
-}
+bool lumoKeyDown(int androidKeyCode) { return RemoteKeyInput::keyDown(androidKeyCode); }
 
-bool lumoKeyUp(int androidKeyCode) {
-    return RemoteKeyInput::keyUp(androidKeyCode);
-}
+bool lumoKeyUp(int androidKeyCode) { return RemoteKeyInput::keyUp(androidKeyCode); }
 
-bool lumoKeyLongPress() {
-    return RemoteKeyInput::keyLongPress();
-}
+bool lumoKeyLongPress() { return RemoteKeyInput::keyLongPress(); }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
-#include "Classes/Data/HostJson.h"
-#include "engine/core/Utf8.h"
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "Classes/Data/HostJson.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 

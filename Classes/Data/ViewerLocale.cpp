@@ -20,8 +20,8 @@ bool ViewerLocale::refreshLanguage() {
     LanguageManager* strings = LanguageManager::getInstance();
     if (code == strings->currentLanguage()) return false;
     if (!strings->useLanguage(code)) {
-        LUMO_LOGW("ViewerLocale: no readable table for %s (locale \"%s\"); keeping %s", code.c_str(),
-                  locale_.c_str(), strings->currentLanguage().c_str());
+        LUMO_LOGW("ViewerLocale: no readable table for %s (locale \"%s\"); keeping %s", code.c_str(), locale_.c_str(),
+                  strings->currentLanguage().c_str());
         return false;
     }
     return true;

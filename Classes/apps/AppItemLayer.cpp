@@ -64,7 +64,7 @@ void AppItemLayer::updateIcon(const std::string& path) {
         sprite = makeIcon(file);
     }
     iconPath_ = file;
-    if (!sprite) return;   // not even the default icon: the tile stays blank
+    if (!sprite) return;  // not even the default icon: the tile stays blank
     addChild(sprite, 1);
     icon_ = sprite;
     if (resident_) requestIconPixels();
@@ -128,8 +128,7 @@ void AppItemLayer::setResident(bool resident) {
 void AppItemLayer::updateLabel(const std::string& text) {
     if (!nameLabel_) {
         nameLabel_ = engine::Label::createWithSystemFont("", kLabelFont, kLabelFontSize, {},
-                                                         engine::TextHAlignment::CENTER,
-                                                         engine::TextVAlignment::TOP);
+                                                         engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
         if (!nameLabel_) return;
         nameLabel_->setTextColor({255, 255, 255, 255});
         nameLabel_->enableShadow({0, 0, 0, 128}, {0, -2}, 1);
@@ -137,23 +136,23 @@ void AppItemLayer::updateLabel(const std::string& text) {
         nameLabel_->setScale(0);
         addChild(nameLabel_, 0);
     }
-    nameLabel_->setString(PlatformInterface::getInstance()->subStringWithEllipsis(
-        text.c_str(), kLabelCutCount, kLabelCutFontSize));
+    nameLabel_->setString(
+        PlatformInterface::getInstance()->subStringWithEllipsis(text.c_str(), kLabelCutCount, kLabelCutFontSize));
 }
 
 void AppItemLayer::labelShowAnimation() {
     if (!nameLabel_) return;
     nameLabel_->stopAllActions();
-    nameLabel_->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(kAnimationSeconds, {getContentSize().width * 0.5f, kShownLabelY}),
-         engine::ScaleTo::create(kAnimationSeconds, kShownLabelScale)}));
+    nameLabel_->runAction(
+        engine::Spawn::create({engine::MoveTo::create(kAnimationSeconds, {getContentSize().width * 0.5f, kShownLabelY}),
+                               engine::ScaleTo::create(kAnimationSeconds, kShownLabelScale)}));
 }
 
 void AppItemLayer::labelHideAnimation() {
     if (!nameLabel_) return;
     nameLabel_->stopAllActions();
     const engine::Size size = getContentSize();
-    nameLabel_->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(kAnimationSeconds, {size.width * 0.5f, size.height * 0.5f}),
-         engine::ScaleTo::create(kAnimationSeconds, 0)}));
+    nameLabel_->runAction(
+        engine::Spawn::create({engine::MoveTo::create(kAnimationSeconds, {size.width * 0.5f, size.height * 0.5f}),
+                               engine::ScaleTo::create(kAnimationSeconds, 0)}));
 }

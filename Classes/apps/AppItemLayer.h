@@ -30,13 +30,13 @@ public:
     static constexpr float kSize = 150;
     static constexpr float kFocusScale = 1.4f;
     static constexpr float kShownLabelY = -31;
-    static constexpr float kShownLabelScale = 0.714286f;   // cancels the focus scale
+    static constexpr float kShownLabelScale = 0.714286f;  // cancels the focus scale
     static constexpr const char* kDefaultIcon = "ic_launcher.png";
 
     AppItemLayer();
     ~AppItemLayer() override;
     static AppItemLayer* create();
-    bool init() override;   // content size 150 x 150, anchor at the centre
+    bool init() override;  // content size 150 x 150, anchor at the centre
     const char* getTypeName() const override { return "AppItemLayer"; }
 
     virtual std::string getPackageName() const;
@@ -88,7 +88,7 @@ private:
     engine::Vec2 pos_;
     engine::Sprite* icon_ = nullptr;
     engine::Label* nameLabel_ = nullptr;
-    AppInfoData* appInfoData_ = nullptr;   // not owned
+    AppInfoData* appInfoData_ = nullptr;  // not owned
     bool resident_ = false;
-    unsigned iconGeneration_ = 0;   // counts icon sprites replaced
+    unsigned iconGeneration_ = 0;  // counts icon sprites replaced
 };

@@ -44,8 +44,8 @@ void resetEntry(ApplicationMenuItemLayer* entry) {
 void nudgeEntry(ApplicationMenuItemLayer* entry, float d) {
     resetEntry(entry);
     const engine::Vec2 home = entry->getItemPos();
-    entry->runAction(engine::Sequence::create({engine::MoveTo::create(kStepSeconds, home + engine::Vec2(d, 0)),
-                                               engine::MoveTo::create(kStepSeconds, home)}));
+    entry->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kStepSeconds, home + engine::Vec2(d, 0)), engine::MoveTo::create(kStepSeconds, home)}));
 }
 }  // namespace
 
@@ -106,9 +106,8 @@ void ApplicaitonBottomMenuLayer::showStartAnimation() {
     focusEntry(curBtnCount_, true);
     if (ApplicationMenuItemLayer* next = getMenuItem(curBtnCount_ + 1)) {
         const engine::Vec2 home = next->getItemPos();
-        next->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kStepSeconds, home + engine::Vec2(kNudge, 0)),
-             engine::MoveTo::create(kStepSeconds, home)}));
+        next->runAction(engine::Sequence::create({engine::MoveTo::create(kStepSeconds, home + engine::Vec2(kNudge, 0)),
+                                                  engine::MoveTo::create(kStepSeconds, home)}));
     }
 }
 
@@ -131,9 +130,9 @@ void ApplicaitonBottomMenuLayer::focusEntry(int index, bool opening) {
             operEndCallback(node, 0);
         }
     });
-    entry->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kStepSeconds, kPopScale),
-         engine::ScaleTo::create(kStepSeconds, ApplicationMenuItemLayer::kFocusScale), done}));
+    entry->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kStepSeconds, kPopScale),
+                                  engine::ScaleTo::create(kStepSeconds, ApplicationMenuItemLayer::kFocusScale), done}));
 }
 
 void ApplicaitonBottomMenuLayer::leftArrowOper() { stepFocus(-1); }
@@ -160,8 +159,10 @@ void ApplicaitonBottomMenuLayer::stepFocus(int direction) {
     if (far == c) return;
     if (ApplicationMenuItemLayer* farEntry = getMenuItem(far)) {
         const int lastInDirection = direction < 0 ? 0 : n - 1;
-        if (m != lastInDirection) nudgeEntry(farEntry, push);
-        else resetEntry(farEntry);
+        if (m != lastInDirection)
+            nudgeEntry(farEntry, push);
+        else
+            resetEntry(farEntry);
     }
 }
 
@@ -170,8 +171,10 @@ void ApplicaitonBottomMenuLayer::moveFocus(int from, int to, float fromNudge) {
     if (leaving) leaving->labelHideAnimation();
     focusEntry(to, false);
     if (leaving) {
-        if (fromNudge != 0) nudgeEntry(leaving, fromNudge);
-        else resetEntry(leaving);
+        if (fromNudge != 0)
+            nudgeEntry(leaving, fromNudge);
+        else
+            resetEntry(leaving);
     }
     curBtnCount_ = to;
 }
@@ -181,18 +184,15 @@ void ApplicaitonBottomMenuLayer::enterArrowOper() {
     ApplicationMenuItemLayer* entry = getMenuItem(curBtnCount_);
     if (!entry) return;
     switch (entry->getMenuItemType()) {
-    case MENU_ITEM_UNLOAD:
-        PlatformInterface::getInstance()->deleteApp(appInfoData_->getPackageName());
-        break;
+    case MENU_ITEM_UNLOAD: PlatformInterface::getInstance()->deleteApp(appInfoData_->getPackageName()); break;
     case MENU_ITEM_SET_TV:
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            "main.btn.tv.action", appInfoData_);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("main.btn.tv.action", appInfoData_);
         break;
     case MENU_ITEM_SET_MOVE:
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            "main.btn.move.action", appInfoData_);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("main.btn.move.action",
+                                                                                   appInfoData_);
         break;
-    default:   // close: the grid removes the menu
+    default:  // close: the grid removes the menu
         break;
     }
 }

@@ -63,7 +63,7 @@ public:
     static engine::Color3B getColorByIndex(APPLICATION_MENU_ITEM_TYPE type);
 
     // ---- action callbacks (the int is bound and unused) ----
-    void startEndCallback(engine::Node* node, int unused);   // clears the start flag
+    void startEndCallback(engine::Node* node, int unused);  // clears the start flag
     void operEndCallback(engine::Node* node, int unused);
 
     // The entry of index k (the child tagged k), or null.
@@ -84,5 +84,5 @@ private:
     int totoalBtnCount_ = -1;
     int curBtnCount_ = -1;
     bool startFlag_ = false;
-    AppInfoData* appInfoData_ = nullptr;   // not owned
+    AppInfoData* appInfoData_ = nullptr;  // not owned
 };

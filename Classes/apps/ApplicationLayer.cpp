@@ -68,8 +68,8 @@ bool ApplicationLayer::init() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     setContentSize(win);
 
-    const std::string file = engine::StoredSettings::getInstance()->getStringForKey(
-        kBlurredWallpaperKey, kBlurredWallpaperDefault);
+    const std::string file =
+        engine::StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault);
     background_ = engine::Sprite::create(file);
     if (!background_ && file != kBlurredWallpaperDefault) {
         background_ = engine::Sprite::create(kBlurredWallpaperDefault);
@@ -127,8 +127,7 @@ void ApplicationLayer::resetApptemRowAndCol() {
 
 void ApplicationLayer::updateContainerSize() {
     if (!scrollView_) return;
-    scrollView_->getContainer()->setContentSize(
-        {getContentSize().width * layerTotalNum_, getContentSize().height});
+    scrollView_->getContainer()->setContentSize({getContentSize().width * layerTotalNum_, getContentSize().height});
 }
 
 // ---- tile animations ----
@@ -138,10 +137,10 @@ void ApplicationLayer::focusTile(int index) {
     if (!tile) return;
     tile->setPosition(tile->getPos());
     tile->stopAllActions();
-    tile->runAction(engine::Sequence::create(
-        {engine::ScaleTo::create(kStepSeconds, kPopScale),
-         engine::ScaleTo::create(kStepSeconds, AppItemLayer::kFocusScale),
-         engine::CallFunc::create([this](engine::Node* node) { operEndCallback(node, 0); })}));
+    tile->runAction(
+        engine::Sequence::create({engine::ScaleTo::create(kStepSeconds, kPopScale),
+                                  engine::ScaleTo::create(kStepSeconds, AppItemLayer::kFocusScale),
+                                  engine::CallFunc::create([this](engine::Node* node) { operEndCallback(node, 0); })}));
 }
 
 void ApplicationLayer::releaseTile(int index) {
@@ -160,8 +159,8 @@ void ApplicationLayer::nudgeTile(int index, float d) {
     tile->setScale(1.0f);
     const engine::Vec2 home = tile->getPos();
     tile->setPosition(home);
-    tile->runAction(engine::Sequence::create({engine::MoveTo::create(kStepSeconds, home + engine::Vec2(d, 0)),
-                                              engine::MoveTo::create(kStepSeconds, home)}));
+    tile->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(kStepSeconds, home + engine::Vec2(d, 0)), engine::MoveTo::create(kStepSeconds, home)}));
 }
 
 void ApplicationLayer::operEndCallback(engine::Node* node, int) {
@@ -202,7 +201,7 @@ void ApplicationLayer::showView(AppInfoDataVec* list) {
 }
 
 void ApplicationLayer::replaceList(AppInfoDataVec* list) {
-    if (list == appInfoDataVec_) return;   // already shown: nothing to release
+    if (list == appInfoDataVec_) return;  // already shown: nothing to release
     // The menu acts on a record of the old list: close it before that goes.
     removeMenuLayer();
 
@@ -266,8 +265,10 @@ void ApplicationLayer::updateNearbyTiles() {
         for (int i = first; i < end && index < 0; ++i) {
             if (items[i] == tile->getAppInfoData() && !tiles[i - first]) index = i;
         }
-        if (index >= 0) tiles[index - first] = tile;
-        else spare.push_back(tile);
+        if (index >= 0)
+            tiles[index - first] = tile;
+        else
+            spare.push_back(tile);
     }
 
     for (int i = first; i < end; ++i) {
@@ -340,8 +341,7 @@ void ApplicationLayer::resetDrawNode() {
     const float room = getContentSize().width - 2 * kGridLeft + kDotGap;
     const int shown = std::min(n, std::max(1, static_cast<int>(room / pitch)));
     const int firstPage = n > shown ? std::clamp(currentLayerIndex_ - shown / 2, 0, n - shown) : 0;
-    const float first =
-        (getContentSize().width - 2 * kDotRadius * shown - kDotGap * (shown - 1)) * 0.5f + kDotRadius;
+    const float first = (getContentSize().width - 2 * kDotRadius * shown - kDotGap * (shown - 1)) * 0.5f + kDotRadius;
     for (int k = 0; k < shown; ++k) {
         const int page = firstPage + k;
         const bool moreBeyond = (k == 0 && page > 0) || (k == shown - 1 && page < n - 1);
@@ -366,12 +366,13 @@ void ApplicationLayer::scrollTo(engine::Vec2 target, bool towardsLeft) {
     engine::Node* container = scrollView_->getContainer();
     container->stopAllActions();
     container->setPosition(curScrollViewOffset_);
-    container->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kScrollSeconds, target),
-         engine::CallFunc::create([this, towardsLeft](engine::Node* node) {
-             if (towardsLeft) scrollviewMoveLeftCallback(node, 0);
-             else scrollviewMoveRightCallback(node, 0);
-         })}));
+    container->runAction(engine::Sequence::create({engine::MoveTo::create(kScrollSeconds, target),
+                                                   engine::CallFunc::create([this, towardsLeft](engine::Node* node) {
+                                                       if (towardsLeft)
+                                                           scrollviewMoveLeftCallback(node, 0);
+                                                       else
+                                                           scrollviewMoveRightCallback(node, 0);
+                                                   })}));
     curScrollViewOffset_ = target;
 }
 
@@ -431,7 +432,7 @@ void ApplicationLayer::upArrowOper() {
     if (menuLayer_) return;
     const int f = currentFocusIndex_;
     const int rel = f - kPerPage * currentLayerIndex_;
-    if (rel < kColumns) return;   // top row
+    if (rel < kColumns) return;  // top row
 
     releaseTile(f);
     focusTile(f - kColumns);
@@ -445,9 +446,9 @@ void ApplicationLayer::downArrowOper() {
     const int f = currentFocusIndex_;
     const int n = appTotalNum_;
     const int pageStart = kPerPage * currentLayerIndex_;
-    if (f - pageStart >= kColumns) return;   // bottom row
+    if (f - pageStart >= kColumns) return;  // bottom row
     const int t = std::min(f + kColumns, n - 1);
-    if (t - pageStart < kColumns) return;    // this page's bottom row is empty
+    if (t - pageStart < kColumns) return;  // this page's bottom row is empty
 
     releaseTile(f);
     focusTile(t);
@@ -511,8 +512,7 @@ void ApplicationLayer::scrollviewMoveRightCallback(engine::Node*, int) {
 void ApplicationLayer::showApplicationMenuLayer() {
     clearNode();
     if (menuLayer_) return;
-    AppItemLayer* tile =
-        currentFocusIndex_ < appTotalNum_ ? getAppItemByIndex(currentFocusIndex_) : nullptr;
+    AppItemLayer* tile = currentFocusIndex_ < appTotalNum_ ? getAppItemByIndex(currentFocusIndex_) : nullptr;
     AppInfoData* app = tile ? tile->getAppInfoData() : nullptr;
 
     ApplicaitonBottomMenuLayer* menu = ApplicaitonBottomMenuLayer::create();
@@ -526,9 +526,9 @@ void ApplicationLayer::showApplicationMenuLayer() {
     addChild(menu, 2);
     menu->stopAllActions();
     menu->setStartFlag(true);
-    menu->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(kMenuSlideSeconds, {0, 0}),
-         engine::CallFunc::create([this](engine::Node* node) { menuCallback(node, 0); })}));
+    menu->runAction(
+        engine::Sequence::create({engine::MoveTo::create(kMenuSlideSeconds, {0, 0}),
+                                  engine::CallFunc::create([this](engine::Node* node) { menuCallback(node, 0); })}));
     menuLayer_ = menu;
 }
 
@@ -577,8 +577,7 @@ void ApplicationLayer::deleAppItem(AppInfoData* app) {
     AppItemLayer* focusedTile = getAppItemByIndex(currentFocusIndex_);
     AppInfoData* focusedRecord = focusedTile ? focusedTile->getAppInfoData() : nullptr;
     // A page scroll still running ends in the jump below, without its callback.
-    const bool scrolling =
-        scrollView_ && scrollView_->getContainer()->getNumberOfRunningActions() > 0;
+    const bool scrolling = scrollView_ && scrollView_->getContainer()->getNumberOfRunningActions() > 0;
 
     // Remove exactly the first matching record and its tile, if it has one
     // (the tiles are in list order, so that is the first matching tile).

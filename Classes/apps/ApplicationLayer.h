@@ -111,8 +111,8 @@ public:
     void deleAppItem(AppInfoData* app);
 
     // ---- page dots ----
-    void resetDrawNode();   // redraws them
-    void clearNode();       // erases them
+    void resetDrawNode();  // redraws them
+    void clearNode();      // erases them
 
     // ---- action callbacks (the int is bound and unused) ----
     void operEndCallback(engine::Node* node, int unused);
@@ -136,9 +136,9 @@ public:
 
 private:
     // Tile animations; each stops the tile's actions and starts from its home.
-    void focusTile(int index);             // pop to 1.54, settle at 1.4, show the name
-    void releaseTile(int index);           // back to 1.0, hide the name
-    void nudgeTile(int index, float d);    // push d sideways and back
+    void focusTile(int index);           // pop to 1.54, settle at 1.4, show the name
+    void releaseTile(int index);         // back to 1.0, hide the name
+    void nudgeTile(int index, float d);  // push d sideways and back
 
     void createScrollView();
     // Orders the list, drops empty slots and makes it the grid's list.
@@ -163,9 +163,9 @@ private:
     int layerTotalNum_ = 0;
     int currentFocusIndex_ = 0;
     int appTotalNum_ = 0;
-    AppInfoDataVec* appInfoDataVec_ = nullptr;   // owned
-    std::vector<AppItemLayer*> appItems_;        // not owned: children of the container
-    int firstTileIndex_ = 0;                     // application index of appItems_[0]
+    AppInfoDataVec* appInfoDataVec_ = nullptr;  // owned
+    std::vector<AppItemLayer*> appItems_;       // not owned: children of the container
+    int firstTileIndex_ = 0;                    // application index of appItems_[0]
     engine::Sprite* background_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::ShapeNode* drawNode_ = nullptr;

@@ -1,11 +1,11 @@
 #include "Classes/apps/ApplicationMenuItemLayer.h"
 
 #include "Classes/Data/LanguageManager.h"
+#include "Classes/common/FittedText.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "Classes/common/FittedText.h"
 
 namespace {
 constexpr float kAnimationSeconds = 0.1f;
@@ -16,8 +16,8 @@ constexpr float kCaptionFontSize = 34;
 
 // A sprite whose image width becomes `width`, at `position` and `z` in
 // `parent`; nullptr (and nothing added) when the image cannot be loaded.
-engine::Sprite* addScaledSprite(engine::Node* parent, const std::string& file, float width,
-                                engine::Vec2 position, int z) {
+engine::Sprite* addScaledSprite(engine::Node* parent, const std::string& file, float width, engine::Vec2 position,
+                                int z) {
     engine::Sprite* sprite = engine::Sprite::create(file);
     if (!sprite) return nullptr;
     const float imageWidth = sprite->getContentSize().width;
@@ -31,9 +31,7 @@ engine::Sprite* addScaledSprite(engine::Node* parent, const std::string& file, f
 ApplicationMenuItemLayer::ApplicationMenuItemLayer() = default;
 ApplicationMenuItemLayer::~ApplicationMenuItemLayer() = default;
 
-ApplicationMenuItemLayer* ApplicationMenuItemLayer::create() {
-    return engine::create<ApplicationMenuItemLayer>();
-}
+ApplicationMenuItemLayer* ApplicationMenuItemLayer::create() { return engine::create<ApplicationMenuItemLayer>(); }
 
 bool ApplicationMenuItemLayer::init() {
     if (!Layer::init()) return false;
@@ -58,8 +56,7 @@ void ApplicationMenuItemLayer::showItemView(const std::string& icon, const std::
     if (!icon_) icon_ = addScaledSprite(this, icon, kSize, centre, 3);
     if (!caption_) {
         caption_ = engine::Label::createWithSystemFont("", kCaptionFont, kCaptionFontSize, {},
-                                                       engine::TextHAlignment::CENTER,
-                                                       engine::TextVAlignment::TOP);
+                                                       engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
         if (!caption_) return;
         caption_->setTextColor({255, 255, 255, 255});
         caption_->enableShadow({0, 0, 0, 102}, {0, -2}, 1);
@@ -75,8 +72,7 @@ void ApplicationMenuItemLayer::labelShowAnimation() {
     if (!caption_) return;
     caption_->stopAllActions();
     caption_->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(kAnimationSeconds,
-                                {getContentSize().width * 0.5f, kShownCaptionY}),
+        {engine::MoveTo::create(kAnimationSeconds, {getContentSize().width * 0.5f, kShownCaptionY}),
          engine::ScaleTo::create(kAnimationSeconds, kShownCaptionScale)}));
 }
 
@@ -84,7 +80,7 @@ void ApplicationMenuItemLayer::labelHideAnimation() {
     if (!caption_) return;
     caption_->stopAllActions();
     const engine::Size size = getContentSize();
-    caption_->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(kAnimationSeconds, {size.width * 0.5f, size.height * 0.5f}),
-         engine::ScaleTo::create(kAnimationSeconds, 0)}));
+    caption_->runAction(
+        engine::Spawn::create({engine::MoveTo::create(kAnimationSeconds, {size.width * 0.5f, size.height * 0.5f}),
+                               engine::ScaleTo::create(kAnimationSeconds, 0)}));
 }

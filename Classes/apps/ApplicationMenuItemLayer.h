@@ -26,8 +26,7 @@ public:
     // focused entry between its neighbours (the menu's 180 pitch, entries at
     // rest kSize wide, 16 units clear of each), at the focused entry's scale
     // and the caption's own. A longer one is drawn smaller.
-    static constexpr float kCaptionMaxWidth =
-        (2 * (180 - kSize / 2) - 2 * 16) / (kFocusScale * kShownCaptionScale);
+    static constexpr float kCaptionMaxWidth = (2 * (180 - kSize / 2) - 2 * 16) / (kFocusScale * kShownCaptionScale);
 
     ApplicationMenuItemLayer();
     ~ApplicationMenuItemLayer() override;
@@ -44,8 +43,7 @@ public:
     virtual void setMenuItemType(int type);
 
     // Builds background, icon and caption (the localised text of the key).
-    void showItemView(const std::string& icon, const std::string& captionKey,
-                      engine::Color3B color);
+    void showItemView(const std::string& icon, const std::string& captionKey, engine::Color3B color);
     void labelShowAnimation();
     void labelHideAnimation();
 

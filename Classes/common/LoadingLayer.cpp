@@ -13,7 +13,7 @@ constexpr uint8_t kDimAlpha = 85;
 constexpr int kBarWidth = 24;
 constexpr int kBarHeight = 54;
 constexpr float kBarSpacing = 32;
-constexpr float kStripWidth = 152;   // five bars, 32 apart
+constexpr float kStripWidth = 152;  // five bars, 32 apart
 constexpr float kStretchTime = 0.24f;
 }  // namespace
 
@@ -28,11 +28,10 @@ bool LoadingLayer::init() {
     white->initWithColor(kBarWidth, kBarHeight, {255, 255, 255, 255});
     for (int i = 0; i < kBarCount; ++i) {
         engine::Sprite* bar = engine::Sprite::createWithTexture(white);
-        bar->setPosition((win.width - kStripWidth) / 2 + kBarWidth / 2.0f + kBarSpacing * i,
-                         win.height / 2);
+        bar->setPosition((win.width - kStripWidth) / 2 + kBarWidth / 2.0f + kBarSpacing * i, win.height / 2);
         addChild(bar, 0, i);
     }
-    white->release();   // the bars hold it
+    white->release();  // the bars hold it
     scaleCallback(nullptr, -1);
     return true;
 }

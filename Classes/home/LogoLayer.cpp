@@ -4,6 +4,8 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/home/LumoScene.h"
+#include "Classes/home/MainLayer.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -15,8 +17,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
-#include "Classes/home/LumoScene.h"
-#include "Classes/home/MainLayer.h"
 
 bool LogoLayer::init() {
     if (!Layer::init()) {
@@ -31,9 +31,9 @@ bool LogoLayer::init() {
 }
 
 void LogoLayer::addBackground() {
-    engine::LayerColor* plain = engine::LayerColor::create(
-        engine::Color4B(kPlainColour[0], kPlainColour[1], kPlainColour[2], 255), getContentSize().width,
-        getContentSize().height);
+    engine::LayerColor* plain =
+        engine::LayerColor::create(engine::Color4B(kPlainColour[0], kPlainColour[1], kPlainColour[2], 255),
+                                   getContentSize().width, getContentSize().height);
     addChild(plain, -2);
     // The image arrives on a later frame, when this layer may be gone.
     std::weak_ptr<bool> alive = alive_;
@@ -106,8 +106,8 @@ void LogoLayer::addLogo(float width, float height) {
 
 void LogoLayer::addTitle(float width) {
     const char* title = LanguageManager::getInstance()->getLocalStringByKey("logo_title");
-    engine::Label* label = engine::Label::createWithSystemFont(
-        title, "Arial", 34, {}, engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
+    engine::Label* label = engine::Label::createWithSystemFont(title, "Arial", 34, {}, engine::TextHAlignment::CENTER,
+                                                               engine::TextVAlignment::TOP);
     label->setTextColor(engine::Color4B(255, 255, 255, 255));
     label->setPosition(width * 0.5f, 150);
     // Drawn now, on the start-up path while the window opens, rather than

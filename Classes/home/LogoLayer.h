@@ -53,6 +53,6 @@ private:
     // with a frame after the first.
     static void prepareAfterTheFirstFrame(engine::Texture2D* texture);
 
-    engine::Sprite* logo_ = nullptr;   // a child of this layer
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);   // for callbacks that outlive it
+    engine::Sprite* logo_ = nullptr;                              // a child of this layer
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for callbacks that outlive it
 };

@@ -2,10 +2,10 @@
 
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/ViewerLocale.h"
+#include "Classes/home/LumoScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
-#include "Classes/home/LumoScene.h"
 
 engine::ContextAttributes LumoApplication::contextAttributes() const {
     engine::ContextAttributes attributes;

@@ -1,9 +1,9 @@
 #include "Classes/home/LumoScene.h"
 
+#include "Classes/home/LogoLayer.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "Classes/home/LogoLayer.h"
 
 engine::Scene* LumoScene::createScene() {
     LUMO_LOGD("LumoScene::createScene line = %d", 19);

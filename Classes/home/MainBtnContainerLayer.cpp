@@ -6,15 +6,15 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/common/ScreenSprite.h"
+#include "Classes/home/HomeDefaults.h"
+#include "Classes/home/MainBtnLayer.h"
+#include "Classes/home/findPackageName.h"
 #include "engine/core/CardinalSplineBy.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/StoredSettings.h"
-#include "Classes/home/HomeDefaults.h"
-#include "Classes/common/ScreenSprite.h"
-#include "Classes/home/MainBtnLayer.h"
-#include "Classes/home/findPackageName.h"
 
 using namespace engine;
 
@@ -59,12 +59,12 @@ bool MainBtnContainerLayer::init() {
 
 Color3B MainBtnContainerLayer::getColorByIndex(int index) {
     switch (index) {
-        case 0: return {232, 194, 43};
-        case 1: return {101, 191, 97};
-        case 2: return {40, 205, 199};
-        case 3: return {51, 176, 255};
-        case 4: return {250, 121, 43};
-        default: return {244, 71, 37};
+    case 0: return {232, 194, 43};
+    case 1: return {101, 191, 97};
+    case 2: return {40, 205, 199};
+    case 3: return {51, 176, 255};
+    case 4: return {250, 121, 43};
+    default: return {244, 71, 37};
     }
 }
 
@@ -74,9 +74,7 @@ int MainBtnContainerLayer::wrap(int index) const {
     return ((index % n) + n) % n;
 }
 
-MainBtnLayer* MainBtnContainerLayer::getBtn(int index) const {
-    return getChildByTag<MainBtnLayer>(index);
-}
+MainBtnLayer* MainBtnContainerLayer::getBtn(int index) const { return getChildByTag<MainBtnLayer>(index); }
 
 MainBtnLayer* MainBtnContainerLayer::tileAt(int index) const { return getBtn(wrap(index)); }
 
@@ -195,9 +193,7 @@ void MainBtnContainerLayer::showDownAnimation() {
     setCurOperIndex(wrap(a - 1));
 }
 
-void MainBtnContainerLayer::scaleTopCallback(Node* tile, int countAtStart) {
-    endStep(tile, countAtStart, DIR_UP);
-}
+void MainBtnContainerLayer::scaleTopCallback(Node* tile, int countAtStart) { endStep(tile, countAtStart, DIR_UP); }
 
 void MainBtnContainerLayer::scaleBottomReverseCallback(Node* tile, int countAtStart) {
     endStep(tile, countAtStart, DIR_DOWN);
@@ -279,9 +275,12 @@ void MainBtnContainerLayer::showAllAnimation(int index) {
     const int n = getBtnCount();
     if (index < n) {
         BTN_ANIMATION_TYPE type = BTN_ANIMATION_OUT;
-        if (index == n - 1) type = BTN_ANIMATION_TOP;
-        else if (index == n - 2) type = BTN_ANIMATION_CENTER;
-        else if (index == n - 3) type = BTN_ANIMATION_BOTTOM;
+        if (index == n - 1)
+            type = BTN_ANIMATION_TOP;
+        else if (index == n - 2)
+            type = BTN_ANIMATION_CENTER;
+        else if (index == n - 3)
+            type = BTN_ANIMATION_BOTTOM;
         if (MainBtnLayer* tile = getBtn(index)) tile->runAction(getAnimationByType(type, index));
         return;
     }
@@ -372,19 +371,19 @@ void MainBtnContainerLayer::packUpOper() {
 
 namespace {
 struct AppButton {
-    int index;              // tile tag
-    const char* storeKey;   // stored package name; nullptr: not stored
-    const char* labelKey;   // localised label of the default app
+    int index;             // tile tag
+    const char* storeKey;  // stored package name; nullptr: not stored
+    const char* labelKey;  // localised label of the default app
     const char* packageName;
     const char* downloadUrl;
-    const char* noAppKey;   // localised toast: no such app, none to download
+    const char* noAppKey;  // localised toast: no such app, none to download
 };
 
 const AppButton kAppButtons[] = {
-    {MainBtnContainerLayer::BTN_TV, "main.tv.packagename", "hdp", HomeDefaults::kTvPackageName,
-     HomeDefaults::kTvApkUrl, "no_tv_app"},
-    {MainBtnContainerLayer::BTN_MOVE, "main.move.packagename", "buding",
-     HomeDefaults::kVideoPackageName, HomeDefaults::kVideoApkUrl, "no_video_app"},
+    {MainBtnContainerLayer::BTN_TV, "main.tv.packagename", "hdp", HomeDefaults::kTvPackageName, HomeDefaults::kTvApkUrl,
+     "no_tv_app"},
+    {MainBtnContainerLayer::BTN_MOVE, "main.move.packagename", "buding", HomeDefaults::kVideoPackageName,
+     HomeDefaults::kVideoApkUrl, "no_video_app"},
     {MainBtnContainerLayer::BTN_MARKET, nullptr, "lumo_market", HomeDefaults::kMarketPackageName,
      HomeDefaults::kMarketApkUrl, "no_market_app"},
 };
@@ -401,17 +400,17 @@ AppInfoData* findInstalled(AppInfoDataVec* list, const std::string& packageName)
 
 AppInfoData* MainBtnContainerLayer::appRecord(AppSlot slot) const {
     switch (slot) {
-        case APP_TV: return getTvAppInfoData();
-        case APP_MOVE: return getMoveAppInfoData();
-        default: return getMarketAppInfoData();
+    case APP_TV: return getTvAppInfoData();
+    case APP_MOVE: return getMoveAppInfoData();
+    default: return getMarketAppInfoData();
     }
 }
 
 void MainBtnContainerLayer::setAppRecord(AppSlot slot, AppInfoData* app) {
     switch (slot) {
-        case APP_TV: setTvAppInfoData(app); break;
-        case APP_MOVE: setMoveAppInfoData(app); break;
-        default: setMarketAppInfoData(app); break;
+    case APP_TV: setTvAppInfoData(app); break;
+    case APP_MOVE: setMoveAppInfoData(app); break;
+    default: setMarketAppInfoData(app); break;
     }
 }
 
@@ -457,8 +456,7 @@ void MainBtnContainerLayer::chooseStartApp(AppSlot slot, AppInfoDataVec* install
             found = findInstalled(installed, stored);
         } else {
             PlatformInterface* host = PlatformInterface::getInstance();
-            const std::vector<std::string> preferred =
-                slot == APP_TV ? host->getTvList() : host->getMoveList();
+            const std::vector<std::string> preferred = slot == APP_TV ? host->getTvList() : host->getMoveList();
             for (const std::string& packageName : preferred) {
                 if ((found = findInstalled(installed, packageName))) break;
             }
@@ -508,28 +506,23 @@ void MainBtnContainerLayer::appBtnAction(AppSlot slot) {
     if (!app) return;
     PlatformInterface* host = PlatformInterface::getInstance();
     switch (app->getAppFlag()) {
-        case 3:
-            host->installAllApk(app->getFilePath().c_str());
+    case 3: host->installAllApk(app->getFilePath().c_str()); break;
+    case 1:
+    case 2:
+        if (!packageSource_) {
+            host->showToastLayer(localText(kAppButtons[slot].noAppKey));
             break;
-        case 1:
-        case 2:
-            if (!packageSource_) {
-                host->showToastLayer(localText(kAppButtons[slot].noAppKey));
-                break;
-            }
-            if (MainBtnLayer* tile = getBtn(kAppButtons[slot].index)) {
-                tile->showLabel(app->getLabel());
-                tile->setIconVisible(false);
-                tile->showProgressAnimation();
-                tile->setProgressLabel(localText("downloading"));
-            }
-            host->downloadApk(app->getDownloadUrl().c_str(), nullptr);
-            break;
-        case 0:
-            host->openApp(app->getPackageName().c_str(), app->getClassName().c_str());
-            break;
-        default:
-            break;
+        }
+        if (MainBtnLayer* tile = getBtn(kAppButtons[slot].index)) {
+            tile->showLabel(app->getLabel());
+            tile->setIconVisible(false);
+            tile->showProgressAnimation();
+            tile->setProgressLabel(localText("downloading"));
+        }
+        host->downloadApk(app->getDownloadUrl().c_str(), nullptr);
+        break;
+    case 0: host->openApp(app->getPackageName().c_str(), app->getClassName().c_str()); break;
+    default: break;
     }
 }
 

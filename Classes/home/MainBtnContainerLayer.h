@@ -20,27 +20,34 @@
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/DownLoadApkData.h"
+#include "Classes/home/MainBtnDelegate.h"
+#include "Classes/home/MainBtnTouchDelegate.h"
 #include "engine/core/Action.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "Classes/home/MainBtnDelegate.h"
-#include "Classes/home/MainBtnTouchDelegate.h"
 
 class MainBtnLayer;
 
 enum BTN_ANIMATION_TYPE {
-    BTN_ANIMATION_TOP = 0,      // to the upper slot
-    BTN_ANIMATION_CENTER = 1,   // on to the focus slot
-    BTN_ANIMATION_BOTTOM = 2,   // on to the lower slot
-    BTN_ANIMATION_OUT = 3,      // through the whole arc and back to the park point
+    BTN_ANIMATION_TOP = 0,     // to the upper slot
+    BTN_ANIMATION_CENTER = 1,  // on to the focus slot
+    BTN_ANIMATION_BOTTOM = 2,  // on to the lower slot
+    BTN_ANIMATION_OUT = 3,     // through the whole arc and back to the park point
 };
 
 class MainBtnContainerLayer : public engine::Layer, public MainBtnTouchDelegate {
 public:
     // Button indices (the tiles' tags).
-    enum { BTN_PACK_UP = 0, BTN_SETTING = 1, BTN_ALL_APPS = 2, BTN_MARKET = 3, BTN_TV = 4,
-           BTN_MOVE = 5, BTN_COUNT = 6 };
+    enum {
+        BTN_PACK_UP = 0,
+        BTN_SETTING = 1,
+        BTN_ALL_APPS = 2,
+        BTN_MARKET = 3,
+        BTN_TV = 4,
+        BTN_MOVE = 5,
+        BTN_COUNT = 6
+    };
 
     // Tile centres along the arc, in the home screen's frame.
     static constexpr const char* kHubLogoImage = "lumo_tarn_ridoderi_logo.png";
@@ -119,7 +126,7 @@ private:
     enum AppSlot { APP_TV = 0, APP_MOVE = 1, APP_MARKET = 2, APP_SLOT_COUNT = 3 };
 
     int wrap(int index) const;
-    MainBtnLayer* tileAt(int index) const;   // index wrapped
+    MainBtnLayer* tileAt(int index) const;  // index wrapped
     bool beginStep();
     void scaleTopCallback(engine::Node* tile, int countAtStart);
     void scaleBottomReverseCallback(engine::Node* tile, int countAtStart);

@@ -1,13 +1,13 @@
 #include "Classes/home/MainBtnLayer.h"
 
 #include "Classes/Data/LanguageManager.h"
+#include "Classes/common/FittedText.h"
+#include "Classes/common/ScreenSprite.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/IntervalActions.h"
-#include "Classes/common/FittedText.h"
-#include "Classes/common/ScreenSprite.h"
 
 using namespace engine;
 
@@ -31,9 +31,8 @@ struct ButtonEntry {
     const char* iconFile;
 };
 constexpr ButtonEntry kButtons[] = {
-    {"pack_up", "main_icon_back.png"},         {"setting", "main_icon_setting.png"},
-    {"more_application", "main_icon_all.png"}, {"market", "main_icon_store.png"},
-    {"tv_live", "main_icon_live.png"},         {"move_order", "main_icon_vod.png"},
+    {"pack_up", "main_icon_back.png"}, {"setting", "main_icon_setting.png"}, {"more_application", "main_icon_all.png"},
+    {"market", "main_icon_store.png"}, {"tv_live", "main_icon_live.png"},    {"move_order", "main_icon_vod.png"},
 };
 constexpr int kButtonCount = sizeof(kButtons) / sizeof(kButtons[0]);
 }  // namespace
@@ -75,8 +74,7 @@ void MainBtnLayer::onEnter() {
     touchListener_->setSwallowTouches(false);
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener_, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 void MainBtnLayer::onExit() {
@@ -94,8 +92,7 @@ void MainBtnLayer::showBgByColor(const Color3B& color) {
 }
 
 void MainBtnLayer::createLabel(const std::string& text) {
-    label_ = Label::createWithSystemFont(text, "Arial", 40, {}, TextHAlignment::CENTER,
-                                         TextVAlignment::TOP);
+    label_ = Label::createWithSystemFont(text, "Arial", 40, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     label_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
     label_->setAnchorPoint({0, 0.5f});
     label_->setPosition(kLabelHome);
@@ -135,8 +132,8 @@ void MainBtnLayer::setProgressLabel(const std::string& text) {
     }
     if (!progressLabel_) {
         // "Arail" is the package's own font name for this text.
-        progressLabel_ = Label::createWithSystemFont(text, "Arail", kProgressFontSize, {},
-                                                     TextHAlignment::CENTER, TextVAlignment::TOP);
+        progressLabel_ = Label::createWithSystemFont(text, "Arail", kProgressFontSize, {}, TextHAlignment::CENTER,
+                                                     TextVAlignment::TOP);
         progressLabel_->setScale(kLabelScale);
         progressLabel_->setPosition(kCentre);
         addChild(progressLabel_, kZProgress);

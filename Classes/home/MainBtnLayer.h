@@ -11,11 +11,11 @@
 
 #include <string>
 
+#include "Classes/home/MainBtnTouchDelegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "Classes/home/MainBtnTouchDelegate.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -82,7 +82,7 @@ private:
 
     int downloadFlag_ = DOWNLOAD_NONE;
     bool touchInside_ = false;
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;   // owned by the dispatcher
+    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // owned by the dispatcher
     MainBtnTouchDelegate* touchDelegate_ = nullptr;
     engine::Label* label_ = nullptr;
     engine::Sprite* colorDisc_ = nullptr;

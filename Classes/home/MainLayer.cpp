@@ -5,21 +5,15 @@
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/BlurData.h"
-#include "Classes/Data/HostMessageDispatcher.h"
 #include "Classes/Data/CustKeyEventData.h"
 #include "Classes/Data/DownLoadApkData.h"
+#include "Classes/Data/HostMessageDispatcher.h"
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/VersionUpdateInfo.h"
 #include "Classes/Data/ViewerLocale.h"
 #include "Classes/Data/WifiInfoVec.h"
 #include "Classes/apps/ApplicationLayer.h"
-#include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Log.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/StoredSettings.h"
 #include "Classes/common/BlurredWallpaper.h"
 #include "Classes/common/ScreenSprite.h"
 #include "Classes/common/ToastLayer.h"
@@ -30,6 +24,12 @@
 #include "Classes/home/ScreenSaverLayer.h"
 #include "Classes/settings/SettingLayer.h"
 #include "Classes/settings/UpdateVersionDialog.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/StoredSettings.h"
 
 using namespace engine;
 
@@ -44,8 +44,8 @@ PlatformInterface* host() { return PlatformInterface::getInstance(); }
 StoredSettings* settings() { return StoredSettings::getInstance(); }
 bool isOk(KeyCode key) { return key == KeyCode::KEY_DPAD_CENTER || key == KeyCode::KEY_ENTER; }
 bool isArrow(KeyCode key) {
-    return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW ||
-           key == KeyCode::KEY_UP_ARROW || key == KeyCode::KEY_DOWN_ARROW;
+    return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW || key == KeyCode::KEY_UP_ARROW ||
+           key == KeyCode::KEY_DOWN_ARROW;
 }
 
 // Removes a screen from its parent, stopping its actions and timers.
@@ -55,7 +55,7 @@ void closeScreen(Node* screen) {
 }  // namespace
 
 MainLayer::~MainLayer() {
-    if (screenSaver_) screenSaver_->release();   // normally gone with onExit
+    if (screenSaver_) screenSaver_->release();  // normally gone with onExit
     EventDispatcher* dispatcher =
         Director::getInstanceIfExists() ? Director::getInstance()->getEventDispatcher() : nullptr;
     for (EventListenerCustom*& listener : listeners_) {
@@ -147,8 +147,8 @@ void MainLayer::addListeners() {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     for (int i = 0; i < kListenerCount; ++i) {
         const Handler handler = kTable[i].handler;
-        EventListenerCustom* listener = EventListenerCustom::create(
-            kTable[i].name, [this, handler](EventCustom* e) { (this->*handler)(e); });
+        EventListenerCustom* listener =
+            EventListenerCustom::create(kTable[i].name, [this, handler](EventCustom* e) { (this->*handler)(e); });
         listener->retain();
         listeners_[i] = listener;
         dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
@@ -177,19 +177,18 @@ void MainLayer::onKeyPressed(KeyCode key, Event*) {
     if (shellKeyDown(key)) return;
     if (!keyGateOpen()) return;
     switch (key) {
-        case KeyCode::KEY_BACK:
-            if (!updateDialogShown() && !settingLayer_ && !applicationLayer_ && strip_ &&
-                !strip_->packUpFlag) {
-                strip_->packUpOper();
-            }
-            break;
-        case KeyCode::KEY_LEFT_ARROW: leftArrowOper(); break;
-        case KeyCode::KEY_RIGHT_ARROW: rightArrowOper(); break;
-        case KeyCode::KEY_UP_ARROW: upArrowOper(); break;
-        case KeyCode::KEY_DOWN_ARROW: downArrowOper(); break;
-        case KeyCode::KEY_PAGE_UP: pageOper(false); break;
-        case KeyCode::KEY_PAGE_DOWN: pageOper(true); break;
-        default: break;
+    case KeyCode::KEY_BACK:
+        if (!updateDialogShown() && !settingLayer_ && !applicationLayer_ && strip_ && !strip_->packUpFlag) {
+            strip_->packUpOper();
+        }
+        break;
+    case KeyCode::KEY_LEFT_ARROW: leftArrowOper(); break;
+    case KeyCode::KEY_RIGHT_ARROW: rightArrowOper(); break;
+    case KeyCode::KEY_UP_ARROW: upArrowOper(); break;
+    case KeyCode::KEY_DOWN_ARROW: downArrowOper(); break;
+    case KeyCode::KEY_PAGE_UP: pageOper(false); break;
+    case KeyCode::KEY_PAGE_DOWN: pageOper(true); break;
+    default: break;
     }
 }
 
@@ -232,20 +231,20 @@ namespace {
 template <typename Screen>
 void pressArrow(Screen* screen, MainLayer::Arrow arrow) {
     switch (arrow) {
-        case MainLayer::Arrow::Up: screen->upArrowOper(); break;
-        case MainLayer::Arrow::Down: screen->downArrowOper(); break;
-        case MainLayer::Arrow::Left: screen->leftArrowOper(); break;
-        case MainLayer::Arrow::Right: screen->rightArrowOper(); break;
+    case MainLayer::Arrow::Up: screen->upArrowOper(); break;
+    case MainLayer::Arrow::Down: screen->downArrowOper(); break;
+    case MainLayer::Arrow::Left: screen->leftArrowOper(); break;
+    case MainLayer::Arrow::Right: screen->rightArrowOper(); break;
     }
 }
 
 // The wallpaper grid spells its Right operation its own way.
 void pressArrow(WallpaperLayer* grid, MainLayer::Arrow arrow) {
     switch (arrow) {
-        case MainLayer::Arrow::Up: grid->upArrowOper(); break;
-        case MainLayer::Arrow::Down: grid->downArrowOper(); break;
-        case MainLayer::Arrow::Left: grid->leftArrowOper(); break;
-        case MainLayer::Arrow::Right: grid->rigthArrowOper(); break;
+    case MainLayer::Arrow::Up: grid->upArrowOper(); break;
+    case MainLayer::Arrow::Down: grid->downArrowOper(); break;
+    case MainLayer::Arrow::Left: grid->leftArrowOper(); break;
+    case MainLayer::Arrow::Right: grid->rigthArrowOper(); break;
     }
 }
 
@@ -349,33 +348,31 @@ void MainLayer::enterArrowOper(int index) {
 }
 
 void MainLayer::openMainButton(int index) {
-    static const char* const kReportKeys[] = {nullptr, "setting", "more_application",
+    static const char* const kReportKeys[] = {nullptr,       "setting", "more_application",
                                               "lumo_market", "tv_live", "move_order"};
     if (index < 0 || index >= MainBtnContainerLayer::BTN_COUNT) return;
     if (kReportKeys[index]) {
         host()->sendEvent("home_click", localText("home_click"), localText(kReportKeys[index]), "");
     }
     switch (index) {
-        case MainBtnContainerLayer::BTN_PACK_UP:
-            strip_->packUpOper();
-            break;
-        case MainBtnContainerLayer::BTN_SETTING:
-            if (SettingLayer* setting = SettingLayer::create()) {
-                settingLayer_ = setting;
-                addChild(setting);
-            }
-            break;
-        case MainBtnContainerLayer::BTN_ALL_APPS:
-            if (ApplicationLayer* apps = ApplicationLayer::create()) {
-                applicationLayer_ = apps;
-                apps->showView(host()->getApplist());
-                addChild(apps);
-            }
-            break;
-        case MainBtnContainerLayer::BTN_MARKET: strip_->marketBtnAction(); break;
-        case MainBtnContainerLayer::BTN_TV: strip_->tvBtnAction(); break;
-        case MainBtnContainerLayer::BTN_MOVE: strip_->moveBtnAction(); break;
-        default: break;
+    case MainBtnContainerLayer::BTN_PACK_UP: strip_->packUpOper(); break;
+    case MainBtnContainerLayer::BTN_SETTING:
+        if (SettingLayer* setting = SettingLayer::create()) {
+            settingLayer_ = setting;
+            addChild(setting);
+        }
+        break;
+    case MainBtnContainerLayer::BTN_ALL_APPS:
+        if (ApplicationLayer* apps = ApplicationLayer::create()) {
+            applicationLayer_ = apps;
+            apps->showView(host()->getApplist());
+            addChild(apps);
+        }
+        break;
+    case MainBtnContainerLayer::BTN_MARKET: strip_->marketBtnAction(); break;
+    case MainBtnContainerLayer::BTN_TV: strip_->tvBtnAction(); break;
+    case MainBtnContainerLayer::BTN_MOVE: strip_->moveBtnAction(); break;
+    default: break;
     }
 }
 

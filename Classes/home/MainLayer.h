@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/home/MainBtnDelegate.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
-#include "Classes/home/MainBtnDelegate.h"
 
 class ApplicationLayer;
 class MainBtnContainerLayer;
@@ -139,8 +139,8 @@ private:
     engine::ScrollView* statusView_ = nullptr;
     SettingLayer* settingLayer_ = nullptr;
     ApplicationLayer* applicationLayer_ = nullptr;
-    ScreenSaverLayer* screenSaver_ = nullptr;   // retained
-    PowerMenuLayer* powerMenu_ = nullptr;       // a child of "homeLayer" while open
+    ScreenSaverLayer* screenSaver_ = nullptr;  // retained
+    PowerMenuLayer* powerMenu_ = nullptr;      // a child of "homeLayer" while open
     // The last key that went down: a long press is that key's.
     engine::KeyCode lastKeyDown_ = engine::KeyCode::KEY_NONE;
     // Retained here as well as by the dispatcher, so that the destructor can

@@ -57,7 +57,7 @@ bool MainLayer::shellKeyDown(KeyCode key) {
 bool MainLayer::shellKeyUp(KeyCode key) {
     if (screenSaver_ && screenSaver_->keyUp(key)) return true;
     if (!powerMenu_) return false;
-    if (!keyGateOpen()) return false;   // Back removes the loading overlay as usual
+    if (!keyGateOpen()) return false;  // Back removes the loading overlay as usual
     if (key == KeyCode::KEY_BACK || key == KeyCode::KEY_HOME) {
         powerMenu_->backArrowOper();
     } else if (isOk(key)) {
@@ -103,7 +103,7 @@ void MainLayer::homeOper() {
     if (SettingLayer* setting = settingLayer_) {
         if (WifiMainLayer* wifi = setting->getWifiMainLayer()) {
             if (WifiLoginLayer* login = wifi->getWifiLoginLayer(); login && login->getKeyShowFlag()) {
-                login->backArrowOper();   // puts its on-screen keyboard away
+                login->backArrowOper();  // puts its on-screen keyboard away
             }
             host()->sendAccessPointChange(false);
         }

@@ -47,12 +47,10 @@ float MainStatusBarLayer::rightOf(const Label* label, float gap) {
     return label->getPositionX() + label->getContentSize().width + gap;
 }
 
-Label* MainStatusBarLayer::addLabel(const std::string& text, bool digit, float x, float y, int z,
-                                    int tag) {
-    Label* label = digit ? Label::createWithTTF(text, kDigitFont, kDigitSize, {},
-                                                TextHAlignment::CENTER, TextVAlignment::TOP)
-                         : Label::createWithSystemFont(text, "Arial", kDateSize, {},
-                                                       TextHAlignment::CENTER, TextVAlignment::TOP);
+Label* MainStatusBarLayer::addLabel(const std::string& text, bool digit, float x, float y, int z, int tag) {
+    Label* label =
+        digit ? Label::createWithTTF(text, kDigitFont, kDigitSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP)
+              : Label::createWithSystemFont(text, "Arial", kDateSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     label->setAnchorPoint({0, 1});
     label->setTextColor(Color4B(255, 255, 255, 255));
     label->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
@@ -167,7 +165,7 @@ void MainStatusBarLayer::layoutRow(const int digits[4]) {
             x = rightOf(colon_, kDigitGap);
         }
     }
-    x -= kDigitGap;   // the right edge of the minute ones
+    x -= kDigitGap;  // the right edge of the minute ones
     if (mark_ && !markBefore_) {
         mark_->setPositionX(x + kMarkGap);
         x = rightOf(mark_, 0);
@@ -185,7 +183,7 @@ void MainStatusBarLayer::showTimeAnimation(int64_t time) {
     utcOffset_ = ViewerLocale::instance().utcOffsetSeconds();
     tm* next = LunarTwo::getTimeByUtcOffset(time, utcOffset_);
     if (!next) return;
-    int oldDigits[4] = {-2, -2, -2, -2};   // none shown yet: every digit rolls
+    int oldDigits[4] = {-2, -2, -2, -2};  // none shown yet: every digit rolls
     if (curTime_) digitsOf(*curTime_, oldDigits);
     setCurTime(next);
     int newDigits[4];
@@ -223,8 +221,7 @@ void MainStatusBarLayer::showTimeAnimation(int64_t time) {
     }
 }
 
-void MainStatusBarLayer::twoLabelAction(Label* incoming, int incomingTag, Label* outgoing,
-                                        int outgoingTag, int digit) {
+void MainStatusBarLayer::twoLabelAction(Label* incoming, int incomingTag, Label* outgoing, int outgoingTag, int digit) {
     // A roll still running from a report less than a second ago is cut
     // short: both labels start from their resting places.
     incoming->stopAllActions();

@@ -30,14 +30,13 @@
 class MainStatusBarLayer : public engine::Layer {
 public:
     static constexpr float kHeight = 166;
-    static constexpr float kDigitTop = 106;   // 166 - 60
-    static constexpr float kDateTop = 50;     // 106 - 56
-    static constexpr int kClockZone = 8;      // hours east of UTC when the host names no zone
+    static constexpr float kDigitTop = 106;  // 166 - 60
+    static constexpr float kDateTop = 50;    // 106 - 56
+    static constexpr int kClockZone = 8;     // hours east of UTC when the host names no zone
     static constexpr float kRollDur = 1.0f;
     // Shown tags of the hour tens, hour ones, minute tens and minute ones;
     // the waiting tag of each is 4 more.
-    enum { TAG_HOUR_TENS = 1, TAG_HOUR_ONES = 2, TAG_MINUTE_TENS = 3, TAG_MINUTE_ONES = 4,
-           TAG_WAITING_OFFSET = 4 };
+    enum { TAG_HOUR_TENS = 1, TAG_HOUR_ONES = 2, TAG_MINUTE_TENS = 3, TAG_MINUTE_ONES = 4, TAG_WAITING_OFFSET = 4 };
 
     static MainStatusBarLayer* create() { return engine::create<MainStatusBarLayer>(); }
     MainStatusBarLayer() = default;
@@ -55,8 +54,7 @@ public:
     void showTimeAnimation(int64_t time);
     void updateWifiStatus(std::string status);
     static std::string getFileNameByString(std::string status);
-    void twoLabelAction(engine::Label* incoming, int incomingTag, engine::Label* outgoing,
-                        int outgoingTag, int digit);
+    void twoLabelAction(engine::Label* incoming, int incomingTag, engine::Label* outgoing, int outgoingTag, int digit);
 
     engine::Sprite* getWifiIcon() const { return wifiIcon_; }
     // The morning/afternoon mark of a 12-hour clock, else null.

@@ -28,10 +28,10 @@ constexpr uint8_t kUnfocusedAlpha = 170;
 
 const char* textKey(PowerMenuLayer::Entry entry) {
     switch (entry) {
-        case PowerMenuLayer::Entry::PowerOff: return "power_off";
-        case PowerMenuLayer::Entry::Reboot: return "power_restart";
-        case PowerMenuLayer::Entry::Suspend: return "power_sleep";
-        case PowerMenuLayer::Entry::Cancel: return "cancel";
+    case PowerMenuLayer::Entry::PowerOff: return "power_off";
+    case PowerMenuLayer::Entry::Reboot: return "power_restart";
+    case PowerMenuLayer::Entry::Suspend: return "power_sleep";
+    case PowerMenuLayer::Entry::Cancel: return "cancel";
     }
     return "cancel";
 }
@@ -69,11 +69,12 @@ bool PowerMenuLayer::init() {
         focusBar_->setContentSize({kFocusWidth, 68});
         addChild(focusBar_, 2);
     }
-    auto* actionsListener = engine::EventListenerCustom::create("android.power.actions", [this](engine::EventCustom* e) {
-        if (auto* actions = static_cast<const PowerActions*>(e->getUserData())) showActions(*actions);
-    });
+    auto* actionsListener =
+        engine::EventListenerCustom::create("android.power.actions", [this](engine::EventCustom* e) {
+            if (auto* actions = static_cast<const PowerActions*>(e->getUserData())) showActions(*actions);
+        });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(actionsListener,
-                                                                                                 this);
+                                                                                                  this);
     showActions(PlatformInterface::getInstance()->getPowerActions());
     return true;
 }
@@ -120,10 +121,10 @@ void PowerMenuLayer::downArrowOper() { moveFocus(focus_ + 1); }
 void PowerMenuLayer::enterArrowOper() {
     PlatformInterface* host = PlatformInterface::getInstance();
     switch (focusedEntry()) {
-        case Entry::PowerOff: host->powerOff(); break;
-        case Entry::Reboot: host->reboot(); break;
-        case Entry::Suspend: host->suspend(); break;
-        case Entry::Cancel: break;
+    case Entry::PowerOff: host->powerOff(); break;
+    case Entry::Reboot: host->reboot(); break;
+    case Entry::Suspend: host->suspend(); break;
+    case Entry::Cancel: break;
     }
     done_ = true;
 }

@@ -10,6 +10,7 @@
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/ViewerLocale.h"
 #include "Classes/common/ScreenSprite.h"
+#include "Classes/home/MainLayer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -21,7 +22,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "Classes/home/MainLayer.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
@@ -127,7 +127,7 @@ void ScreenSaverLayer::check(float) {
 
 bool ScreenSaverLayer::keyDown(KeyCode key) {
     noteActivity();
-    if (wakingKey_ == key) return true;   // the waking key's own repeats
+    if (wakingKey_ == key) return true;  // the waking key's own repeats
     if (!showing_) return false;
     hide();
     wakingKey_ = key;
@@ -150,7 +150,7 @@ std::vector<std::string> ScreenSaverLayer::findPictures() {
         if (!path.empty() && std::find(found.begin(), found.end(), path) == found.end()) found.push_back(path);
     };
     const std::string home = engine::StoredSettings::getInstance()->getStringForKey(MainLayer::kBackgroundKey,
-                                                                                   MainLayer::kDefaultBackground);
+                                                                                    MainLayer::kDefaultBackground);
     if (files->isFileExist(home)) add(files->fullPathForFilename(home));
 
     // The store's downloads: the full-size pictures, by name.
@@ -166,7 +166,8 @@ std::vector<std::string> ScreenSaverLayer::findPictures() {
         std::sort(stored.begin(), stored.end());
         for (const std::string& path : stored) add(path);
     }
-    if (files->isFileExist(MainLayer::kDefaultBackground)) add(files->fullPathForFilename(MainLayer::kDefaultBackground));
+    if (files->isFileExist(MainLayer::kDefaultBackground))
+        add(files->fullPathForFilename(MainLayer::kDefaultBackground));
     return found;
 }
 
@@ -203,7 +204,7 @@ void ScreenSaverLayer::releaseShownPicture() {
     if (shownTexture_.empty()) return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string home = engine::StoredSettings::getInstance()->getStringForKey(MainLayer::kBackgroundKey,
-                                                                                   MainLayer::kDefaultBackground);
+                                                                                    MainLayer::kDefaultBackground);
     if (files->fullPathForFilename(home) != shownTexture_) {
         engine::Director::getInstance()->getTextureCache()->removeTextureForKey(shownTexture_);
     }
@@ -214,74 +215,75 @@ void ScreenSaverLayer::showPicture(size_t index) {
     phase_ = Phase::Loading;
     stepInPhase_ = 0;
     if (pictures_.empty()) {
-        phase_ = Phase::Holding;   // the clock alone, on black
+        phase_ = Phase::Holding;  // the clock alone, on black
         return;
     }
     pictureIndex_ = index % pictures_.size();
     const std::string path = pictures_[pictureIndex_];
     std::shared_ptr<bool> alive = alive_;
-    engine::Director::getInstance()->getTextureCache()->addImageAsync(path, [this, alive, path](engine::Texture2D* texture) {
-        if (!*alive || !showing_ || phase_ != Phase::Loading) return;
-        if (shownTexture_ != path) releaseShownPicture();
-        if (!texture) {
-            phase_ = Phase::Holding;   // a picture that cannot be read: the next one after the hold
+    engine::Director::getInstance()->getTextureCache()->addImageAsync(
+        path, [this, alive, path](engine::Texture2D* texture) {
+            if (!*alive || !showing_ || phase_ != Phase::Loading) return;
+            if (shownTexture_ != path) releaseShownPicture();
+            if (!texture) {
+                phase_ = Phase::Holding;  // a picture that cannot be read: the next one after the hold
+                stepInPhase_ = 0;
+                return;
+            }
+            if (!picture_) {
+                picture_ = engine::Sprite::createWithTexture(texture);
+                addChild(picture_, 1);
+            } else {
+                picture_->setTexture(texture);
+            }
+            shownTexture_ = path;
+            const engine::Size win = getContentSize();
+            ScreenSprite::scaleToFill(picture_, win.width, win.height);
+            picture_->setPosition(win.width / 2, win.height / 2);
+            picture_->setOpacity(0);
+            phase_ = Phase::FadingIn;
             stepInPhase_ = 0;
-            return;
-        }
-        if (!picture_) {
-            picture_ = engine::Sprite::createWithTexture(texture);
-            addChild(picture_, 1);
-        } else {
-            picture_->setTexture(texture);
-        }
-        shownTexture_ = path;
-        const engine::Size win = getContentSize();
-        ScreenSprite::scaleToFill(picture_, win.width, win.height);
-        picture_->setPosition(win.width / 2, win.height / 2);
-        picture_->setOpacity(0);
-        phase_ = Phase::FadingIn;
-        stepInPhase_ = 0;
-    });
+        });
 }
 
 void ScreenSaverLayer::step(float) {
     engine::Application* app = engine::Application::getInstance();
     if (app && app->isInBackground()) {
-        hide();   // an app came in front of the show
+        hide();  // an app came in front of the show
         return;
     }
     updateClock();
     ++stepInPhase_;
     switch (phase_) {
-        case Phase::Loading: break;
-        case Phase::FadingIn:
-            if (picture_) picture_->setOpacity(static_cast<uint8_t>(kDimOpacity * stepInPhase_ / kFadeSteps));
-            if (stepInPhase_ >= kFadeSteps) {
-                phase_ = Phase::Holding;
-                stepInPhase_ = 0;
-            }
-            break;
-        case Phase::Holding:
-            if (stepInPhase_ * kStepSeconds >= kHoldSeconds) {
-                phase_ = picture_ ? Phase::FadingOut : Phase::Loading;
-                stepInPhase_ = 0;
-                if (!picture_) {
-                    ++clockPlace_;
-                    placeClock();
-                    showPicture(pictureIndex_ + 1);
-                }
-            }
-            break;
-        case Phase::FadingOut:
-            if (picture_) {
-                picture_->setOpacity(static_cast<uint8_t>(kDimOpacity * (kFadeSteps - stepInPhase_) / kFadeSteps));
-            }
-            if (stepInPhase_ >= kFadeSteps) {
+    case Phase::Loading: break;
+    case Phase::FadingIn:
+        if (picture_) picture_->setOpacity(static_cast<uint8_t>(kDimOpacity * stepInPhase_ / kFadeSteps));
+        if (stepInPhase_ >= kFadeSteps) {
+            phase_ = Phase::Holding;
+            stepInPhase_ = 0;
+        }
+        break;
+    case Phase::Holding:
+        if (stepInPhase_ * kStepSeconds >= kHoldSeconds) {
+            phase_ = picture_ ? Phase::FadingOut : Phase::Loading;
+            stepInPhase_ = 0;
+            if (!picture_) {
                 ++clockPlace_;
                 placeClock();
                 showPicture(pictureIndex_ + 1);
             }
-            break;
+        }
+        break;
+    case Phase::FadingOut:
+        if (picture_) {
+            picture_->setOpacity(static_cast<uint8_t>(kDimOpacity * (kFadeSteps - stepInPhase_) / kFadeSteps));
+        }
+        if (stepInPhase_ >= kFadeSteps) {
+            ++clockPlace_;
+            placeClock();
+            showPicture(pictureIndex_ + 1);
+        }
+        break;
     }
 }
 
@@ -297,8 +299,8 @@ void ScreenSaverLayer::setHostTime(int64_t seconds) {
 std::string ScreenSaverLayer::clockText() const {
     const double elapsed = engine::Director::getInstance()->getTotalTime() - hostTimeAt_;
     const ViewerLocale& locale = ViewerLocale::instance();
-    std::unique_ptr<tm> t(LunarTwo::getTimeByUtcOffset(hostSeconds_ + static_cast<int64_t>(elapsed),
-                                                       locale.utcOffsetSeconds()));
+    std::unique_ptr<tm> t(
+        LunarTwo::getTimeByUtcOffset(hostSeconds_ + static_cast<int64_t>(elapsed), locale.utcOffsetSeconds()));
     if (!t) return "";
     if (!locale.twelveHourClock()) return engine::format("%02d:%02d", t->tm_hour, t->tm_min);
     const int hour = t->tm_hour % 12 == 0 ? 12 : t->tm_hour % 12;
@@ -309,7 +311,7 @@ std::string ScreenSaverLayer::clockText() const {
 
 void ScreenSaverLayer::updateClock() {
     const std::string text = clockText();
-    if (text != clock_->getString()) clock_->setString(text);   // a frame a minute
+    if (text != clock_->getString()) clock_->setString(text);  // a frame a minute
 }
 
 void ScreenSaverLayer::placeClock() {

@@ -86,19 +86,19 @@ private:
 
     int idleMinutes_;
     bool showing_ = false;
-    double idleSince_ = 0;   // the Director's time of the last activity
+    double idleSince_ = 0;  // the Director's time of the last activity
     engine::KeyCode wakingKey_ = engine::KeyCode::KEY_NONE;
     std::vector<std::string> pictures_;
     size_t pictureIndex_ = 0;
     Phase phase_ = Phase::Loading;
     int stepInPhase_ = 0;
-    int64_t hostSeconds_ = 0;       // the host time at hostTimeAt_
-    double hostTimeAt_ = 0;       // the Director's total time then
+    int64_t hostSeconds_ = 0;  // the host time at hostTimeAt_
+    double hostTimeAt_ = 0;    // the Director's total time then
     int clockPlace_ = 0;
     engine::LayerColor* dark_ = nullptr;
     engine::Sprite* picture_ = nullptr;
     engine::Label* clock_ = nullptr;
-    std::string shownTexture_;   // the texture-cache key of the picture shown
+    std::string shownTexture_;  // the texture-cache key of the picture shown
     // False once the layer is gone, for a picture load that ends after it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

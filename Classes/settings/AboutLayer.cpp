@@ -3,8 +3,8 @@
 #include "Classes/Data/BoxInfo.h"
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
-#include "engine/core/Director.h"
 #include "Classes/settings/SettingBackground.h"
+#include "engine/core/Director.h"
 
 using namespace engine;
 
@@ -43,7 +43,8 @@ Label* AboutLayer::addLabel(const char* key, float fontSize, Vec2 anchor) {
 }
 
 Label* AboutLayer::addText(const std::string& text, float fontSize, Vec2 anchor) {
-    Label* label = Label::createWithSystemFont(text, "Arial", fontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
+    Label* label =
+        Label::createWithSystemFont(text, "Arial", fontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     label->setColor(Color3B::WHITE);
     label->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
     label->setAnchorPoint(anchor);
@@ -71,8 +72,7 @@ void AboutLayer::addTexts() {
     addChild(separator_);
 
     top_ = addLabel("about_us_content_top", 38, kCentreAnchor);
-    top_->setPosition(win.width / 2,
-                      win.height - (titleHeight + kTopParagraphGap + top_->getContentSize().height / 2));
+    top_->setPosition(win.width / 2, win.height - (titleHeight + kTopParagraphGap + top_->getContentSize().height / 2));
     // The lower paragraph starts at the upper one's left edge.
     bottom_ = addLabel("about_us_content_bottom", 38, kLeftAnchor);
     placeBelow(bottom_, top_, kParagraphGap);
@@ -103,8 +103,8 @@ void AboutLayer::addInfoLines() {
     for (const auto& line : lines) {
         if (line.value.empty()) continue;
         Label* label = addText(BoxInfo::textWithValue(line.key, line.value), 34, kLeftAnchor);
-        placeBelow(label, above, above == bottom_ ? (roomy ? kContactGap : kTightContactGap)
-                                                  : (roomy ? kLineGap : kTightLineGap));
+        placeBelow(label, above,
+                   above == bottom_ ? (roomy ? kContactGap : kTightContactGap) : (roomy ? kLineGap : kTightLineGap));
         *line.slot = label;
         infoLines_.push_back(label);
         above = label;

@@ -2,8 +2,8 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
-#include "engine/core/Director.h"
 #include "Classes/settings/SettingBackground.h"
+#include "engine/core/Director.h"
 
 using namespace engine;
 
@@ -33,8 +33,8 @@ bool BootStartLayer::init() {
 void BootStartLayer::addTitle() {
     const Size win = getContentSize();
     // "Arail" is the package's own font name for this title.
-    title_ = Label::createWithSystemFont(LanguageManager::getInstance()->getLocalStringByKey("start_up"),
-                                         "Arail", 42, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
+    title_ = Label::createWithSystemFont(LanguageManager::getInstance()->getLocalStringByKey("start_up"), "Arail", 42,
+                                         {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     title_->setAnchorPoint({0, 0.5f});
     title_->setColor(Color3B::WHITE);
     title_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);

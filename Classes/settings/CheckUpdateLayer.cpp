@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/BoxInfo.h"
+#include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/settings/SettingBackground.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "Classes/settings/UpdateDownload.h"
+#include "Classes/settings/WifiScreenParts.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/ShapeNode.h"
-#include "Classes/settings/SettingBackground.h"
-#include "Classes/settings/UpdateBtnLayer.h"
-#include "Classes/settings/UpdateDownload.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 using namespace engine;
 
@@ -49,10 +49,9 @@ CheckUpdateLayer::~CheckUpdateLayer() {
 
 bool CheckUpdateLayer::init() {
     if (!Layer::init()) return false;
-    downloadListener_ = EventListenerCustom::create(
-        "android.download.action", [this](EventCustom* e) { downloadProgressListener(e); });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        downloadListener_, this);
+    downloadListener_ =
+        EventListenerCustom::create("android.download.action", [this](EventCustom* e) { downloadProgressListener(e); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(downloadListener_, this);
 
     if (Sprite* background = SettingBackground::create()) addChild(background);
     const Size win = winSize();
@@ -71,10 +70,10 @@ void CheckUpdateLayer::setVersionUpdateInfo(VersionUpdateInfo* info) {
 
 Color3B CheckUpdateLayer::getColorByIndex(int index) {
     switch (index) {
-        case kGreen: return {101, 191, 97};
-        case kRed: return {244, 71, 37};
-        case kOrange: return {250, 121, 43};
-        default: return Color3B::WHITE;
+    case kGreen: return {101, 191, 97};
+    case kRed: return {244, 71, 37};
+    case kOrange: return {250, 121, 43};
+    default: return Color3B::WHITE;
     }
 }
 
@@ -87,8 +86,8 @@ void CheckUpdateLayer::showUnUpdateText() {
     } else {
         // Nothing newer and nothing to read: say so, with the version the
         // viewer has.
-        addNoteLines({localText("update_latest"),
-                      BoxInfo::textWithValue("update_current_version", BoxInfo::launcherVersion())});
+        addNoteLines(
+            {localText("update_latest"), BoxInfo::textWithValue("update_current_version", BoxInfo::launcherVersion())});
     }
 }
 
@@ -126,11 +125,11 @@ void CheckUpdateLayer::addNoteLines(const std::vector<std::string>& lines) {
     layout.spacing = kNoteSpacing;
     layout.rows = kNoteRows;
     layout.firstTag = kFirstNoteTag;
-    notes_.show(this, lines, layout, [](const std::string& text) { return wifiscreen::shadowedLabel(text, kNoteSize); });
+    notes_.show(this, lines, layout,
+                [](const std::string& text) { return wifiscreen::shadowedLabel(text, kNoteSize); });
 }
 
-UpdateBtnLayer* CheckUpdateLayer::addButton(int tag, int colour, const char* captionKey,
-                                            bool focused, float left) {
+UpdateBtnLayer* CheckUpdateLayer::addButton(int tag, int colour, const char* captionKey, bool focused, float left) {
     UpdateBtnLayer* button = UpdateBtnLayer::create();
     if (!button) return nullptr;
     button->setTag(tag);
@@ -176,13 +175,9 @@ int CheckUpdateLayer::enterArrowOper() {
         if (getCurBtnIndex() != 0) return kCancelled;
         showDownLoadProgress();
         return kDownloadStarted;
-    case UpdateDownload::kDownloading:
-        return kHidden;
-    case UpdateDownload::kDownloaded:
-        PlatformInterface::getInstance()->installApk(filePath_.c_str());
-        return kInstall;
-    default:
-        return kNothing;
+    case UpdateDownload::kDownloading: return kHidden;
+    case UpdateDownload::kDownloaded: PlatformInterface::getInstance()->installApk(filePath_.c_str()); return kInstall;
+    default: return kNothing;
     }
 }
 
@@ -197,8 +192,7 @@ void CheckUpdateLayer::showDownLoadProgress() {
     // The hide button is tinted orange whether focused or not.
     if (hideBtn_) hideBtn_->showIconAndLabel(getColorByIndex(kOrange), localText("hide"), false);
     const Size win = winSize();
-    UpdateDownload::showBar(this, kBarWidth, {win.width / 2, win.height / 2}, progressFrame_,
-                            progressBar_);
+    UpdateDownload::showBar(this, kBarWidth, {win.width / 2, win.height / 2}, progressFrame_, progressBar_);
     UpdateDownload::start(info_);
 }
 
@@ -223,8 +217,7 @@ void CheckUpdateLayer::addHideButton() {
 }
 
 void CheckUpdateLayer::downloadProgressListener(EventCustom* event) {
-    UpdateDownload::onReport(event, progressBar_,
-                             [this](const std::string& path) { downloadFinished(path); });
+    UpdateDownload::onReport(event, progressBar_, [this](const std::string& path) { downloadFinished(path); });
 }
 
 void CheckUpdateLayer::downloadFinished(const std::string& filePath) {

@@ -158,7 +158,7 @@ void ReleaseNotes::drawBar() {
     const float height = layout_.spacing * static_cast<float>(layout_.rows);
     bar_->drawSolidRect({x, top - height}, {x + kBarWidth, top}, kTrackColor);
     const float thumb = height * static_cast<float>(layout_.rows) / static_cast<float>(count_);
-    const float thumbTop = top - (height - thumb) * static_cast<float>(first_) /
-                                     static_cast<float>(count_ - layout_.rows);
+    const float thumbTop =
+        top - (height - thumb) * static_cast<float>(first_) / static_cast<float>(count_ - layout_.rows);
     bar_->drawSolidRect({x, thumbTop - thumb}, {x + kBarWidth, thumbTop}, kThumbColor);
 }

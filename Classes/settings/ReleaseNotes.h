@@ -32,11 +32,11 @@ class ShapeNode;
 class ReleaseNotes {
 public:
     struct Layout {
-        float left = 0;           // the column the lines stay inside
+        float left = 0;  // the column the lines stay inside
         float width = 0;
-        float firstY = 0;         // the first row's centre
-        float spacing = 0;        // from one row's centre to the next
-        int rows = 1;             // rows shown at once
+        float firstY = 0;   // the first row's centre
+        float spacing = 0;  // from one row's centre to the next
+        int rows = 1;       // rows shown at once
         int firstTag = 1000;
     };
     // The scroll bar's distance from the column's right edge.
@@ -71,14 +71,14 @@ private:
     void bindLabels();
     float measureLines();
 
-    engine::Node* parent_ = nullptr;   // the screen; not retained (it owns this)
+    engine::Node* parent_ = nullptr;  // the screen; not retained (it owns this)
     Layout layout_;
     int count_ = 0;
     int first_ = 0;
-    float left_ = 0;                         // the block's left edge
-    std::vector<std::string> texts_;         // each line as shown (cut where it must be)
-    std::vector<engine::Label*> labels_;     // by line; null where not made (children of the screen)
-    int builtFrom_ = 0, builtTo_ = 0;        // the lines whose labels are made
+    float left_ = 0;                      // the block's left edge
+    std::vector<std::string> texts_;      // each line as shown (cut where it must be)
+    std::vector<engine::Label*> labels_;  // by line; null where not made (children of the screen)
+    int builtFrom_ = 0, builtTo_ = 0;     // the lines whose labels are made
     std::function<engine::Label*(const std::string&)> makeLabel_;
-    engine::ShapeNode* bar_ = nullptr;   // a child of the screen, or null
+    engine::ShapeNode* bar_ = nullptr;  // a child of the screen, or null
 };

@@ -1,8 +1,8 @@
 #include "Classes/settings/SettingBackground.h"
 
-#include "engine/core/Director.h"
 #include "Classes/common/BlurredWallpaper.h"
 #include "Classes/common/ScreenSprite.h"
+#include "engine/core/Director.h"
 
 std::string SettingBackground::fileName() { return BlurredWallpaper::fileName(); }
 

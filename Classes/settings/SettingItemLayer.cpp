@@ -1,10 +1,10 @@
 #include "Classes/settings/SettingItemLayer.h"
 
 #include "Classes/Data/LanguageManager.h"
-#include "engine/core/CompositeActions.h"
-#include "engine/core/IntervalActions.h"
 #include "Classes/common/FittedText.h"
 #include "Classes/common/ScreenSprite.h"
+#include "engine/core/CompositeActions.h"
+#include "engine/core/IntervalActions.h"
 
 using namespace engine;
 
@@ -50,8 +50,7 @@ void SettingItemLayer::showLabel(const std::string& key) {
         fittedtext::show(label_, text, kLabelFontSize, kLabelMaxWidth);
         return;
     }
-    label_ = Label::createWithSystemFont("", "Arial", kLabelFontSize, {}, TextHAlignment::CENTER,
-                                         TextVAlignment::TOP);
+    label_ = Label::createWithSystemFont("", "Arial", kLabelFontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
     fittedtext::show(label_, text, kLabelFontSize, kLabelMaxWidth);
     label_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);
     label_->setPosition(labelHiddenPosition());

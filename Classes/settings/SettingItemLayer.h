@@ -23,8 +23,7 @@ public:
     // tile between its neighbours (the settings row's 204 step, tiles at
     // rest kTileSize wide, 16 units clear of each), at the focused tile's
     // 1.2 and the caption's own scale. A longer one is drawn smaller.
-    static constexpr float kLabelMaxWidth =
-        (2 * (204 - kTileSize / 2) - 2 * 16) / (1.2f * kLabelShownScale);
+    static constexpr float kLabelMaxWidth = (2 * (204 - kTileSize / 2) - 2 * 16) / (1.2f * kLabelShownScale);
     static constexpr float kLabelSeconds = 0.1f;
 
     static SettingItemLayer* create() { return engine::create<SettingItemLayer>(); }

@@ -3,12 +3,12 @@
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/VersionUpdateInfo.h"
+#include "Classes/settings/SettingBackground.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/TextureCache.h"
-#include "Classes/settings/SettingBackground.h"
 
 using namespace engine;
 
@@ -19,10 +19,8 @@ struct TileEntry {
     Color3B color;
 };
 constexpr TileEntry kTiles[SettingLayer::kTileCount] = {
-    {"main_icon_wifi.png", "wifi_setting", {244, 71, 37}},
-    {"main_icon_bg.png", "wallpaper_setting", {250, 121, 43}},
-    {"main_icon_running.png", "start_up", {51, 176, 255}},
-    {"main_icon_update.png", "version_check", {101, 191, 97}},
+    {"main_icon_wifi.png", "wifi_setting", {244, 71, 37}}, {"main_icon_bg.png", "wallpaper_setting", {250, 121, 43}},
+    {"main_icon_running.png", "start_up", {51, 176, 255}}, {"main_icon_update.png", "version_check", {101, 191, 97}},
     {"main_icon_aboutus.png", "about", {232, 194, 43}},
 };
 
@@ -43,9 +41,7 @@ Color3B SettingLayer::getColorByIndex(int index) {
 
 const char* SettingLayer::iconForIndex(int index) { return validIndex(index) ? kTiles[index].icon : ""; }
 
-const char* SettingLayer::captionKeyForIndex(int index) {
-    return validIndex(index) ? kTiles[index].captionKey : "";
-}
+const char* SettingLayer::captionKeyForIndex(int index) { return validIndex(index) ? kTiles[index].captionKey : ""; }
 
 Vec2 SettingLayer::tilePosition(int index) {
     const Size win = Director::getInstance()->getWinSize();
@@ -204,29 +200,26 @@ Screen* SettingLayer::addSubScreen() {
 
 void SettingLayer::openTile(int index) {
     switch (index) {
-        case TILE_WIFI: {
-            host()->sendAccessPointChange(true);
-            WifiMainLayer* wifi = WifiMainLayer::create();
-            if (!wifi) return;
-            setWifiMainLayer(wifi);
-            wifi->updateControlSwitch(host()->getWifiStatus());
-            addChild(wifi);
-            return;
-        }
-        case TILE_WALLPAPER:
-            if (WallpaperLayer* grid = addSubScreen<WallpaperLayer>()) setWallpaperLayer(grid);
-            return;
-        case TILE_BOOT_START:
-            if (BootStartLayer* boot = addSubScreen<BootStartLayer>()) setBootStartLayer(boot);
-            return;
-        case TILE_UPDATE:
-            checkUpdate();
-            return;
-        case TILE_ABOUT:
-            if (AboutLayer* about = addSubScreen<AboutLayer>()) setAboutLayer(about);
-            return;
-        default:
-            return;
+    case TILE_WIFI: {
+        host()->sendAccessPointChange(true);
+        WifiMainLayer* wifi = WifiMainLayer::create();
+        if (!wifi) return;
+        setWifiMainLayer(wifi);
+        wifi->updateControlSwitch(host()->getWifiStatus());
+        addChild(wifi);
+        return;
+    }
+    case TILE_WALLPAPER:
+        if (WallpaperLayer* grid = addSubScreen<WallpaperLayer>()) setWallpaperLayer(grid);
+        return;
+    case TILE_BOOT_START:
+        if (BootStartLayer* boot = addSubScreen<BootStartLayer>()) setBootStartLayer(boot);
+        return;
+    case TILE_UPDATE: checkUpdate(); return;
+    case TILE_ABOUT:
+        if (AboutLayer* about = addSubScreen<AboutLayer>()) setAboutLayer(about);
+        return;
+    default: return;
     }
 }
 

@@ -10,15 +10,15 @@
 // non-owning (the screens are its children); the controller reads them and
 // clears the one it closes.
 
-#include "engine/core/Event.h"
-#include "engine/core/Layer.h"
-#include "engine/core/Sprite.h"
 #include "Classes/settings/AboutLayer.h"
 #include "Classes/settings/BootStartLayer.h"
 #include "Classes/settings/CheckUpdateLayer.h"
 #include "Classes/settings/SettingItemLayer.h"
 #include "Classes/settings/WifiMainLayer.h"
 #include "Classes/wallpaper/WallpaperLayer.h"
+#include "engine/core/Event.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Sprite.h"
 
 class SettingLayer : public engine::Layer {
 public:

@@ -1,9 +1,9 @@
 #include "Classes/settings/UpdateBtnLayer.h"
 
-#include "engine/core/Label.h"
-#include "engine/core/Sprite.h"
 #include "Classes/common/FittedText.h"
 #include "Classes/settings/WifiScreenParts.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
 
 namespace {
 constexpr const char* kTintedImage = "icon_bg_color.png";
@@ -32,12 +32,13 @@ bool UpdateBtnLayer::init() {
     return true;
 }
 
-void UpdateBtnLayer::showIconAndLabel(const engine::Color3B& colour, const std::string& caption,
-                                      bool focused) {
+void UpdateBtnLayer::showIconAndLabel(const engine::Color3B& colour, const std::string& caption, bool focused) {
     const int tag = getTag();
     if (tag == 0 || tag == 1) {
-        if (focused) showBackground(kTintedImage, colour);
-        else showBackground(kNeutralImage, engine::Color3B::WHITE);
+        if (focused)
+            showBackground(kTintedImage, colour);
+        else
+            showBackground(kNeutralImage, engine::Color3B::WHITE);
     } else if (tag == 2) {
         showBackground(kTintedImage, colour);
     }
@@ -63,8 +64,7 @@ void UpdateBtnLayer::showBackground(const char* image, const engine::Color3B& ti
         background_->setTexture(std::string(image));
     }
     // Sized against the shadow so both outlines match.
-    const float reference = shadow_ ? shadow_->getContentSize().width
-                                    : background_->getContentSize().width;
+    const float reference = shadow_ ? shadow_->getContentSize().width : background_->getContentSize().width;
     if (reference > 0) background_->setScale(kSide / reference);
     background_->setColor(tint);
 }

@@ -18,12 +18,10 @@ const Color4F kFrameColor{0, 0, 0, 0.35f};
 
 void UpdateDownload::start(const VersionUpdateInfo* offer) {
     if (!offer) return;
-    PlatformInterface::getInstance()->download(offer->getUpdateUrl().c_str(),
-                                               offer->getMd5().c_str());
+    PlatformInterface::getInstance()->download(offer->getUpdateUrl().c_str(), offer->getMd5().c_str());
 }
 
-void UpdateDownload::showBar(Node* parent, float width, Vec2 centre, ShapeNode*& frame,
-                             ProgressSprite*& bar) {
+void UpdateDownload::showBar(Node* parent, float width, Vec2 centre, ShapeNode*& frame, ProgressSprite*& bar) {
     if (frame) {
         frame->clear();
     } else {

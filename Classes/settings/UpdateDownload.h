@@ -38,8 +38,8 @@ public:
     // A `width` x 6 green bar centred at `centre` that fills from the left
     // (at 0 %), inside a faint dark outline of the same size. `frame` is
     // cleared and redrawn when it exists; `bar` is made only when missing.
-    static void showBar(engine::Node* parent, float width, engine::Vec2 centre,
-                        engine::ShapeNode*& frame, engine::ProgressSprite*& bar);
+    static void showBar(engine::Node* parent, float width, engine::Vec2 centre, engine::ShapeNode*& frame,
+                        engine::ProgressSprite*& bar);
 
     // Reads one report: status 1 moves `bar` (when there is one) to the
     // reported percentage; status 2 calls `finished` with the package's path.

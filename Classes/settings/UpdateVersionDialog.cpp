@@ -5,6 +5,8 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/common/ScreenSprite.h"
+#include "Classes/settings/UpdateDownload.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -13,8 +15,6 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
-#include "Classes/common/ScreenSprite.h"
-#include "Classes/settings/UpdateDownload.h"
 
 using namespace engine;
 
@@ -68,10 +68,9 @@ UpdateVersionDialog::~UpdateVersionDialog() {
 
 bool UpdateVersionDialog::init() {
     if (!Layer::init()) return false;
-    downloadListener_ = EventListenerCustom::create(
-        "android.download.action", [this](EventCustom* e) { downloadProgressListener(e); });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        downloadListener_, this);
+    downloadListener_ =
+        EventListenerCustom::create("android.download.action", [this](EventCustom* e) { downloadProgressListener(e); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(downloadListener_, this);
 
     addDimLayer();
     setContentSize({kWidth, kHeight});
@@ -186,20 +185,14 @@ int UpdateVersionDialog::enterArrowOper() {
             return kDownloadStarted;
         }
         if (info_) {
-            StoredSettings::getInstance()->setIntegerForKey(kNotRemindKey,
-                                                            info_->getVersionCode());
+            StoredSettings::getInstance()->setIntegerForKey(kNotRemindKey, info_->getVersionCode());
         }
         // Destroys this dialog: nothing of it may be touched afterwards.
         PlatformInterface::getInstance()->removeUpdateDialog();
         return kNotReminded;
-    case UpdateDownload::kDownloading:
-        PlatformInterface::getInstance()->removeUpdateDialog();
-        return kHidden;
-    case UpdateDownload::kDownloaded:
-        PlatformInterface::getInstance()->installApk(filePath_.c_str());
-        return kInstall;
-    default:
-        return kNothing;
+    case UpdateDownload::kDownloading: PlatformInterface::getInstance()->removeUpdateDialog(); return kHidden;
+    case UpdateDownload::kDownloaded: PlatformInterface::getInstance()->installApk(filePath_.c_str()); return kInstall;
+    default: return kNothing;
     }
 }
 
@@ -241,8 +234,7 @@ void UpdateVersionDialog::addProgressBar() {
 
 void UpdateVersionDialog::downloadProgressListener(EventCustom* event) {
     // Failures and unknown codes change nothing; Back still closes.
-    UpdateDownload::onReport(event, progressBar_,
-                             [this](const std::string& path) { downloadFinished(path); });
+    UpdateDownload::onReport(event, progressBar_, [this](const std::string& path) { downloadFinished(path); });
 }
 
 void UpdateVersionDialog::downloadFinished(const std::string& filePath) {

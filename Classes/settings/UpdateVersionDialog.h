@@ -18,8 +18,8 @@
 #include <string>
 
 #include "Classes/Data/VersionUpdateInfo.h"
-#include "engine/core/Layer.h"
 #include "Classes/settings/ReleaseNotes.h"
+#include "engine/core/Layer.h"
 
 namespace engine {
 class EventCustom;
@@ -108,7 +108,7 @@ private:
 
     int totalBtnCount_ = -1;
     int curBtnIndex_ = -1;
-    VersionUpdateInfo* info_ = nullptr;   // owned
+    VersionUpdateInfo* info_ = nullptr;  // owned
     std::string filePath_;
     int lableCount_ = -1;
     ReleaseNotes notes_;

@@ -2,11 +2,11 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/settings/UpdateBtnLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/ShapeNode.h"
-#include "Classes/settings/UpdateBtnLayer.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kTitleFromTop = 235;
@@ -36,8 +36,7 @@ engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
 // The host's texts for a network that is not the current one.
 bool isConnected(const WifiDetailData& detail) {
     const std::string status = detail.getSubWifiStatus();
-    return status != "Status_NoConnect" && status != "Status_OFF" &&
-           detail.getSubDetailState() == "CONNECTED";
+    return status != "Status_NoConnect" && status != "Status_OFF" && detail.getSubDetailState() == "CONNECTED";
 }
 }  // namespace
 
@@ -57,10 +56,10 @@ bool WifiInfoLayer::init() {
 
 engine::Color3B WifiInfoLayer::getColorByIndex(int index) {
     switch (index) {
-        case 0: return {101, 191, 97};
-        case 1: return {244, 71, 37};
-        case 2: return {250, 121, 43};
-        default: return engine::Color3B::WHITE;
+    case 0: return {101, 191, 97};
+    case 1: return {244, 71, 37};
+    case 2: return {250, 121, 43};
+    default: return engine::Color3B::WHITE;
     }
 }
 
@@ -74,8 +73,7 @@ void WifiInfoLayer::showView(WifiDetailData* detail) {
     curBtnIndex_ = 0;
     if (isConnected(*detail)) {
         totalBtnCount_ = 1;
-        ignoreBtn_ = addButton(0, kIgnoreColour, "ignore_net", true,
-                               winSize().width / 2 - UpdateBtnLayer::kSide / 2);
+        ignoreBtn_ = addButton(0, kIgnoreColour, "ignore_net", true, winSize().width / 2 - UpdateBtnLayer::kSide / 2);
     } else {
         totalBtnCount_ = 2;
         connectBtn_ = addButton(0, kConnectColour, "connect_label", true, kPairLeftX);
@@ -109,8 +107,7 @@ void WifiInfoLayer::addTitle(const std::string& ssid) {
     addChild(title);
 }
 
-UpdateBtnLayer* WifiInfoLayer::addButton(int tag, int colour, const char* captionKey,
-                                         bool focused, float left) {
+UpdateBtnLayer* WifiInfoLayer::addButton(int tag, int colour, const char* captionKey, bool focused, float left) {
     UpdateBtnLayer* button = UpdateBtnLayer::create();
     if (!button) return nullptr;
     button->setTag(tag);

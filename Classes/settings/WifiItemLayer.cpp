@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Classes/Data/LanguageManager.h"
+#include "Classes/settings/WifiScreenParts.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kMiddleY = WifiItemLayer::kHeight / 2;
@@ -21,21 +21,14 @@ struct StateCaption {
 };
 // "IDLE" and any text not listed read as not connected.
 constexpr StateCaption kStateCaptionKeys[] = {
-    {"CONNECTED", "connected"},
-    {"DISCONNECTED", "disconnect"},
-    {"FAILED", "connect_failed"},
-    {"SCANNING", "connect_scanning"},
-    {"CONNECTING", "connecting"},
-    {"OBTAINING_IPADDR", "get_ip_addr"},
-    {"AUTHENTICATING", "connect_auth"},
-    {"IDLE", "disconnect"},
+    {"CONNECTED", "connected"},         {"DISCONNECTED", "disconnect"}, {"FAILED", "connect_failed"},
+    {"SCANNING", "connect_scanning"},   {"CONNECTING", "connecting"},   {"OBTAINING_IPADDR", "get_ip_addr"},
+    {"AUTHENTICATING", "connect_auth"}, {"IDLE", "disconnect"},
 };
 constexpr const char* kOtherStateKey = "disconnect";
 
 // Half the width of a sprite that may be missing.
-float halfWidth(const engine::Node* node) {
-    return node ? node->getContentSize().width / 2 : 0;
-}
+float halfWidth(const engine::Node* node) { return node ? node->getContentSize().width / 2 : 0; }
 
 }  // namespace
 
@@ -47,10 +40,10 @@ bool WifiItemLayer::init() {
 
 const char* WifiItemLayer::signalImageForLevel(int level) {
     switch (level) {
-        case 0: return "lumo_launcher_wifi_rssi_1.png";
-        case 1: return "lumo_launcher_wifi_rssi_2.png";
-        case 2: return "lumo_launcher_wifi_rssi_3.png";
-        default: return "";
+    case 0: return "lumo_launcher_wifi_rssi_1.png";
+    case 1: return "lumo_launcher_wifi_rssi_2.png";
+    case 2: return "lumo_launcher_wifi_rssi_3.png";
+    default: return "";
     }
 }
 
@@ -61,8 +54,7 @@ const char* WifiItemLayer::captionKeyForState(const std::string& state) {
     return kOtherStateKey;
 }
 
-void WifiItemLayer::showView(int level, const std::string& ssid, bool lock,
-                             const std::string& state) {
+void WifiItemLayer::showView(int level, const std::string& ssid, bool lock, const std::string& state) {
     // The caption as the current language says it, so that a switch of
     // language shows on the next scan too.
     const std::string caption = LanguageManager::getInstance()->getLocalStringByKey(captionKeyForState(state));

@@ -2,12 +2,12 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/settings/WifiScreenParts.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ShapeNode.h"
 #include "engine/core/TextInputBox.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 constexpr float kTitleTopFromTop = 216;
@@ -55,8 +55,7 @@ void WifiLoginLayer::showTwoEdit(bool withUserBox, bool withPasswordBox, const c
     btnCount_ = rows;
     curBtnIndex_ = 0;
 
-    connectLabel_ = engine::Label::createWithSystemFont(localText("connect_label"), "Arial",
-                                                        kConnectTextSize);
+    connectLabel_ = engine::Label::createWithSystemFont(localText("connect_label"), "Arial", kConnectTextSize);
     connectLabel_->setTextColor({255, 255, 255, 255});
     connectLabel_->setPosition(rowCentre(rows - 1));
     addChild(connectLabel_);

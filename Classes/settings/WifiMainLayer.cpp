@@ -8,6 +8,8 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/settings/WifiItemLayer.h"
+#include "Classes/settings/WifiScreenParts.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
@@ -18,8 +20,6 @@
 #include "engine/core/ShapeNode.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/ToggleSwitch.h"
-#include "Classes/settings/WifiItemLayer.h"
-#include "Classes/settings/WifiScreenParts.h"
 
 namespace {
 // Distances from the window's top edge.
@@ -30,7 +30,7 @@ constexpr float kViewportFromTop = 925;
 constexpr float kTopSlotFromTop = 440;
 constexpr float kBottomSlotFromTop = 900;
 constexpr float kSwitchX = 1154;
-constexpr float kNoteRight = 1180;   // the right edge of the text shown instead of the switch
+constexpr float kNoteRight = 1180;  // the right edge of the text shown instead of the switch
 constexpr float kRowHeight = 90;
 
 PlatformInterface* host() { return PlatformInterface::getInstance(); }
@@ -65,8 +65,7 @@ float WifiMainLayer::titleY() const { return winSize().height - kTitleFromTop; }
 void WifiMainLayer::addBackground() { wifiscreen::addBackground(this); }
 
 void WifiMainLayer::addTitle() {
-    titleLabel_ = wifiscreen::shadowedLabel(
-        LanguageManager::getInstance()->getLocalStringByKey("wifi"), 42, "Arail");
+    titleLabel_ = wifiscreen::shadowedLabel(LanguageManager::getInstance()->getLocalStringByKey("wifi"), 42, "Arail");
     titleLabel_->setAnchorPoint({0, 0.5f});
     titleLabel_->setPosition(wifiscreen::contentLeft(), titleY());
     addChild(titleLabel_);
@@ -80,8 +79,8 @@ void WifiMainLayer::addSwitch() {
     auto emptyLabel = [] { return engine::Label::createWithSystemFont("", "Arial-BoldMT", 16); };
     controlSwitch_ = engine::ToggleSwitch::create(
         engine::Sprite::create("switch_bg.png"), engine::Sprite::create("switch_on_bg.png"),
-        engine::Sprite::create("switch_off_bg.png"), engine::Sprite::create("switch_on_icon.png"),
-        emptyLabel(), emptyLabel());
+        engine::Sprite::create("switch_off_bg.png"), engine::Sprite::create("switch_on_icon.png"), emptyLabel(),
+        emptyLabel());
     // Without its images the screen still works; OK on the switch row then does nothing.
     if (!controlSwitch_) return;
     controlSwitch_->setOn(true, false);
@@ -138,8 +137,7 @@ int WifiMainLayer::firstRowAt(float offsetY) const {
 // moving list shows): [first, end) twice, in that order.
 std::array<std::pair<int, int>, 2> WifiMainLayer::builtRanges() const {
     std::array<std::pair<int, int>, 2> ranges;
-    const int firsts[2] = {firstRowAt(scrollContentOffset_.y),
-                           firstRowAt(scrollView_->getContainer()->getPositionY())};
+    const int firsts[2] = {firstRowAt(scrollContentOffset_.y), firstRowAt(scrollView_->getContainer()->getPositionY())};
     for (size_t k = 0; k < 2; ++k) {
         const int first = std::clamp(firsts[k] - kVisibleRows, 0, maxIndex_);
         ranges[k] = {first, std::clamp(firsts[k] + 2 * kVisibleRows, first, maxIndex_)};
@@ -187,7 +185,7 @@ void WifiMainLayer::bindRow(int i, std::vector<WifiItemLayer*>& spare) {
         scrollView_->addChild(row);
     }
     row->setTag(i);
-    row->setLocalZOrder(i);   // the tree lists the rows top down
+    row->setLocalZOrder(i);  // the tree lists the rows top down
     if (record) row->showView(record->getLevel(), record->getSsid(), record->getLock(), record->getState());
     row->setPosition(0, (maxIndex_ - i) * kRowPitch - kRowHeight);
 }
@@ -329,9 +327,9 @@ void WifiMainLayer::scrollBy(float dy, bool animated) {
     container->stopAllActions();
     if (animated) {
         // The rows left behind go when it arrives.
-        container->runAction(engine::Sequence::create(
-            {engine::MoveTo::create(kMoveSeconds, scrollContentOffset_),
-             engine::CallFunc::create([this](engine::Node*) { bindRows(); })}));
+        container->runAction(
+            engine::Sequence::create({engine::MoveTo::create(kMoveSeconds, scrollContentOffset_),
+                                      engine::CallFunc::create([this](engine::Node*) { bindRows(); })}));
     } else {
         container->setPosition(scrollContentOffset_);
     }

@@ -4,10 +4,9 @@
 // vertical scroll view. Focus index 0 is the switch row, k is network row
 // k - 1. Only the rows in view and a page either side are built (tagged with
 // their network row); they are reused as the list moves, and a rescan shows
-// its networks on the same rows, leaving unchanged ones as they are. OK on a network opens the detail screen of a saved network or the
-// password screen of any other, over this one. The screen keeps non-owning
-// references to them; the home screen controller reads and clears them on
-// Back.
+// its networks on the same rows, leaving unchanged ones as they are. OK on a network opens the detail screen of a saved
+// network or the password screen of any other, over this one. The screen keeps non-owning references to them; the home
+// screen controller reads and clears them on Back.
 
 #include <array>
 #include <string>
@@ -15,9 +14,9 @@
 #include <vector>
 
 #include "Classes/Data/WifiInfoVec.h"
-#include "engine/core/Layer.h"
 #include "Classes/settings/WifiInfoLayer.h"
 #include "Classes/settings/WifiLoginLayer.h"
+#include "engine/core/Layer.h"
 
 namespace engine {
 class Label;
@@ -120,7 +119,7 @@ private:
     int curIndex_ = 0;
     int maxIndex_ = 0;
     engine::Vec2 scrollContentOffset_;
-    WifiInfoVec* wifiInfoVec_ = nullptr;   // owned
+    WifiInfoVec* wifiInfoVec_ = nullptr;  // owned
     WifiInfoLayer* wifiInfoLayer_ = nullptr;
     WifiLoginLayer* wifiLoginLayer_ = nullptr;
     engine::ToggleSwitch* controlSwitch_ = nullptr;
@@ -129,5 +128,5 @@ private:
     engine::ShapeNode* separator_ = nullptr;
     engine::ScrollView* scrollView_ = nullptr;
     engine::NineSliceSprite* focusSprite_ = nullptr;
-    std::vector<WifiItemLayer*> rows_;   // by network row; null where not built (children of the container)
+    std::vector<WifiItemLayer*> rows_;  // by network row; null where not built (children of the container)
 };

@@ -20,8 +20,8 @@ float contentLeft() { return (winSize().width - kColumnWidth) / 2; }
 
 void addBackground(engine::Node* screen) {
     const engine::Size win = winSize();
-    const std::string file = engine::StoredSettings::getInstance()->getStringForKey(
-        kBlurredWallpaperKey, kBlurredWallpaperDefault);
+    const std::string file =
+        engine::StoredSettings::getInstance()->getStringForKey(kBlurredWallpaperKey, kBlurredWallpaperDefault);
     engine::Sprite* background = engine::Sprite::create(file);
     // A stored name whose file has gone falls back to the packaged picture.
     if (!background && file != kBlurredWallpaperDefault) {
@@ -44,8 +44,7 @@ engine::ShapeNode* drawSeparator(engine::Node* screen, engine::ShapeNode* separa
         screen->addChild(separator);
     }
     const float left = contentLeft();
-    separator->drawSolidRect({left, bottomY}, {left + kColumnWidth, bottomY + 2},
-                             engine::Color4F(1, 1, 1, 0.2f));
+    separator->drawSolidRect({left, bottomY}, {left + kColumnWidth, bottomY + 2}, engine::Color4F(1, 1, 1, 0.2f));
     return separator;
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/error.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include "Classes/Data/HostJson.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/ServiceNames.h"
@@ -9,10 +13,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/HttpClient.h"
 #include "engine/core/Log.h"
-#include <rapidjson/document.h>
-#include <rapidjson/error/error.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace {
 
@@ -107,8 +107,7 @@ void ServiceData::onHttpRequestCompletedByGet(engine::HttpClient*, const engine:
         awaitedHotList_ = 0;
     }
     if (!response.succeeded) {
-        LUMO_LOGW("ServiceData: request failed (status %ld): %s", response.statusCode,
-                  response.error.c_str());
+        LUMO_LOGW("ServiceData: request failed (status %ld): %s", response.statusCode, response.error.c_str());
         if (numbered) announceHotList(nullptr);
         return;
     }
@@ -121,10 +120,10 @@ void ServiceData::onHttpRequestCompletedByGet(engine::HttpClient*, const engine:
 void ServiceData::announceHotList(WallpaperDataVec* list) {
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
     if (!events->hasListenersForCustomEvent(ServiceNames::kWallpaperHotList)) {
-        deleWallpaperDataVec(list);   // the grid closed before the reply
+        deleWallpaperDataVec(list);  // the grid closed before the reply
         return;
     }
-    events->dispatchCustomEvent(ServiceNames::kWallpaperHotList, list);   // the receiver keeps it
+    events->dispatchCustomEvent(ServiceNames::kWallpaperHotList, list);  // the receiver keeps it
 }
 
 std::vector<WallpaperData*> ServiceData::getWallpaperHotData(std::string& body) {
@@ -153,7 +152,7 @@ std::vector<WallpaperData*> ServiceData::getWallpaperHotData(std::string& body) 
     records.push_back(builtInWallpaper());
     for (size_t i = 0; i < taken; ++i) {
         const rapidjson::Value& element = (*list)[static_cast<rapidjson::SizeType>(i)];
-        if (element.IsObject()) {   // anything else is no wallpaper: skipped
+        if (element.IsObject()) {  // anything else is no wallpaper: skipped
             records.push_back(wallpaperFrom(element));
         }
     }

@@ -70,6 +70,6 @@ private:
     static std::string hotListTag(int request);
     void announceHotList(WallpaperDataVec* list);
 
-    int lastHotList_ = 0;      // number of the newest request sent
-    int awaitedHotList_ = 0;   // the one whose answer is announced, 0 for none
+    int lastHotList_ = 0;     // number of the newest request sent
+    int awaitedHotList_ = 0;  // the one whose answer is announced, 0 for none
 };

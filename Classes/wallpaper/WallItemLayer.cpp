@@ -1,12 +1,12 @@
 #include "Classes/wallpaper/WallItemLayer.h"
 
+#include "Classes/wallpaper/WallItemTouchDelegate.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Label.h"
 #include "engine/core/Sprite.h"
-#include "Classes/wallpaper/WallItemTouchDelegate.h"
-#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 
@@ -75,8 +75,8 @@ void WallItemLayer::updateBgByTexture(const std::string& name, Texture2D* textur
 
 void WallItemLayer::updateLabel(const std::string& text) {
     if (!label_) {
-        label_ = Label::createWithSystemFont("", "Arial", kLabelFontSize, {}, TextHAlignment::CENTER,
-                                             TextVAlignment::TOP);
+        label_ =
+            Label::createWithSystemFont("", "Arial", kLabelFontSize, {}, TextHAlignment::CENTER, TextVAlignment::TOP);
         if (!label_) return;
         label_->setTextColor({255, 255, 255, 255});
         label_->enableShadow(Color4B(0, 0, 0, 127), Size(0, -2), 1);

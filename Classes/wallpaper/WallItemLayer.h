@@ -81,11 +81,11 @@ private:
 
     engine::Vec2 lastVec_;
     std::string imageName_;
-    engine::Sprite* background_ = nullptr;   // children
+    engine::Sprite* background_ = nullptr;  // children
     engine::Label* label_ = nullptr;
     engine::Sprite* badge_ = nullptr;
-    WallItemTouchDelegate* delegate_ = nullptr;   // not owned
+    WallItemTouchDelegate* delegate_ = nullptr;  // not owned
     int touchIndex_ = 0;
     bool touchInside_ = false;
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;   // owned by the dispatcher
+    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // owned by the dispatcher
 };

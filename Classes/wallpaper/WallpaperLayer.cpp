@@ -11,6 +11,9 @@
 #include "Classes/Data/WallpaperDataVec.h"
 #include "Classes/common/BlurredWallpaper.h"
 #include "Classes/common/ScreenSprite.h"
+#include "Classes/wallpaper/ServiceData.h"
+#include "Classes/wallpaper/WallItemLayer.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 #include "engine/core/CompositeActions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -22,9 +25,6 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/core/TextureCache.h"
-#include "Classes/wallpaper/ServiceData.h"
-#include "Classes/wallpaper/WallItemLayer.h"
-#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 
@@ -78,8 +78,8 @@ void WallpaperLayer::addListeners() {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     for (size_t i = 0; i < std::size(table); ++i) {
         const Handler handler = table[i].handler;
-        listeners_[i] = EventListenerCustom::create(table[i].service,
-                                                    [this, handler](EventCustom* e) { (this->*handler)(e); });
+        listeners_[i] =
+            EventListenerCustom::create(table[i].service, [this, handler](EventCustom* e) { (this->*handler)(e); });
         listeners_[i]->retain();
         // Tied to this layer: it hears the service only while it is on screen.
         events->addEventListenerWithSceneGraphPriority(listeners_[i], this);
@@ -203,7 +203,7 @@ void WallpaperLayer::layoutRows(float offsetY) {
         for (int column = 0; column < wallItemCol_; ++column) {
             const int index = column + wallItemCol_ * row;
             if (index >= wallItemCount_) break;
-            if (row >= firstRow_ && row <= lastRow_) continue;   // built already
+            if (row >= firstRow_ && row <= lastRow_) continue;  // built already
             WallItemLayer* tile = nullptr;
             if (!spare.empty()) {
                 tile = spare.back();
@@ -261,7 +261,7 @@ WallItemLayer* WallpaperLayer::getWallItem(int index) const {
 void WallpaperLayer::requestImage(const std::string& address, int index, const char* service) {
     if (imageFolder_.empty()) imageFolder_ = host()->getFilesDir() + "/wallpaper";
     const std::string name = host()->getDownloadImage(address, index, service, imageFolder_);
-    if (name.empty()) return;   // the host downloads it and reports later
+    if (name.empty()) return;  // the host downloads it and reports later
     auto* image = new ServiceImage();
     image->setStatus(1);
     image->setService(service);
@@ -316,8 +316,7 @@ void WallpaperLayer::updatePreBg(EventCustom* event) {
     if (!image) return;
     // Only the picture the viewer still waits for: not one asked for before
     // an Up or Down, nor one whose wait Back ended (it took the overlay).
-    const bool awaited =
-        awaitingPreview_ && image->getIndex() == curPreIndex_ && host()->getLoadingLayer() != nullptr;
+    const bool awaited = awaitingPreview_ && image->getIndex() == curPreIndex_ && host()->getLoadingLayer() != nullptr;
     if (!awaited) {
         dropUnshownTexture(image->getTextureName());
         host()->deleServiceImage(image);
@@ -328,9 +327,9 @@ void WallpaperLayer::updatePreBg(EventCustom* event) {
     const std::string name = image->getTextureName();
     // A picture that did not arrive or did not decode opens no preview of a
     // blank picture: the viewer is told, and stays where they were.
-    const bool loaded = image->getStatus() == 1 &&
-                        (image->getTexture2D() ||
-                         Director::getInstance()->getTextureCache()->getTextureForKey(name) != nullptr);
+    const bool loaded =
+        image->getStatus() == 1 &&
+        (image->getTexture2D() || Director::getInstance()->getTextureCache()->getTextureForKey(name) != nullptr);
     if (loaded) {
         if (!preview_) {
             preview_ = WallpaperPreviewLayer::create();
@@ -394,7 +393,7 @@ float WallpaperLayer::tileCentreOnScreenY(int index) const {
 void WallpaperLayer::updateTileVisibility(float fromY, float toY) {
     const float low = std::min(fromY, toY);
     const float high = std::max(fromY, toY);
-    const float slack = WallItemLayer::kHeight * (kFocusScale - 1);   // an enlarged tile's overhang
+    const float slack = WallItemLayer::kHeight * (kFocusScale - 1);  // an enlarged tile's overhang
     const float windowHeight = winSize().height;
     for (Node* child : scrollView_->getContainer()->getChildren()) {
         auto* tile = dynamic_cast<WallItemLayer*>(child);
@@ -438,7 +437,7 @@ void WallpaperLayer::gridUp() {
 void WallpaperLayer::gridDown() {
     if (wallItemCount_ == 0) return;
     const int target = curItemIndex_ + wallItemCol_;
-    if (target >= wallItemCount_) return;   // no move to a shorter last row
+    if (target >= wallItemCount_) return;  // no move to a shorter last row
     resetTileScale(curItemIndex_);
     curItemIndex_ = target;
     moveFocusFrameTo(target);

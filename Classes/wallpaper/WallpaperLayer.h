@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Layer.h"
 #include "Classes/wallpaper/WallItemTouchDelegate.h"
 #include "Classes/wallpaper/WallpaperPreviewLayer.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Layer.h"
 
 class ServiceImage;
 class WallItemLayer;
@@ -53,8 +53,8 @@ bool imgSubfixForPixes();
 class WallpaperLayer : public engine::Layer, public WallItemTouchDelegate {
 public:
     static constexpr int kMaxColumns = 4;
-    static constexpr float kPitchX = 444;      // tile width 384 + 60
-    static constexpr float kPitchY = 276;      // tile height 216 + 60
+    static constexpr float kPitchX = 444;  // tile width 384 + 60
+    static constexpr float kPitchY = 276;  // tile height 216 + 60
     static constexpr float kFirstTileX = 102;
     static constexpr float kMargin = 90;       // above the first row and below the last
     static constexpr float kScrollEdge = 192;  // a focus this near an edge scrolls a row
@@ -154,22 +154,22 @@ private:
     static ServiceImage* imageOf(engine::EventCustom* event);
 
     engine::Vec2 curScrollViewOffset_;
-    WallpaperDataVec* wallpaperDataVec_ = nullptr;   // owned
+    WallpaperDataVec* wallpaperDataVec_ = nullptr;  // owned
     int wallItemCount_ = 0;
     int wallItemRow_ = 0;
     int wallItemCol_ = 0;
     int curItemIndex_ = 0;
     int curPreIndex_ = 0;
-    WallpaperPreviewLayer* preview_ = nullptr;   // a child
-    engine::Sprite* background_ = nullptr;       // children
+    WallpaperPreviewLayer* preview_ = nullptr;  // a child
+    engine::Sprite* background_ = nullptr;      // children
     engine::ScrollView* scrollView_ = nullptr;
-    engine::Sprite* focusFrame_ = nullptr;       // in the scroll container
-    std::string imageFolder_;                    // the host's files dir + "/wallpaper"
+    engine::Sprite* focusFrame_ = nullptr;  // in the scroll container
+    std::string imageFolder_;               // the host's files dir + "/wallpaper"
     // Rows with tiles: those on screen and a page either side.
     int firstRow_ = 0;
     int lastRow_ = -1;
     enum class Thumbnail : unsigned char { NotAsked, Asked, Shown };
-    std::vector<Thumbnail> thumbnails_;          // by wallpaper index
-    bool awaitingPreview_ = false;               // a full-size picture asked for, overlay up
-    engine::EventListenerCustom* listeners_[3] = {};   // retained
+    std::vector<Thumbnail> thumbnails_;               // by wallpaper index
+    bool awaitingPreview_ = false;                    // a full-size picture asked for, overlay up
+    engine::EventListenerCustom* listeners_[3] = {};  // retained
 };

@@ -4,13 +4,13 @@
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/common/ScreenSprite.h"
+#include "Classes/wallpaper/WallpaperTextures.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/StoredSettings.h"
-#include "Classes/wallpaper/WallpaperTextures.h"
 
 using namespace engine;
 
@@ -133,7 +133,7 @@ void WallpaperPreviewLayer::applyDownloaded() {
 
 void WallpaperPreviewLayer::applyBuiltIn() {
     StoredSettings::getInstance()->setStringForKey(kWallpaperSettingKey, kBuiltInWallpaper);
-    BlurData blur;   // released when the dispatch returns
+    BlurData blur;  // released when the dispatch returns
     blur.setResult(true);
     blur.setFilePath(kBuiltInBlur);
     Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("android.wallpaper.change.action", &blur);

@@ -80,7 +80,7 @@ private:
     int curIndex_ = CHOICE_USE;
     int maxBtnCount_ = 2;
     bool enterOrBackOper_ = false;
-    engine::Sprite* image_ = nullptr;   // children, or children of the bar
+    engine::Sprite* image_ = nullptr;  // children, or children of the bar
     engine::NineSliceSprite* focusFrame_ = nullptr;
     engine::Label* useLabel_ = nullptr;
     engine::Label* cancelLabel_ = nullptr;

@@ -12,6 +12,6 @@ void WallpaperTextures::release(const std::string& name, const engine::Sprite* o
     engine::Texture2D* texture = cache->getTextureForKey(name);
     if (!texture) return;
     const unsigned ours = 1 + (own && own->getTexture() == texture ? 1 : 0);
-    if (texture->getReferenceCount() > ours) return;   // still drawn elsewhere
+    if (texture->getReferenceCount() > ours) return;  // still drawn elsewhere
     cache->removeTexture(texture);
 }

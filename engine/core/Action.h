@@ -40,7 +40,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
-    Node* target_ = nullptr;   // not retained: the ActionManager retains it
+    Node* target_ = nullptr;  // not retained: the ActionManager retains it
     bool done_ = false;
     int tag_ = INVALID_TAG;
 };

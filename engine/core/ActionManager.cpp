@@ -33,8 +33,7 @@ void ActionManager::compact() {
     // Releasing may free nodes whose destructors call back into this manager;
     // take the removed entries out first, release them after.
     std::vector<Entry> gone;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(),
-                                      [](const Entry& e) { return !e.removed; });
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
     gone.assign(keep, entries_.end());
     entries_.erase(keep, entries_.end());
     for (Entry& e : gone) {
@@ -64,7 +63,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    ++updating_;   // defer compaction until every match is marked
+    ++updating_;  // defer compaction until every match is marked
     for (Entry& e : entries_) {
         if (e.target == target) markRemoved(e);
     }
@@ -87,9 +86,8 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.removed && e.target == target;
-    }));
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [&](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {

@@ -28,8 +28,8 @@ public:
 
 private:
     struct Entry {
-        Action* action;   // retained
-        Node* target;     // retained
+        Action* action;  // retained
+        Node* target;    // retained
         bool removed;
     };
     void markRemoved(Entry& e);

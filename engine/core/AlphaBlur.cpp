@@ -32,7 +32,8 @@ void AlphaBlur::blur(uint8_t* pixels, int width, int height, int stride, int rad
         for (int x = 0; x < width; ++x) {
             uint8_t* col = pixels + x;
             boxPass(col, line.data(), height, stride, radius);
-            for (int y = 0; y < height; ++y) col[static_cast<size_t>(y) * static_cast<size_t>(stride)] = line[static_cast<size_t>(y)];
+            for (int y = 0; y < height; ++y)
+                col[static_cast<size_t>(y) * static_cast<size_t>(stride)] = line[static_cast<size_t>(y)];
         }
     }
 }

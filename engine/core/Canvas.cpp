@@ -47,8 +47,7 @@ void Canvas::strokeRect(const Rect& r, float w, Color4B color, const AffineTrans
     fillRect(Rect(r.getMaxX() - w, r.getMinY() + w, w, r.size.height - 2 * w), color, toWorld);
 }
 
-void Canvas::fillCircle(Vec2 c, float radius, Color4B color, const AffineTransform& toWorld,
-                        int segments) {
+void Canvas::fillCircle(Vec2 c, float radius, Color4B color, const AffineTransform& toWorld, int segments) {
     std::vector<Vertex> vertices;
     appendCircle(vertices, c, radius, color, segments);
     drawTriangles(nullptr, vertices, toWorld);
@@ -78,9 +77,8 @@ const std::vector<Vec2>& unitCircle(int segments) {
 }
 }  // namespace
 
-void Canvas::appendCircle(std::vector<Vertex>& out, Vec2 c, float radius, Color4B color,
-                          int segments) {
-    segments = std::clamp(segments, 3, 1024);   // fewer is no circle (and a negative count no size)
+void Canvas::appendCircle(std::vector<Vertex>& out, Vec2 c, float radius, Color4B color, int segments) {
+    segments = std::clamp(segments, 3, 1024);  // fewer is no circle (and a negative count no size)
     out.reserve(out.size() + static_cast<size_t>(segments) * 3);
     const std::vector<Vec2>& unit = unitCircle(segments);
     for (int i = 0; i < segments; ++i) {

@@ -17,8 +17,8 @@ namespace engine {
 class Texture2D;
 
 struct Vertex {
-    Vec2 position;   // node space
-    Vec2 texCoord;   // 0..1 across the texture; ignored without a texture
+    Vec2 position;  // node space
+    Vec2 texCoord;  // 0..1 across the texture; ignored without a texture
     Color4B color;
 };
 
@@ -49,21 +49,18 @@ public:
     void endClip();
 
     // Helpers built on drawTriangles.
-    void drawTexturedRect(const Texture2D* texture, const Rect& localRect, const Rect& texRect,
-                          Color4B color, const AffineTransform& toWorld);
+    void drawTexturedRect(const Texture2D* texture, const Rect& localRect, const Rect& texRect, Color4B color,
+                          const AffineTransform& toWorld);
     void fillRect(const Rect& localRect, Color4B color, const AffineTransform& toWorld);
-    void strokeRect(const Rect& localRect, float lineWidth, Color4B color,
-                    const AffineTransform& toWorld);
+    void strokeRect(const Rect& localRect, float lineWidth, Color4B color, const AffineTransform& toWorld);
     // A fan of `segments` triangles (at least 3).
-    void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld,
-                    int segments = 64);
+    void fillCircle(Vec2 centre, float radius, Color4B color, const AffineTransform& toWorld, int segments = 64);
 
     // Triangles appended to a list, for nodes that prepare their shapes once
     // and draw them in one call. A circle is a fan of `segments` triangles
     // (at least 3), made from a unit circle computed once for each count.
     static void appendRect(std::vector<Vertex>& out, const Rect& rect, Color4B color);
-    static void appendCircle(std::vector<Vertex>& out, Vec2 centre, float radius, Color4B color,
-                             int segments = 64);
+    static void appendCircle(std::vector<Vertex>& out, Vec2 centre, float radius, Color4B color, int segments = 64);
     // Segments enough for a circle of this radius (design units) whose edge
     // is nowhere a tenth of a unit inside the true circle; 8 to 64.
     static int segmentsFor(float radius);

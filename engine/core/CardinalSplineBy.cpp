@@ -20,15 +20,11 @@ Vec2 cardinal(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, float t) {
 }
 }  // namespace
 
-CardinalSplineBy* CardinalSplineBy::create(float duration, const std::vector<Vec2>& points,
-                                           float tension) {
-    return autoreleased(new CardinalSplineBy(duration, points.empty() ? std::vector<Vec2>{{0, 0}} : points,
-                                   tension));
+CardinalSplineBy* CardinalSplineBy::create(float duration, const std::vector<Vec2>& points, float tension) {
+    return autoreleased(new CardinalSplineBy(duration, points.empty() ? std::vector<Vec2>{{0, 0}} : points, tension));
 }
 
-Action* CardinalSplineBy::clone() const {
-    return create(static_cast<float>(duration_), points_, tension_);
-}
+Action* CardinalSplineBy::clone() const { return create(static_cast<float>(duration_), points_, tension_); }
 
 Action* CardinalSplineBy::reverse() const {
     // Walk the points backwards, re-based so the path starts at (0, 0) and

@@ -37,9 +37,9 @@ int64_t daysFromCivil(int64_t year, int month, int day) {
     if (month > 12) month = 12;
     const int64_t y = month <= 2 ? year - 1 : year;
     const int64_t era = floorDiv(y, 400);
-    const int64_t yearOfEra = y - era * 400;                                      // 0 to 399
-    const int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;             // 0 to 11
-    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;           // 0 to 365
+    const int64_t yearOfEra = y - era * 400;                             // 0 to 399
+    const int64_t monthFromMarch = month > 2 ? month - 3 : month + 9;    // 0 to 11
+    const int64_t dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;  // 0 to 365
     const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
 }
@@ -50,7 +50,7 @@ CivilDate civilFromDays(int64_t days) {
     if (days < -limit) days = -limit;
     const int64_t z = days + 719468;
     const int64_t era = floorDiv(z, 146097);
-    const int64_t dayOfEra = z - era * 146097;                                                 // 0 to 146096
+    const int64_t dayOfEra = z - era * 146097;  // 0 to 146096
     const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // 0 to 365
     const int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;                                  // 0 to 11

@@ -14,18 +14,18 @@ namespace engine {
 
 struct CivilDate {
     int64_t year = 1970;
-    int month = 1;   // 1 to 12
-    int day = 1;     // 1 to 31
+    int month = 1;  // 1 to 12
+    int day = 1;    // 1 to 31
 };
 
 struct CivilTime {
     int64_t year = 1970;
-    int month = 1;     // 1 to 12
-    int day = 1;       // 1 to 31
-    int hour = 0;      // 0 to 23
-    int minute = 0;    // 0 to 59
-    int second = 0;    // 0 to 59
-    int weekday = 4;   // 0 = Sunday; 1970-01-01 was a Thursday
+    int month = 1;    // 1 to 12
+    int day = 1;      // 1 to 31
+    int hour = 0;     // 0 to 23
+    int minute = 0;   // 0 to 59
+    int second = 0;   // 0 to 59
+    int weekday = 4;  // 0 = Sunday; 1970-01-01 was a Thursday
 };
 
 // Days since 1970-01-01 of a date (month 1 to 12, day 1 to 31; days past the

@@ -47,20 +47,15 @@ void releaseAll(std::vector<Action*>& actions) {
 
 // ---- Sequence ----
 
-Sequence::Sequence(const std::vector<Action*>& actions)
-    : ActionInterval(0), actions_(retained(actions)) {
+Sequence::Sequence(const std::vector<Action*>& actions) : ActionInterval(0), actions_(retained(actions)) {
     duration_ = totalDuration(actions_);
 }
 
 Sequence::~Sequence() { releaseAll(actions_); }
 
-Sequence* Sequence::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
+Sequence* Sequence::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
 
-Sequence* Sequence::create(const std::vector<Action*>& actions) {
-    return autoreleased(new Sequence(actions));
-}
+Sequence* Sequence::create(const std::vector<Action*>& actions) { return autoreleased(new Sequence(actions)); }
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -112,16 +107,13 @@ Action* Sequence::reverse() const {
 
 // ---- Spawn ----
 
-Spawn::Spawn(const std::vector<Action*>& actions)
-    : ActionInterval(0), actions_(retained(actions)) {
+Spawn::Spawn(const std::vector<Action*>& actions) : ActionInterval(0), actions_(retained(actions)) {
     duration_ = longestDuration(actions_);
 }
 
 Spawn::~Spawn() { releaseAll(actions_); }
 
-Spawn* Spawn::create(std::initializer_list<Action*> actions) {
-    return create(std::vector<Action*>(actions));
-}
+Spawn* Spawn::create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
 
 Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
 

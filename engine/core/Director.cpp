@@ -30,7 +30,7 @@ Director* Director::getInstance() {
 Director* Director::getInstanceIfExists() { return g_director; }
 
 void Director::destroyInstance() {
-    delete g_director;   // the destructor clears g_director first
+    delete g_director;  // the destructor clears g_director first
     // Objects autoreleased while no Director existed (a test that never
     // ran a frame) go too.
     AutoreleasePool::current().drain();
@@ -80,9 +80,7 @@ Director::~Director() {
 
 namespace {
 // A size every layout can be computed from: both sides finite and positive.
-bool isUsableSize(Size s) {
-    return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height);
-}
+bool isUsableSize(Size s) { return s.width > 0 && s.height > 0 && std::isfinite(s.width) && std::isfinite(s.height); }
 }  // namespace
 
 void Director::setFrameSize(Size framePixels) {
@@ -159,8 +157,8 @@ void Director::advance(double seconds) {
 void Director::drawScene(Canvas& canvas) {
     if (runningScene_) {
         // Nothing past the design frame or the window shows: the walk skips it.
-        canvas.setFrame(Rect(0, 0, std::max(designSize_.width, winSize_.width),
-                             std::max(designSize_.height, winSize_.height)));
+        canvas.setFrame(
+            Rect(0, 0, std::max(designSize_.width, winSize_.width), std::max(designSize_.height, winSize_.height)));
         runningScene_->visit(canvas, AffineTransform::identity());
     }
     needsRedraw_ = false;

@@ -116,7 +116,7 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool displayStats_ = false;
 
-    Scene* runningScene_ = nullptr;   // retained
+    Scene* runningScene_ = nullptr;  // retained
     double totalTime_ = 0;
     unsigned frames_ = 0;
     bool needsRedraw_ = true;
@@ -129,7 +129,7 @@ private:
     mutable std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;
     std::function<void()> wakeUp_;
-    std::vector<Texture2D*> toPrepare_;   // retained
+    std::vector<Texture2D*> toPrepare_;  // retained
 };
 
 }  // namespace engine

@@ -18,9 +18,7 @@ EventListenerCustom* EventListenerCustom::create(const std::string& eventName,
     return l;
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() {
-    return autoreleased(new EventListenerKeyboard());
-}
+EventListenerKeyboard* EventListenerKeyboard::create() { return autoreleased(new EventListenerKeyboard()); }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
     return autoreleased(new EventListenerTouchOneByOne());
@@ -59,8 +57,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     add(listener, nullptr, priority == 0 ? 1 : priority);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(
-    const std::string& eventName, std::function<void(EventCustom*)> callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
     EventListenerCustom* l = EventListenerCustom::create(eventName, std::move(callback));
     addEventListenerWithFixedPriority(l, 1);
     return l;
@@ -149,8 +147,8 @@ void EventDispatcher::setEnabledForTarget(Node* node, bool enabled) {
 }
 
 size_t EventDispatcher::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                             [](const EventListener* l) { return l->registered_; }));
+    return static_cast<size_t>(
+        std::count_if(listeners_.begin(), listeners_.end(), [](const EventListener* l) { return l->registered_; }));
 }
 
 bool EventDispatcher::hasListenersForCustomEvent(const std::string& eventName) const {
@@ -179,15 +177,14 @@ void rankNodes(Node* node, unsigned& counter, std::unordered_map<const Node*, un
 }
 }  // namespace
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type,
-                                                              const std::string* name) const {
+std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type, const std::string* name) const {
     std::vector<EventListener*> result;
     bool anySceneGraph = false;
     for (EventListener* l : listeners_) {
         if (!l->registered_ || l->type_ != type) continue;
         if (name && static_cast<EventListenerCustom*>(l)->getEventName() != *name) continue;
         if (l->node_) {
-            if (!l->node_->isRunning()) continue;   // only while in the running scene
+            if (!l->node_->isRunning()) continue;  // only while in the running scene
             anySceneGraph = true;
         }
         result.push_back(l);
@@ -205,7 +202,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
         if (a->node_ && b->node_) {
             unsigned ra = ranks.count(a->node_) ? ranks[a->node_] : 0;
             unsigned rb = ranks.count(b->node_) ? ranks[b->node_] : 0;
-            if (ra != rb) return ra > rb;   // topmost first
+            if (ra != rb) return ra > rb;  // topmost first
         } else if (a->fixedPriority_ != b->fixedPriority_) {
             return a->fixedPriority_ < b->fixedPriority_;
         }
@@ -218,23 +215,22 @@ void EventDispatcher::deliver(Event* event, const std::vector<EventListener*>& l
     for (EventListener* l : listeners) l->retain();
     for (EventListener* l : listeners) {
         if (event->isStopped()) break;
-        if (!l->registered_ || !l->enabled_) continue;   // removed or paused meanwhile
+        if (!l->registered_ || !l->enabled_) continue;  // removed or paused meanwhile
         if (l->node_ && !l->node_->isRunning()) continue;
         switch (l->type_) {
-            case EventListener::Type::Custom: {
-                auto* custom = static_cast<EventListenerCustom*>(l);
-                if (custom->onEvent) custom->onEvent(static_cast<EventCustom*>(event));
-                break;
-            }
-            case EventListener::Type::Keyboard: {
-                auto* keyboard = static_cast<EventListenerKeyboard*>(l);
-                auto* key = static_cast<EventKeyboard*>(event);
-                auto& fn = key->isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
-                if (fn) fn(key->getKeyCode(), event);
-                break;
-            }
-            case EventListener::Type::TouchOneByOne:
-                break;   // dispatchTouch handles touches
+        case EventListener::Type::Custom: {
+            auto* custom = static_cast<EventListenerCustom*>(l);
+            if (custom->onEvent) custom->onEvent(static_cast<EventCustom*>(event));
+            break;
+        }
+        case EventListener::Type::Keyboard: {
+            auto* keyboard = static_cast<EventListenerKeyboard*>(l);
+            auto* key = static_cast<EventKeyboard*>(event);
+            auto& fn = key->isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
+            if (fn) fn(key->getKeyCode(), event);
+            break;
+        }
+        case EventListener::Type::TouchOneByOne: break;  // dispatchTouch handles touches
         }
     }
     for (EventListener* l : listeners) l->release();
@@ -244,17 +240,13 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!event) return;
     ++dispatching_;
     switch (event->getType()) {
-        case Event::Type::Custom: {
-            auto* custom = static_cast<EventCustom*>(event);
-            deliver(event, orderedListeners(EventListener::Type::Custom, &custom->getEventName()));
-            break;
-        }
-        case Event::Type::Keyboard:
-            deliver(event, orderedListeners(EventListener::Type::Keyboard, nullptr));
-            break;
-        case Event::Type::Touch:
-            dispatchTouch(static_cast<EventTouch*>(event));
-            break;
+    case Event::Type::Custom: {
+        auto* custom = static_cast<EventCustom*>(event);
+        deliver(event, orderedListeners(EventListener::Type::Custom, &custom->getEventName()));
+        break;
+    }
+    case Event::Type::Keyboard: deliver(event, orderedListeners(EventListener::Type::Keyboard, nullptr)); break;
+    case Event::Type::Touch: dispatchTouch(static_cast<EventTouch*>(event)); break;
     }
     --dispatching_;
     sweep();
@@ -274,7 +266,7 @@ void EventDispatcher::dispatchTouch(EventTouch* event) {
         for (EventListener* l : listeners) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l);
             if (!t->registered_ || !t->enabled_ || !t->onTouchBegan) continue;
-            if (t->node_ && !t->node_->isRunning()) continue;   // its node left meanwhile
+            if (t->node_ && !t->node_->isRunning()) continue;  // its node left meanwhile
             if (t->onTouchBegan(touch, event)) {
                 claimers.push_back(t);
                 if (t->isSwallowTouches() || event->isStopped()) break;

@@ -63,8 +63,7 @@ public:
     bool hasListener(const EventListener* listener) const;
 
 private:
-    std::vector<EventListener*> orderedListeners(EventListener::Type type,
-                                                 const std::string* customName) const;
+    std::vector<EventListener*> orderedListeners(EventListener::Type type, const std::string* customName) const;
     void deliver(Event* event, const std::vector<EventListener*>& listeners);
     void dispatchTouch(EventTouch* event);
     void add(EventListener* listener, Node* node, int priority);
@@ -72,7 +71,7 @@ private:
     void detach(EventListener* listener);
     void sweep();
 
-    std::vector<EventListener*> listeners_;   // retained; order is not meaningful
+    std::vector<EventListener*> listeners_;  // retained; order is not meaningful
     // The registered scene-graph listeners of each node.
     std::unordered_map<const Node*, std::vector<EventListener*>> byTarget_;
     // Unregistered during a delivery: taken out of listeners_ once it ends.

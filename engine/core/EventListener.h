@@ -33,16 +33,15 @@ private:
     Type type_;
     bool enabled_ = true;
     bool registered_ = false;
-    Node* node_ = nullptr;   // scene-graph listeners only; not retained
+    Node* node_ = nullptr;  // scene-graph listeners only; not retained
     int fixedPriority_ = 0;
-    unsigned order_ = 0;     // registration order
-    size_t slot_ = 0;        // its place in the dispatcher's list, while registered
+    unsigned order_ = 0;  // registration order
+    size_t slot_ = 0;     // its place in the dispatcher's list, while registered
 };
 
 class EventListenerCustom : public EventListener {
 public:
-    static EventListenerCustom* create(const std::string& eventName,
-                                       std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return eventName_; }
     std::function<void(EventCustom*)> onEvent;
 

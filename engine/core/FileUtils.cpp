@@ -1,18 +1,18 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/TemporaryFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <csignal>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -77,9 +77,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return fullPathForResourceName(name);
 }
 
-bool FileUtils::isFileExist(const std::string& nameOrPath) const {
-    return !fullPathForFilename(nameOrPath).empty();
-}
+bool FileUtils::isFileExist(const std::string& nameOrPath) const { return !fullPathForFilename(nameOrPath).empty(); }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
     std::error_code ec;
@@ -188,7 +186,7 @@ int FileUtils::removeStaleTemporaries(const std::string& path) const {
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         int64_t pid = 0;
         if (!temporaryWriter(it->path().filename().string(), name, pid)) continue;
-        if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
+        if (pid == ::getpid() || !processIsGone(pid)) continue;  // a writer may still finish it
         std::error_code ignored;
         if (fs::remove(it->path(), ignored)) ++removed;
     }
@@ -206,8 +204,9 @@ int FileUtils::removeStaleTemporariesIn(const std::string& folder) const {
         const std::string candidate = it->path().filename().string();
         const size_t tmp = candidate.rfind(".tmp");
         int64_t pid = 0;
-        if (tmp == std::string::npos || tmp == 0 || !temporaryWriter(candidate, candidate.substr(0, tmp), pid)) continue;
-        if (pid == ::getpid() || !processIsGone(pid)) continue;   // a writer may still finish it
+        if (tmp == std::string::npos || tmp == 0 || !temporaryWriter(candidate, candidate.substr(0, tmp), pid))
+            continue;
+        if (pid == ::getpid() || !processIsGone(pid)) continue;  // a writer may still finish it
         std::error_code ignored;
         if (fs::remove(it->path(), ignored)) ++removed;
     }

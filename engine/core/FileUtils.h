@@ -39,7 +39,7 @@ public:
 
     bool isFileExist(const std::string& nameOrPath) const;
     bool isDirectoryExist(const std::string& path) const;
-    bool createDirectory(const std::string& path) const;   // with parents
+    bool createDirectory(const std::string& path) const;  // with parents
     bool removeFile(const std::string& path) const;
 
     // Whole file contents; nullopt when it cannot be read.

@@ -41,14 +41,14 @@ struct StyleWord {
     bool italic;
 };
 constexpr std::array<StyleWord, 9> kStyles{{{"regular", false, false},
-                                             {"roman", false, false},
-                                             {"bold", true, false},
-                                             {"italic", false, true},
-                                             {"oblique", false, true},
-                                             {"bolditalic", true, true},
-                                             {"boldoblique", true, true},
-                                             {"semibold", true, false},
-                                             {"black", true, false}}};
+                                            {"roman", false, false},
+                                            {"bold", true, false},
+                                            {"italic", false, true},
+                                            {"oblique", false, true},
+                                            {"bolditalic", true, true},
+                                            {"boldoblique", true, true},
+                                            {"semibold", true, false},
+                                            {"black", true, false}}};
 
 }  // namespace
 

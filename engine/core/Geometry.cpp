@@ -10,7 +10,7 @@ const Color3B Color3B::BLACK{0, 0, 0};
 
 namespace {
 uint8_t toByte(float channel) {
-    if (!(channel > 0)) return 0;   // also NaN
+    if (!(channel > 0)) return 0;  // also NaN
     if (channel >= 1) return 255;
     return static_cast<uint8_t>(std::lround(channel * 255.0f));
 }
@@ -25,8 +25,7 @@ bool Rect::containsPoint(Vec2 p) const {
 }
 
 bool Rect::intersectsRect(const Rect& o) const {
-    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() ||
-             getMaxY() < o.getMinY() || o.getMaxY() < getMinY());
+    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() || o.getMaxY() < getMinY());
 }
 
 Rect Rect::unionWithRect(const Rect& o) const {
@@ -38,19 +37,17 @@ Rect Rect::unionWithRect(const Rect& o) const {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& in) const {
-    return {a * in.a + c * in.b,        b * in.a + d * in.b,
-            a * in.c + c * in.d,        b * in.c + d * in.d,
-            a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+    return {a * in.a + c * in.b, b * in.a + d * in.b,        a * in.c + c * in.d,
+            b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {
     float det = a * d - b * c;
     if (det == 0) {
-        return {0, 0, 0, 0, 0, 0};   // a zero scale collapses everything onto one point
+        return {0, 0, 0, 0, 0, 0};  // a zero scale collapses everything onto one point
     }
     float inv = 1.0f / det;
-    return {d * inv, -b * inv, -c * inv, a * inv,
-            (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
 
 Rect AffineTransform::applyToRect(const Rect& r) const {

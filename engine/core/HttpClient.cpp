@@ -26,14 +26,11 @@ struct Limits {
 bool startsWithNoCase(const std::string& text, const char* prefix) {
     size_t n = std::char_traits<char>::length(prefix);
     if (text.size() < n) return false;
-    return std::equal(prefix, prefix + n, text.begin(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-    });
+    return std::equal(prefix, prefix + n, text.begin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-bool isHttpUrl(const std::string& url) {
-    return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
-}
+bool isHttpUrl(const std::string& url) { return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://"); }
 
 // Collects the body and stops the transfer once it passes the cap.
 struct BodySink {
@@ -46,7 +43,7 @@ struct BodySink {
         size_t bytes = size * count;
         if (bytes > sink->cap - sink->body->size()) {
             sink->overflowed = true;
-            return 0;   // anything short of `bytes` makes curl fail the transfer
+            return 0;  // anything short of `bytes` makes curl fail the transfer
         }
         sink->body->append(data, bytes);
         return bytes;
@@ -78,7 +75,7 @@ HttpResponse perform(const HttpRequest& request, const Limits& limits, std::atom
     BodySink sink{&response.body, limits.maxBodyBytes};
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);   // timeouts without SIGALRM: we are threaded
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // timeouts without SIGALRM: we are threaded
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -128,13 +125,13 @@ struct HttpClient::Impl {
     std::atomic<bool> abort{false};
 
     mutable std::mutex mutex;
-    std::condition_variable wake;   // the queue got work, or quit
-    std::condition_variable idle;   // a request finished
+    std::condition_variable wake;  // the queue got work, or quit
+    std::condition_variable idle;  // a request finished
     Limits limits;
     std::deque<Job> queue;
-    size_t unfinished = 0;   // sent and not yet delivered, queued or running
+    size_t unfinished = 0;  // sent and not yet delivered, queued or running
     bool quit = false;
-    std::thread worker;      // started with the first queued request
+    std::thread worker;  // started with the first queued request
     std::vector<std::thread> immediates;
     std::vector<std::thread::id> finishedImmediates;
 

@@ -40,7 +40,7 @@ public:
     static void destroyInstance();
 
     HttpClient();
-    ~HttpClient();   // shuts down
+    ~HttpClient();  // shuts down
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 

@@ -15,10 +15,10 @@ class HttpClient;
 struct HttpRequest {
     using Callback = std::function<void(HttpClient* client, const HttpResponse& response)>;
 
-    std::string url;   // http:// or https:// only
+    std::string url;  // http:// or https:// only
     std::string tag;
     void* userData = nullptr;
-    Callback callback;   // runs on the UI thread; may be empty
+    Callback callback;  // runs on the UI thread; may be empty
 };
 
 }  // namespace engine

@@ -82,7 +82,7 @@ bool decodePng(Reader& in, Image& out) {
     }
     if (!in.u32be(width) || !in.u32be(height)) return false;
     if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return false;
-    if (!in.skip(13 - 8 + 4)) return false;   // rest of IHDR, CRC
+    if (!in.skip(13 - 8 + 4)) return false;  // rest of IHDR, CRC
     for (;;) {
         if (!in.u32be(length) || !in.read(type, 4) || length > 0x7fffffffu) return false;
         if (!in.skip(uint64_t{length} + 4)) return false;
@@ -129,18 +129,18 @@ bool decodeJpeg(Reader& in, Image& out, std::string& reason) {
     bool sawFrame = false;
     int scans = 0;
     uint8_t marker = 0;
-    bool haveMarker = false;   // read already, at the end of scan data
+    bool haveMarker = false;  // read already, at the end of scan data
     for (;;) {
         if (!haveMarker) {
             uint8_t byte = 0;
             if (!in.u8(byte)) return refuse(reason, "ends before its end marker");
             if (byte != 0xFF) return refuse(reason, "is not a well-formed JPEG");
-            do {   // any number of 0xFF fill bytes may precede the code
+            do {  // any number of 0xFF fill bytes may precede the code
                 if (!in.u8(marker)) return refuse(reason, "ends before its end marker");
             } while (marker == 0xFF);
         }
         haveMarker = false;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;   // no length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         if (marker == 0xD9) {
             if (sawFrame && scans > 0) return true;
             return refuse(reason, "has no picture before its end marker");
@@ -193,7 +193,7 @@ bool ImageHeaderDecoder::readHeader(std::istream& stream, Image& out, std::strin
     std::string why = "is neither a PNG nor a JPEG";
     bool ok = false;
     Image image;
-    try {   // a file's buffer throws on a read error (a folder, say)
+    try {  // a file's buffer throws on a read error (a folder, say)
         Reader in(stream);
         uint8_t magic[8] = {};
         if (!in.ok()) {

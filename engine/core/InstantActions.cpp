@@ -20,21 +20,15 @@ void CallFunc::execute() {
     }
 }
 
-Place* Place::create(Vec2 position) {
-    return autoreleased(new Place(position));
-}
+Place* Place::create(Vec2 position) { return autoreleased(new Place(position)); }
 
 void Place::execute() { target_->setPosition(position_); }
 
-SetVisible* SetVisible::create(bool visible) {
-    return autoreleased(new SetVisible(visible));
-}
+SetVisible* SetVisible::create(bool visible) { return autoreleased(new SetVisible(visible)); }
 
 void SetVisible::execute() { target_->setVisible(visible_); }
 
-RemoveSelf* RemoveSelf::create() {
-    return autoreleased(new RemoveSelf());
-}
+RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
 
 void RemoveSelf::execute() { target_->removeFromParentAndCleanup(true); }
 

@@ -10,27 +10,19 @@ namespace {
 float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * t; }
 }  // namespace
 
-MoveTo* MoveTo::create(float duration, Vec2 position) {
-    return autoreleased(new MoveTo(duration, position));
-}
+MoveTo* MoveTo::create(float duration, Vec2 position) { return autoreleased(new MoveTo(duration, position)); }
 void MoveTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
 }
-void MoveTo::update(float t) {
-    target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t));
-}
+void MoveTo::update(float t) { target_->setPosition(lerp(start_.x, end_.x, t), lerp(start_.y, end_.y, t)); }
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) {
-    return autoreleased(new MoveBy(duration, delta));
-}
+MoveBy* MoveBy::create(float duration, Vec2 delta) { return autoreleased(new MoveBy(duration, delta)); }
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getPosition();
 }
-void MoveBy::update(float t) {
-    target_->setPosition(start_ + delta_ * t);
-}
+void MoveBy::update(float t) { target_->setPosition(start_ + delta_ * t); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return autoreleased(new ScaleTo(duration, scaleX, scaleY));
@@ -45,9 +37,7 @@ void ScaleTo::update(float t) {
     target_->setScaleY(lerp(startY_, endY_, t));
 }
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    return autoreleased(new FadeTo(duration, opacity));
-}
+FadeTo* FadeTo::create(float duration, uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getOpacity();
@@ -64,9 +54,7 @@ void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = target->getRotation();
 }
-void RotateBy::update(float t) {
-    target_->setRotation(start_ + delta_ * t);
-}
+void RotateBy::update(float t) { target_->setRotation(start_ + delta_ * t); }
 
 DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
 

@@ -12,8 +12,8 @@ enum class KeyCode : int {
     KEY_RIGHT_ARROW = 160,
     KEY_UP_ARROW = 161,
     KEY_DOWN_ARROW = 162,
-    KEY_DPAD_CENTER = 163,   // OK
-    KEY_ENTER = 164,         // also OK
+    KEY_DPAD_CENTER = 163,  // OK
+    KEY_ENTER = 164,        // also OK
     KEY_PLAY = 165,
     // Keys of TV remotes beyond the box's own: Home goes to the home screen,
     // page (channel) up and down turn the application grid's pages.

@@ -11,8 +11,8 @@ Label::~Label() {
     if (texture_) texture_->release();
 }
 
-Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   Size dimensions, TextHAlignment h, TextVAlignment v) {
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize, Size dimensions,
+                                   TextHAlignment h, TextVAlignment v) {
     Label* label = create();
     label->style_.font = font;
     label->style_.fontSize = fontSize;
@@ -23,16 +23,15 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return label;
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                            Size dimensions, TextHAlignment h, TextVAlignment v) {
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize, Size dimensions,
+                            TextHAlignment h, TextVAlignment v) {
     return createWithSystemFont(text, fontFile, fontSize, dimensions, h, v);
 }
 
 void Label::changed() {
     textureStale_ = true;
-    setContentSize(style_.text.empty() && style_.dimensions.width <= 0
-                       ? Size()
-                       : TextRenderer::current().measure(shownStyle()));
+    setContentSize(style_.text.empty() && style_.dimensions.width <= 0 ? Size()
+                                                                       : TextRenderer::current().measure(shownStyle()));
 }
 
 TextStyle Label::shownStyle() {

@@ -24,13 +24,11 @@ public:
     ~Label() override;
 
     // A label in a font family ("Arial") or a font file ("fonts/x.ttf").
-    static Label* createWithSystemFont(const std::string& text, const std::string& font,
-                                       float fontSize, Size dimensions = {},
-                                       TextHAlignment h = TextHAlignment::LEFT,
+    static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
+                                       Size dimensions = {}, TextHAlignment h = TextHAlignment::LEFT,
                                        TextVAlignment v = TextVAlignment::TOP);
-    static Label* createWithTTF(const std::string& text, const std::string& fontFile,
-                                float fontSize, Size dimensions = {},
-                                TextHAlignment h = TextHAlignment::LEFT,
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                                Size dimensions = {}, TextHAlignment h = TextHAlignment::LEFT,
                                 TextVAlignment v = TextVAlignment::TOP);
     static Label* create() { return engine::create<Label>(); }
     bool init() override { return true; }
@@ -74,7 +72,7 @@ protected:
 
     TextStyle style_;
     Color4B textColor_{255, 255, 255, 255};
-    Texture2D* texture_ = nullptr;   // owned
+    Texture2D* texture_ = nullptr;  // owned
     bool textureStale_ = true;
 };
 

@@ -26,9 +26,7 @@ Layer::~Layer() {
     if (keyboardListener_) keyboardListener_->release();
 }
 
-bool Layer::isKeyboardEnabled() const {
-    return keyboardListener_ && keyboardListener_->isRegistered();
-}
+bool Layer::isKeyboardEnabled() const { return keyboardListener_ && keyboardListener_->isRegistered(); }
 
 void Layer::setKeyboardEnabled(bool enabled) {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
@@ -60,9 +58,7 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    return createWith<LayerColor>([&](LayerColor* layer) {
-        return layer->initWithColor(color, width, height);
-    });
+    return createWith<LayerColor>([&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {

@@ -29,7 +29,7 @@ public:
     virtual void onKeyReleased(KeyCode key, Event* event) {}
 
 private:
-    EventListenerKeyboard* keyboardListener_ = nullptr;   // retained
+    EventListenerKeyboard* keyboardListener_ = nullptr;  // retained
 };
 
 // A layer filled with one colour. Opacity comes from the colour's alpha.

@@ -44,8 +44,8 @@ Rect NineSliceSprite::getCapInsets() const {
 namespace {
 // Splits one axis into its three slices: `edges` are the four positions in
 // node space, `tex` the matching texture coordinates.
-void slice(float imageLength, float capStart, float capLength, float length, bool flipTex,
-           float edges[4], float tex[4]) {
+void slice(float imageLength, float capStart, float capLength, float length, bool flipTex, float edges[4],
+           float tex[4]) {
     float first = capStart;
     float last = imageLength - capStart - capLength;
     if (first + last > length && first + last > 0) {
@@ -71,8 +71,7 @@ void NineSliceSprite::draw(Canvas& canvas, const AffineTransform& toWorld) {
     slice(image.width, caps.getMinX(), caps.size.width, contentSize_.width, false, xs, us);
     // Image rows run top-down, node space bottom-up: the bottom slice of the
     // node takes the image's last rows.
-    slice(image.height, image.height - caps.getMaxY(), caps.size.height, contentSize_.height, true,
-          ys, vs);
+    slice(image.height, image.height - caps.getMaxY(), caps.size.height, contentSize_.height, true, ys, vs);
 
     const Color4B color(getDisplayedColor(), getDisplayedOpacity());
     std::vector<Vertex> vertices;

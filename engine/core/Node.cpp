@@ -146,9 +146,9 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->cleanup();
     }
     child->parent_ = nullptr;
-    child->release();   // the parent's reference
+    child->release();  // the parent's reference
     markDirty();
-    child->release();   // the temporary one
+    child->release();  // the temporary one
 }
 
 void Node::setLocalZOrder(int z) {
@@ -265,7 +265,7 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (ignoreAnchorForPosition_) {
         origin += anchorPx;
     }
-    float radians = -rotation_ * static_cast<float>(M_PI) / 180.0f;   // clockwise
+    float radians = -rotation_ * static_cast<float>(M_PI) / 180.0f;  // clockwise
     float cosR = std::cos(radians), sinR = std::sin(radians);
     AffineTransform t;
     t.a = cosR * scaleX_;
@@ -285,21 +285,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const {
-    return getNodeToWorldTransform().inverse();
-}
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
-Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_));
-}
+Rect Node::getBoundingBox() const { return getNodeToParentTransform().applyToRect(Rect(Vec2(), contentSize_)); }
 
 // ---- scene membership ----
 
@@ -357,13 +349,9 @@ void Node::stopAllActions() {
     }
 }
 
-void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
-}
+void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
 
-void Node::stopActionByTag(int tag) {
-    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
-}
+void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -375,10 +363,9 @@ size_t Node::getNumberOfRunningActions() const {
 
 // ---- timers ----
 
-void Node::scheduleKeyed(std::function<void(float)> callback, const std::string& key,
-                         float interval, unsigned repeat, float delay) {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, key, interval,
-                                                      repeat, delay);
+void Node::scheduleKeyed(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
+                         float delay) {
+    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, key, interval, repeat, delay);
 }
 
 void Node::unscheduleKeyed(const std::string& key) {
@@ -426,7 +413,7 @@ const Rect& Node::getSubtreeRect() const {
     Rect box = getDrawnRect();
     bool empty = isEmpty(box);
     for (const Node* child : children_) {
-        if (!child->visible_) continue;   // draws nothing; setVisible says when that changes
+        if (!child->visible_) continue;  // draws nothing; setVisible says when that changes
         const Rect& own = child->getSubtreeRect();
         if (isEmpty(own)) continue;
         const Rect placed = child->getNodeToParentTransform().applyToRect(own);

@@ -44,7 +44,9 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <typename T>
-    T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+    T* getChildByTag(int tag) const {
+        return dynamic_cast<T*>(getChildByTag(tag));
+    }
     // Children in drawing order (z-order, then insertion).
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return children_.size(); }
@@ -82,8 +84,14 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
-    void setScale(float s) { setScaleX(s); setScaleY(s); }
-    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
+    void setScale(float sx, float sy) {
+        setScaleX(sx);
+        setScaleY(sy);
+    }
     void setScaleX(float s);
     void setScaleY(float s);
     float getScale() const { return scaleX_; }
@@ -109,9 +117,15 @@ public:
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     Color3B getDisplayedColor() const;
-    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; markDirty(); }
+    void setCascadeOpacityEnabled(bool on) {
+        cascadeOpacity_ = on;
+        markDirty();
+    }
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; markDirty(); }
+    void setCascadeColorEnabled(bool on) {
+        cascadeColor_ = on;
+        markDirty();
+    }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // ---- transforms ----
@@ -144,20 +158,22 @@ public:
     //   schedule(&MainBtn::tick, 0.5f);  scheduleOnce(&Toast::close, 2.0f);
     //   unschedule(&MainBtn::tick);
     template <typename T>
-    void schedule(void (T::*fn)(float), float interval, unsigned repeat = kRepeatForever,
-                  float delay = 0) {
+    void schedule(void (T::*fn)(float), float interval, unsigned repeat = kRepeatForever, float delay = 0) {
         T* self = static_cast<T*>(this);
-        scheduleKeyed([self, fn](float dt) { (self->*fn)(dt); }, memberKey(fn), interval, repeat,
-                      delay);
+        scheduleKeyed([self, fn](float dt) { (self->*fn)(dt); }, memberKey(fn), interval, repeat, delay);
     }
     template <typename T>
     void scheduleOnce(void (T::*fn)(float), float delay) {
         schedule(fn, 0, 0, delay);
     }
     template <typename T>
-    void unschedule(void (T::*fn)(float)) { unscheduleKeyed(memberKey(fn)); }
+    void unschedule(void (T::*fn)(float)) {
+        unscheduleKeyed(memberKey(fn));
+    }
     template <typename T>
-    bool isScheduled(void (T::*fn)(float)) const { return isScheduledKeyed(memberKey(fn)); }
+    bool isScheduled(void (T::*fn)(float)) const {
+        return isScheduledKeyed(memberKey(fn));
+    }
 
     // Lambda timers, keyed by a name of the caller's choice.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
@@ -200,8 +216,8 @@ protected:
     // The node moved, turned or was resized in its parent's space.
     void placementChanged() const;
 
-    void scheduleKeyed(std::function<void(float)> callback, const std::string& key, float interval,
-                       unsigned repeat, float delay);
+    void scheduleKeyed(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
+                       float delay);
     void unscheduleKeyed(const std::string& key);
     bool isScheduledKeyed(const std::string& key) const;
 

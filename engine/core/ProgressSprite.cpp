@@ -97,13 +97,12 @@ void ProgressSprite::drawBar(Canvas& canvas, const AffineTransform& toWorld, Col
     // Per axis, the shown fraction is the percentage where the rate is 1 and
     // the whole length where it is 0; it grows away from the midpoint.
     const float alpha = percentage_ / 100.0f;
-    const Vec2 shown(1 - barChangeRate_.x + barChangeRate_.x * alpha,
-                     1 - barChangeRate_.y + barChangeRate_.y * alpha);
+    const Vec2 shown(1 - barChangeRate_.x + barChangeRate_.x * alpha, 1 - barChangeRate_.y + barChangeRate_.y * alpha);
     const Vec2 min(midpoint_.x * (1 - shown.x), midpoint_.y * (1 - shown.y));
     const Vec2 max = min + shown;
     const Size& size = contentSize_;
     Rect local(min.x * size.width, min.y * size.height, shown.x * size.width, shown.y * size.height);
-    Rect tex(min.x, 1 - max.y, shown.x, shown.y);   // image rows run top-down
+    Rect tex(min.x, 1 - max.y, shown.x, shown.y);  // image rows run top-down
     canvas.drawTexturedRect(sprite_->getTexture(), local, tex, color, toWorld);
 }
 
@@ -120,13 +119,10 @@ void ProgressSprite::drawRadial(Canvas& canvas, const AffineTransform& toWorld, 
         if (a > 0 && a < sweep) border.emplace_back(a, c);
     }
     border.emplace_back(sweep, exitPoint(m, sweep));
-    std::sort(border.begin(), border.end(),
-              [](const auto& p, const auto& q) { return p.first < q.first; });
+    std::sort(border.begin(), border.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
 
     const Size& size = contentSize_;
-    auto vertex = [&](Vec2 u) {
-        return Vertex{{u.x * size.width, u.y * size.height}, {u.x, 1 - u.y}, color};
-    };
+    auto vertex = [&](Vec2 u) { return Vertex{{u.x * size.width, u.y * size.height}, {u.x, 1 - u.y}, color}; };
     std::vector<Vertex> vertices;
     vertices.reserve((border.size() - 1) * 3);
     for (size_t i = 0; i + 1 < border.size(); ++i) {

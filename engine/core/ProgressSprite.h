@@ -49,7 +49,7 @@ private:
     void drawRadial(Canvas& canvas, const AffineTransform& toWorld, Color4B color);
     Color4B tint() const;
 
-    Sprite* sprite_ = nullptr;   // retained; not a child
+    Sprite* sprite_ = nullptr;  // retained; not a child
     Type type_ = Type::RADIAL;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 barChangeRate_{1, 1};

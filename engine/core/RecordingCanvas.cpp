@@ -60,8 +60,7 @@ Rect RecordingCanvas::bounds() const {
 double RecordingCanvas::area(const DrawCall& call) {
     double total = 0;
     for (size_t i = 0; i + 2 < call.vertices.size(); i += 3) {
-        Vec2 a = call.vertices[i].position, b = call.vertices[i + 1].position,
-             c = call.vertices[i + 2].position;
+        Vec2 a = call.vertices[i].position, b = call.vertices[i + 1].position, c = call.vertices[i + 2].position;
         total += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2.0;
     }
     return total;

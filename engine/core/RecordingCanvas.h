@@ -15,8 +15,8 @@ class RecordingCanvas : public Canvas {
 public:
     struct DrawCall {
         const Texture2D* texture = nullptr;
-        std::vector<Vertex> vertices;   // positions already mapped to the frame
-        std::vector<Rect> clips;        // the clip stack in force, outermost first
+        std::vector<Vertex> vertices;  // positions already mapped to the frame
+        std::vector<Rect> clips;       // the clip stack in force, outermost first
     };
 
     void drawTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,

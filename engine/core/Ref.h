@@ -28,7 +28,7 @@ public:
 
 protected:
     Ref() = default;
-    Ref(const Ref&) : Ref() {}             // a copy is a new object with its own count
+    Ref(const Ref&) : Ref() {}  // a copy is a new object with its own count
     Ref& operator=(const Ref&) { return *this; }
 
 private:

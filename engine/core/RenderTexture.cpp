@@ -12,9 +12,7 @@ RenderTexture::~RenderTexture() {
 }
 
 RenderTexture* RenderTexture::create(int width, int height) {
-    return createWith<RenderTexture>([&](RenderTexture* rt) {
-        return rt->initWithSize(width, height);
-    });
+    return createWith<RenderTexture>([&](RenderTexture* rt) { return rt->initWithSize(width, height); });
 }
 
 bool RenderTexture::initWithSize(int width, int height) {
@@ -32,7 +30,7 @@ bool RenderTexture::initWithSize(int width, int height) {
 }
 
 void RenderTexture::clear(const Color4B& color) {
-    std::vector<uint8_t>& pixels = texture_->editPixels();   // bumps the revision: re-upload
+    std::vector<uint8_t>& pixels = texture_->editPixels();  // bumps the revision: re-upload
     for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
         pixels[i] = color.r;
         pixels[i + 1] = color.g;

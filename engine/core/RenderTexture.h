@@ -31,8 +31,8 @@ public:
     Sprite* getSprite() const { return sprite_; }
 
 private:
-    Texture2D* texture_ = nullptr;   // retained
-    Sprite* sprite_ = nullptr;       // a child
+    Texture2D* texture_ = nullptr;  // retained
+    Sprite* sprite_ = nullptr;      // a child
 };
 
 }  // namespace engine

@@ -24,23 +24,30 @@ const Scheduler::Timer* Scheduler::find(const std::string& key, const void* targ
     return const_cast<Scheduler*>(this)->find(key, target);
 }
 
-void Scheduler::schedule(std::function<void(float)> callback, const void* target,
-                         const std::string& key, float interval, unsigned repeat, float delay) {
+void Scheduler::schedule(std::function<void(float)> callback, const void* target, const std::string& key,
+                         float interval, unsigned repeat, float delay) {
     if (Timer* existing = find(key, target)) {
         existing->removed = true;
     }
     // An interval that is not positive (NaN included) means every frame: a
     // NaN would otherwise hide the timer from secondsUntilNextTimer.
     const double every = interval > 0 ? interval : 0;
-    Timer timer{std::move(callback), target, key, every, repeat,
-                delay > 0 ? static_cast<double>(delay) : every, 0, false, nextId_++};
+    Timer timer{std::move(callback),
+                target,
+                key,
+                every,
+                repeat,
+                delay > 0 ? static_cast<double>(delay) : every,
+                0,
+                false,
+                nextId_++};
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Timer* t = find(key, target)) {
         t->removed = true;
-        t->callback = nullptr;   // frees captured state at once
+        t->callback = nullptr;  // frees captured state at once
     }
 }
 
@@ -58,9 +65,7 @@ void Scheduler::unscheduleAll() {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-    return find(key, target) != nullptr;
-}
+bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
 
 size_t Scheduler::timerCount() const {
     return static_cast<size_t>(
@@ -93,15 +98,14 @@ void Scheduler::update(float dt) {
             // was due, but never more than one call per frame.
             timers_[i].untilNext = std::max(timers_[i].untilNext + timers_[i].interval, 0.0);
         }
-        std::function<void(float)> callback = timers_[i].callback;   // may unschedule itself
+        std::function<void(float)> callback = timers_[i].callback;  // may unschedule itself
         if (callback) {
             callback(elapsed);
         }
     }
     --updating_;
     if (updating_ == 0) {
-        timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
-                                     [](const Timer& t) { return t.removed; }),
+        timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.removed; }),
                       timers_.end());
     }
 }

@@ -20,8 +20,8 @@ public:
 
     // Calls `callback` every `interval` seconds after a first `delay`;
     // `repeat` extra times after the first call (0: once), or forever.
-    void schedule(std::function<void(float)> callback, const void* target, const std::string& key,
-                  float interval, unsigned repeat = kRepeatForever, float delay = 0);
+    void schedule(std::function<void(float)> callback, const void* target, const std::string& key, float interval,
+                  unsigned repeat = kRepeatForever, float delay = 0);
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
     void unscheduleAll();
@@ -40,9 +40,9 @@ private:
         const void* target;
         std::string key;
         double interval;
-        unsigned repeat;       // calls left after the next one (kRepeatForever: endless)
-        double untilNext;      // seconds until the next call
-        double sinceLast;      // seconds since the last call (or since scheduling)
+        unsigned repeat;   // calls left after the next one (kRepeatForever: endless)
+        double untilNext;  // seconds until the next call
+        double sinceLast;  // seconds since the last call (or since scheduling)
         bool removed = false;
         unsigned id;
     };

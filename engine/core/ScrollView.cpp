@@ -17,9 +17,7 @@ ScrollView::~ScrollView() {
 }
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    return createWith<ScrollView>([&](ScrollView* view) {
-        return view->initWithViewSize(viewSize, container);
-    });
+    return createWith<ScrollView>([&](ScrollView* view) { return view->initWithViewSize(viewSize, container); });
 }
 
 bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
@@ -69,7 +67,7 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
         container_->removeChild(child, cleanup);
         return;
     }
-    if (child == container_) container_ = nullptr;   // the layer's reference goes next
+    if (child == container_) container_ = nullptr;  // the layer's reference goes next
     Layer::removeChild(child, cleanup);
 }
 
@@ -84,8 +82,7 @@ Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getP
 Vec2 ScrollView::minContainerOffset() const {
     if (!container_) return {};
     const Size& c = container_->getContentSize();
-    return {viewSize_.width - c.width * container_->getScaleX(),
-            viewSize_.height - c.height * container_->getScaleY()};
+    return {viewSize_.width - c.width * container_->getScaleX(), viewSize_.height - c.height * container_->getScaleY()};
 }
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
@@ -137,17 +134,14 @@ void ScrollView::registerTouch() {
         touchListener_->onTouchEnded = [this](Touch*, Event*) { dragging_ = false; };
         touchListener_->onTouchCancelled = [this](Touch*, Event*) { dragging_ = false; };
     }
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        touchListener_, this);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 void ScrollView::unregisterTouch() {
     if (touchListener_) Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
 }
 
-Rect ScrollView::viewRectInWorld() const {
-    return getNodeToWorldTransform().applyToRect(Rect(Vec2(), viewSize_));
-}
+Rect ScrollView::viewRectInWorld() const { return getNodeToWorldTransform().applyToRect(Rect(Vec2(), viewSize_)); }
 
 bool ScrollView::onTouchBegan(Vec2 location) {
     if (!container_ || !isVisible() || !viewRectInWorld().containsPoint(location)) return false;

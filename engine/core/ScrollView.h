@@ -84,12 +84,12 @@ private:
     Rect viewRectInWorld() const;
 
     Size viewSize_;
-    Node* container_ = nullptr;   // a child
+    Node* container_ = nullptr;  // a child
     Direction direction_ = Direction::BOTH;
     bool touchEnabled_ = true;
     bool dragging_ = false;
     Vec2 lastTouch_;
-    EventListenerTouchOneByOne* touchListener_ = nullptr;   // retained
+    EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained
     std::function<void()> onScroll_;
 };
 

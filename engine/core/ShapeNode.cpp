@@ -35,9 +35,9 @@ Rect ShapeNode::getDrawnRect() const {
     Rect box;
     bool first = true;
     for (const Shape& s : shapes_) {
-        const Rect r = s.kind == Kind::Dot ? Rect(s.rect.origin.x - s.radius, s.rect.origin.y - s.radius,
-                                                  2 * s.radius, 2 * s.radius)
-                                           : s.rect;
+        const Rect r = s.kind == Kind::Dot
+                           ? Rect(s.rect.origin.x - s.radius, s.rect.origin.y - s.radius, 2 * s.radius, 2 * s.radius)
+                           : s.rect;
         box = first ? r : box.unionWithRect(r);
         first = false;
     }
@@ -119,28 +119,24 @@ void ShapeNode::prepareTriangles(Color3B tint, unsigned opacity) {
     triangles_.clear();
     for (auto& [key, batch] : dots_) batch.quads.clear();
     for (const Shape& s : shapes_) {
-        Color4B c(static_cast<uint8_t>(s.color.r * tint.r / 255),
-                  static_cast<uint8_t>(s.color.g * tint.g / 255),
-                  static_cast<uint8_t>(s.color.b * tint.b / 255),
-                  static_cast<uint8_t>(s.color.a * opacity / 255));
+        Color4B c(static_cast<uint8_t>(s.color.r * tint.r / 255), static_cast<uint8_t>(s.color.g * tint.g / 255),
+                  static_cast<uint8_t>(s.color.b * tint.b / 255), static_cast<uint8_t>(s.color.a * opacity / 255));
         switch (s.kind) {
-            case Kind::SolidRect:
-                Canvas::appendRect(triangles_, s.rect, c);
-                break;
-            case Kind::RectOutline: {
-                // An outline wider than half the rectangle is the rectangle.
-                const Rect& r = s.rect;
-                float w = std::min({s.lineWidth, r.size.width / 2, r.size.height / 2});
-                if (w <= 0) break;
-                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY(), r.size.width, w), c);
-                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMaxY() - w, r.size.width, w), c);
-                Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY() + w, w, r.size.height - 2 * w), c);
-                Canvas::appendRect(triangles_, Rect(r.getMaxX() - w, r.getMinY() + w, w, r.size.height - 2 * w), c);
-                break;
-            }
-            case Kind::Dot:
-                if (s.radius > 0) appendDot(s.rect.origin, s.radius, c);
-                break;
+        case Kind::SolidRect: Canvas::appendRect(triangles_, s.rect, c); break;
+        case Kind::RectOutline: {
+            // An outline wider than half the rectangle is the rectangle.
+            const Rect& r = s.rect;
+            float w = std::min({s.lineWidth, r.size.width / 2, r.size.height / 2});
+            if (w <= 0) break;
+            Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY(), r.size.width, w), c);
+            Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMaxY() - w, r.size.width, w), c);
+            Canvas::appendRect(triangles_, Rect(r.getMinX(), r.getMinY() + w, w, r.size.height - 2 * w), c);
+            Canvas::appendRect(triangles_, Rect(r.getMaxX() - w, r.getMinY() + w, w, r.size.height - 2 * w), c);
+            break;
+        }
+        case Kind::Dot:
+            if (s.radius > 0) appendDot(s.rect.origin, s.radius, c);
+            break;
         }
     }
     preparedTint_ = tint;

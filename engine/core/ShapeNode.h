@@ -39,9 +39,7 @@ public:
     void drawRect(Vec2 corner, Vec2 oppositeCorner, const Color4F& color);
     // A solid circle.
     void drawDot(Vec2 centre, float radius, const Color4F& color);
-    void drawSolidCircle(Vec2 centre, float radius, const Color4F& color) {
-        drawDot(centre, radius, color);
-    }
+    void drawSolidCircle(Vec2 centre, float radius, const Color4F& color) { drawDot(centre, radius, color); }
     // Removes every shape.
     void clear();
 
@@ -52,9 +50,9 @@ public:
     enum class Kind { SolidRect, RectOutline, Dot };
     struct Shape {
         Kind kind;
-        Rect rect;         // rectangles; a dot's centre is rect.origin
-        float radius;      // dots
-        float lineWidth;   // outlines
+        Rect rect;        // rectangles; a dot's centre is rect.origin
+        float radius;     // dots
+        float lineWidth;  // outlines
         Color4B color;
     };
     const std::vector<Shape>& getShapes() const { return shapes_; }
@@ -82,7 +80,7 @@ private:
         auto operator<=>(const DotKey&) const = default;
     };
     struct DotBatch {
-        Texture2D* picture = nullptr;   // owned
+        Texture2D* picture = nullptr;  // owned
         std::vector<Vertex> quads;
     };
     std::map<DotKey, DotBatch> dots_;

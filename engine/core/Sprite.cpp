@@ -69,7 +69,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    releasePixels();   // the request was for the old image
+    releasePixels();  // the request was for the old image
     if (texture) texture->retain();
     if (texture_) texture_->release();
     texture_ = texture;
@@ -89,11 +89,9 @@ void Sprite::draw(Canvas& canvas, const AffineTransform& toWorld) {
     // Wholly transparent (an image about to fade in): nothing to see, and
     // its texture need not go to the GPU yet.
     if (!texture_ || getDisplayedOpacity() == 0) return;
-    Rect tex(flippedX_ ? 1.f : 0.f, flippedY_ ? 1.f : 0.f, flippedX_ ? -1.f : 1.f,
-             flippedY_ ? -1.f : 1.f);
+    Rect tex(flippedX_ ? 1.f : 0.f, flippedY_ ? 1.f : 0.f, flippedX_ ? -1.f : 1.f, flippedY_ ? -1.f : 1.f);
     Color3B c = getDisplayedColor();
-    canvas.drawTexturedRect(texture_, Rect(Vec2(), contentSize_), tex,
-                            Color4B(c, getDisplayedOpacity()), toWorld);
+    canvas.drawTexturedRect(texture_, Rect(Vec2(), contentSize_), tex, Color4B(c, getDisplayedOpacity()), toWorld);
 }
 
 }  // namespace engine

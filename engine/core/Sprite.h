@@ -18,7 +18,7 @@ public:
     Sprite();
     ~Sprite() override;
 
-    static Sprite* create();   // empty, no texture
+    static Sprite* create();  // empty, no texture
     // nullptr when the file cannot be loaded.
     static Sprite* create(const std::string& fileName);
     static Sprite* createWithTexture(Texture2D* texture);
@@ -48,13 +48,19 @@ public:
     bool hasPixelRequest() const { return pixelRequest_; }
 
     // Mirrors the image without moving the node.
-    void setFlippedX(bool flipped) { flippedX_ = flipped; markDirty(); }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; markDirty(); }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        markDirty();
+    }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        markDirty();
+    }
 
     void draw(Canvas& canvas, const AffineTransform& toWorld) override;
 
 protected:
-    Texture2D* texture_ = nullptr;   // retained
+    Texture2D* texture_ = nullptr;  // retained
     std::string fileName_;
     bool pixelRequest_ = false;
     bool flippedX_ = false;

@@ -19,17 +19,12 @@ namespace {
 
 // One row per key. The value column keeps SQLite's own type, so an integer
 // stays an integer and a text stays a text.
-const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
+const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value)";
 
-bool exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // The primary result code of a statement run for its effect.
-int run(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff;
-}
+int run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff; }
 
 // SQLITE_OK when the integrity check answers "ok", SQLITE_CORRUPT when it
 // finds damage, and the error when it could not run at all (a lock, an I/O
@@ -123,7 +118,7 @@ bool parseInt(const std::string& text, int& out) {
 struct StoredSettings::Store {
     std::mutex mutex;
     sqlite3* db = nullptr;
-    std::string path;   // "" while the store lives in memory
+    std::string path;  // "" while the store lives in memory
 
     Store() : db(openMemory()) {}
     ~Store() { sqlite3_close(db); }
@@ -151,9 +146,7 @@ struct StoredSettings::Store {
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                          key);
     }
-    Statement select(const std::string& key) {
-        return Statement(db, "SELECT value FROM settings WHERE key = ?1", key);
-    }
+    Statement select(const std::string& key) { return Statement(db, "SELECT value FROM settings WHERE key = ?1", key); }
     void warnWriteFailed(const char* what, const std::string& key) {
         LUMO_LOGW("StoredSettings: %s \"%s\" failed: %s", what, key.c_str(), sqlite3_errmsg(db));
     }
@@ -184,16 +177,17 @@ bool StoredSettings::open(const std::string& filePath) {
         std::string retryError;
         if (!aside.empty()) db = openFile(filePath, retryRc, retryError);
         if (db) {
-            LUMO_LOGW("StoredSettings: %s could not be read (%s); moved it to %s, starting empty",
-                      filePath.c_str(), error.c_str(), aside.c_str());
+            LUMO_LOGW("StoredSettings: %s could not be read (%s); moved it to %s, starting empty", filePath.c_str(),
+                      error.c_str(), aside.c_str());
         } else {
-            LUMO_LOGW("StoredSettings: cannot open %s (%s); settings are kept in memory only",
-                      filePath.c_str(), error.c_str());
+            LUMO_LOGW("StoredSettings: cannot open %s (%s); settings are kept in memory only", filePath.c_str(),
+                      error.c_str());
         }
     } else if (!db) {
-        LUMO_LOGW("StoredSettings: cannot open %s (%s); left it as it is, settings are kept in memory "
-                  "for this run",
-                  filePath.c_str(), error.c_str());
+        LUMO_LOGW(
+            "StoredSettings: cannot open %s (%s); left it as it is, settings are kept in memory "
+            "for this run",
+            filePath.c_str(), error.c_str());
     }
     if (!db) {
         store_->db = openMemory();

@@ -52,7 +52,7 @@ std::FILE* TemporaryFile::stream() {
 }
 
 bool TemporaryFile::close() {
-    int failure = 0;   // the first step's errno
+    int failure = 0;  // the first step's errno
     auto step = [&failure](bool ok) {
         if (!ok && failure == 0) failure = errno ? errno : EIO;
     };

@@ -29,9 +29,7 @@ TextInputBox::~TextInputBox() {
 }
 
 TextInputBox* TextInputBox::create(Size size, NineSliceSprite* background) {
-    return createWith<TextInputBox>([&](TextInputBox* box) {
-        return box->initWithSize(size, background);
-    });
+    return createWith<TextInputBox>([&](TextInputBox* box) { return box->initWithSize(size, background); });
 }
 
 TextInputBox* TextInputBox::create(Size size, const std::string& backgroundFile) {
@@ -140,9 +138,9 @@ void TextInputBox::typed(const std::u32string& chars) {
                 if (delegate_) delegate_->textChanged(this, text_);
             }
             pressReturn();
-            return;   // the keyboard is closed: the rest has nowhere to go
+            return;  // the keyboard is closed: the rest has nowhere to go
         }
-        if (c >= 0x20 && c != 0x7F) line.push_back(c);   // control characters are dropped
+        if (c >= 0x20 && c != 0x7F) line.push_back(c);  // control characters are dropped
     }
     if (line.empty()) return;
     text_ += utf8::encode(line);
@@ -153,7 +151,7 @@ void TextInputBox::typed(const std::u32string& chars) {
 bool TextInputBox::insertText(const std::string& utf8Text) {
     if (!attached_) return false;
     TextInputBox* box = attached_;
-    box->retain();   // a delegate may remove the box while it is told
+    box->retain();  // a delegate may remove the box while it is told
     box->typed(utf8::decode(utf8Text));
     box->release();
     return true;
@@ -207,8 +205,7 @@ void TextInputBox::onEnter() {
         touchListener_->onTouchCancelled = [this](Touch*, Event*) { touchInside_ = false; };
     }
     if (!touchListener_->isRegistered()) {
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            touchListener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
     }
 }
 

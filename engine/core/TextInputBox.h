@@ -97,10 +97,10 @@ private:
     float placeholderFontSize_ = 24;
     Color3B placeholderColor_{128, 128, 128};
     InputFlag inputFlag_ = InputFlag::NORMAL;
-    TextInputBoxDelegate* delegate_ = nullptr;   // not owned
-    NineSliceSprite* background_ = nullptr;      // a child, or nullptr
-    Label* label_ = nullptr;                     // a child
-    EventListenerTouchOneByOne* touchListener_ = nullptr;   // retained
+    TextInputBoxDelegate* delegate_ = nullptr;             // not owned
+    NineSliceSprite* background_ = nullptr;                // a child, or nullptr
+    Label* label_ = nullptr;                               // a child
+    EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained
     bool touchInside_ = false;
 };
 

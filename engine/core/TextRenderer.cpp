@@ -14,11 +14,9 @@ std::shared_ptr<TextRenderer>& slot() {
     return renderer;
 }
 bool isWide(char32_t c) {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
-           (c >= 0x20000 && c <= 0x3FFFD);
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 }  // namespace
 
@@ -61,9 +59,8 @@ size_t TextRenderer::charactersThatFit(float width, float fontSize) {
     return static_cast<size_t>(side / (kNarrowestAdvance * boundingFontSize(fontSize))) + 1;
 }
 
-std::string TextRenderer::cutToWidth(const std::string& text, const std::string& font, float fontSize,
-                                     float width) {
-    const size_t chars = charactersThatFit(width, fontSize) + 1;   // one past: the cut then shows "…"
+std::string TextRenderer::cutToWidth(const std::string& text, const std::string& font, float fontSize, float width) {
+    const size_t chars = charactersThatFit(width, fontSize) + 1;  // one past: the cut then shows "…"
     if (text.size() <= chars) return cutWithEllipsis(text, font, fontSize, width);
     return cutWithEllipsis(text.substr(0, bytesOfCharacters(text, 0, text.size(), chars)), font, fontSize, width);
 }
@@ -115,8 +112,8 @@ Size FixedMetricsTextRenderer::measure(const TextStyle& style) {
     }
     widest = std::max(widest, line);
     if (style.dimensions.width > 0) widest = style.dimensions.width;
-    float height = style.dimensions.height > 0 ? style.dimensions.height
-                                               : static_cast<float>(lines) * style.fontSize * 1.25f;
+    float height =
+        style.dimensions.height > 0 ? style.dimensions.height : static_cast<float>(lines) * style.fontSize * 1.25f;
     return {std::ceil(widest), std::ceil(height)};
 }
 
@@ -128,8 +125,8 @@ bool FixedMetricsTextRenderer::rasterize(const TextStyle& style, Image& out) {
     return out.width > 0 && out.height > 0;
 }
 
-std::string FixedMetricsTextRenderer::cutWithEllipsis(const std::string& text, const std::string&,
-                                                      float fontSize, float width) {
+std::string FixedMetricsTextRenderer::cutWithEllipsis(const std::string& text, const std::string&, float fontSize,
+                                                      float width) {
     std::u32string chars = utf8::decode(text);
     float total = 0;
     for (char32_t c : chars) total += characterWidth(c, fontSize);

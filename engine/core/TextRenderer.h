@@ -21,14 +21,14 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 struct TextStyle {
     std::string text;
-    std::string font = "Arial";   // a family name, or a font file name ("fonts/x.ttf")
+    std::string font = "Arial";  // a family name, or a font file name ("fonts/x.ttf")
     float fontSize = 24;
-    Size dimensions;              // box size; 0 x 0: the text's own size (one line per "\n")
+    Size dimensions;  // box size; 0 x 0: the text's own size (one line per "\n")
     TextHAlignment hAlignment = TextHAlignment::LEFT;
     TextVAlignment vAlignment = TextVAlignment::TOP;
     bool shadow = false;
     Color4B shadowColor{0, 0, 0, 255};
-    Size shadowOffset;            // design units, y up
+    Size shadowOffset;  // design units, y up
     int shadowBlur = 0;
 };
 
@@ -55,8 +55,8 @@ public:
     // The text cut to at most `width` design units at the font size, with "…"
     // appended when it had to be cut; the text itself when it fits. Callers
     // use cutToWidth, which hands this only what can fit.
-    virtual std::string cutWithEllipsis(const std::string& text, const std::string& font,
-                                         float fontSize, float width) = 0;
+    virtual std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize,
+                                        float width) = 0;
 
     // cutWithEllipsis of a bounded prefix: no glyph is narrower than
     // kNarrowestAdvance font sizes, so the characters past
@@ -82,8 +82,7 @@ class FixedMetricsTextRenderer : public TextRenderer {
 public:
     Size measure(const TextStyle& style) override;
     bool rasterize(const TextStyle& style, Image& out) override;
-    std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize,
-                                float width) override;
+    std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize, float width) override;
     static float characterWidth(char32_t c, float fontSize);
 };
 

@@ -34,7 +34,7 @@ namespace engine {
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;   // width * height * 4 bytes; may be empty for a size-only image
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes; may be empty for a size-only image
 };
 
 class Texture2D : public Ref {
@@ -62,7 +62,10 @@ public:
     // whose copy was given up after upload (see above).
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     bool hasPixels() const { return !pixels_.empty(); }
-    std::vector<uint8_t>& editPixels() { ++revision_; return pixels_; }
+    std::vector<uint8_t>& editPixels() {
+        ++revision_;
+        return pixels_;
+    }
     uint32_t getRevision() const { return revision_; }
 
     // The cache key (the resolved file path) this texture was loaded under.
@@ -92,10 +95,10 @@ public:
 
     // ---- for the texture cache: pixels on demand ----
     struct Demand {
-        bool onDemand = false;   // pixels only while requested
-        int requests = 0;        // requestPixels calls not yet given back
-        bool loading = false;    // a decode is queued or running
-        bool failed = false;     // the file could not be decoded
+        bool onDemand = false;  // pixels only while requested
+        int requests = 0;       // requestPixels calls not yet given back
+        bool loading = false;   // a decode is queued or running
+        bool failed = false;    // the file could not be decoded
     };
     Demand& demand() { return demand_; }
     const Demand& demand() const { return demand_; }

@@ -75,7 +75,7 @@ std::shared_ptr<ImageDecoder> TextureCache::getImageDecoder() {
 struct TextureCache::Loader {
     struct Job {
         std::string path;
-        std::function<void(bool ok, Image&& image)> finish;   // runs on the worker
+        std::function<void(bool ok, Image&& image)> finish;  // runs on the worker
     };
     std::mutex mutex;
     std::condition_variable wake;
@@ -165,7 +165,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     texture->initWithImage(std::move(image));
     texture->setKey(path);
     texture->setSourceFile(path);
-    textures_[path] = texture;   // the cache keeps the creator's reference
+    textures_[path] = texture;  // the cache keeps the creator's reference
     noteDecoded(texture);
     return texture;
 }
@@ -184,31 +184,33 @@ void TextureCache::addImageAsync(const std::string& fileName, std::function<void
         });
         return;
     }
-    if (!loader_) return;   // shutting down
+    if (!loader_) return;  // shutting down
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) {
-        director->postToUiThread([done] { if (done) done(nullptr); });
+        director->postToUiThread([done] {
+            if (done) done(nullptr);
+        });
         return;
     }
     loader_->push({path, [this, director, path, done](bool ok, Image&& image) {
-        auto shared = std::make_shared<Image>(std::move(image));
-        director->postToUiThread([this, path, ok, shared, done] {
-            Texture2D* texture = nullptr;
-            if (ok) {
-                if (auto it = textures_.find(path); it != textures_.end()) {
-                    texture = it->second;   // loaded meanwhile
-                } else {
-                    texture = new Texture2D();
-                    texture->initWithImage(std::move(*shared));
-                    texture->setKey(path);
-                    texture->setSourceFile(path);
-                    textures_[path] = texture;
-                    noteDecoded(texture);
-                }
-            }
-            if (done) done(texture);
-        });
-    }});
+                       auto shared = std::make_shared<Image>(std::move(image));
+                       director->postToUiThread([this, path, ok, shared, done] {
+                           Texture2D* texture = nullptr;
+                           if (ok) {
+                               if (auto it = textures_.find(path); it != textures_.end()) {
+                                   texture = it->second;  // loaded meanwhile
+                               } else {
+                                   texture = new Texture2D();
+                                   texture->initWithImage(std::move(*shared));
+                                   texture->setKey(path);
+                                   texture->setSourceFile(path);
+                                   textures_[path] = texture;
+                                   noteDecoded(texture);
+                               }
+                           }
+                           if (done) done(texture);
+                       });
+                   }});
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
@@ -229,8 +231,7 @@ Texture2D* TextureCache::addImageOnDemand(const std::string& fileName) {
     int width = 0, height = 0;
     if (!getImageDecoder()->readSize(path, width, height)) return nullptr;
     if (!withinImageLimits(width, height)) {
-        LUMO_LOGW("TextureCache: %s refused: %d x %d is larger than images may be", path.c_str(), width,
-                  height);
+        LUMO_LOGW("TextureCache: %s refused: %d x %d is larger than images may be", path.c_str(), width, height);
         return nullptr;
     }
     auto* texture = new Texture2D();
@@ -238,7 +239,7 @@ Texture2D* TextureCache::addImageOnDemand(const std::string& fileName) {
     texture->setKey(path);
     texture->setSourceFile(path);
     texture->demand().onDemand = true;
-    textures_[path] = texture;   // the cache keeps the creator's reference
+    textures_[path] = texture;  // the cache keeps the creator's reference
     return texture;
 }
 
@@ -258,7 +259,7 @@ void TextureCache::requestPixels(Texture2D* texture, std::function<void(bool)> d
         }
         return;
     }
-    if (!loader_) return;   // shutting down: nothing loads any more
+    if (!loader_) return;  // shutting down: nothing loads any more
     if (done) pixelWaiters_[texture].push_back(std::move(done));
     if (demand.loading) return;
     demand.loading = true;
@@ -268,8 +269,7 @@ void TextureCache::requestPixels(Texture2D* texture, std::function<void(bool)> d
     texture->retain();
     std::shared_ptr<Texture2D> hold(texture, [](Texture2D* t) { t->release(); });
     Director* director = Director::getInstance();
-    loader_->push({texture->getSourceFile(),
-                   [this, director, hold = std::move(hold)](bool ok, Image&& image) mutable {
+    loader_->push({texture->getSourceFile(), [this, director, hold = std::move(hold)](bool ok, Image&& image) mutable {
                        auto shared = std::make_shared<Image>(std::move(image));
                        director->postToUiThread([this, ok, shared, hold = std::move(hold)] {
                            finishPixelLoad(hold.get(), ok, std::move(*shared));
@@ -320,15 +320,15 @@ void TextureCache::dropReleasedPixels() {
     for (auto it = decoded_.begin(); it != decoded_.end();) {
         Texture2D* texture = it->first;
         if (!texture->hasPixels() || !texture->canDropPixels() || texture->isOnDemand()) {
-            it = decoded_.erase(it);   // uploaded, kept on purpose, or under releasePixels' rule
+            it = decoded_.erase(it);  // uploaded, kept on purpose, or under releasePixels' rule
         } else if (texture->getReferenceCount() > 1) {
-            it->second = true;   // someone holds it
+            it->second = true;  // someone holds it
             ++it;
         } else if (it->second) {
-            texture->dropPixels();   // held once, let go before it was drawn
+            texture->dropPixels();  // held once, let go before it was drawn
             it = decoded_.erase(it);
         } else {
-            ++it;   // nobody has taken it yet
+            ++it;  // nobody has taken it yet
         }
     }
 }

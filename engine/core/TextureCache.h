@@ -133,7 +133,7 @@ private:
     void noteDecoded(Texture2D* texture);
     void forgetDecoded(Texture2D* texture) { decoded_.erase(texture); }
 
-    std::map<std::string, Texture2D*> textures_;   // retained
+    std::map<std::string, Texture2D*> textures_;  // retained
     // Cached textures holding a decoded CPU copy, and whether a holder other
     // than the cache has been seen since (dropReleasedPixels).
     std::map<Texture2D*, bool> decoded_;

@@ -17,9 +17,7 @@ namespace {
 // Moves a switch's thumb from where it is to one end.
 class SlideSwitch : public ActionInterval {
 public:
-    static SlideSwitch* create(float duration, float end) {
-        return autoreleased(new SlideSwitch(duration, end));
-    }
+    static SlideSwitch* create(float duration, float end) { return autoreleased(new SlideSwitch(duration, end)); }
     void startWithTarget(Node* target) override {
         ActionInterval::startWithTarget(target);
         start_ = static_cast<ToggleSwitch*>(target)->getSliderPosition();
@@ -42,15 +40,14 @@ ToggleSwitch::~ToggleSwitch() {
     if (track_) track_->release();
 }
 
-ToggleSwitch* ToggleSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
-                                   Label* onLabel, Label* offLabel) {
-    return createWith<ToggleSwitch>([&](ToggleSwitch* s) {
-        return s->initWithSprites(mask, onSprite, offSprite, thumb, onLabel, offLabel);
-    });
+ToggleSwitch* ToggleSwitch::create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb, Label* onLabel,
+                                   Label* offLabel) {
+    return createWith<ToggleSwitch>(
+        [&](ToggleSwitch* s) { return s->initWithSprites(mask, onSprite, offSprite, thumb, onLabel, offLabel); });
 }
 
-bool ToggleSwitch::initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
-                                   Label* onLabel, Label* offLabel) {
+bool ToggleSwitch::initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb, Label* onLabel,
+                                   Label* offLabel) {
     if (!mask || !thumb) return false;
     // The mask gives the track its size and shape; it is not drawn itself.
     setContentSize(mask->getContentSize());
@@ -116,8 +113,7 @@ void ToggleSwitch::layout() {
 float ToggleSwitch::seamX() const { return slider_ * contentSize_.width; }
 
 bool ToggleSwitch::isTrackPart(const Node* child) const {
-    return child && (child == onSprite_ || child == offSprite_ || child == onLabel_ ||
-                     child == offLabel_);
+    return child && (child == onSprite_ || child == offSprite_ || child == onLabel_ || child == offLabel_);
 }
 
 namespace {
@@ -184,8 +180,8 @@ void ToggleSwitch::visit(Canvas& canvas, const AffineTransform& parentToWorld) {
     canvas.clipTo(toWorld.applyToRect(Rect(Vec2(), contentSize_)));
     if (composed) {
         const Color3B c = getDisplayedColor();
-        canvas.drawTexturedRect(track_, Rect(Vec2(), contentSize_), Rect(0, 0, 1, 1),
-                                Color4B(c, getDisplayedOpacity()), toWorld);
+        canvas.drawTexturedRect(track_, Rect(Vec2(), contentSize_), Rect(0, 0, 1, 1), Color4B(c, getDisplayedOpacity()),
+                                toWorld);
     }
     for (Node* child : children) {
         // The composed track stands for the images; labels still draw.

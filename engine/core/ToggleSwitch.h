@@ -7,7 +7,8 @@
 // shape: where the images have pixels, the switch composes them, both lying
 // on the track, into one texture whose alpha is multiplied by the mask's (so
 // a rounded mask gives a rounded track); images known only by their size
-// slide with the thumb and are cut to the mask's rectangle instead. On puts the thumb at the right end, off at the left.
+// slide with the thumb and are cut to the mask's rectangle instead. On puts the thumb at the right end, off at the
+// left.
 //
 //   ToggleSwitch* s = ToggleSwitch::create(Sprite::create("switch_bg.png"),
 //       Sprite::create("switch_on_bg.png"), Sprite::create("switch_off_bg.png"),
@@ -36,8 +37,8 @@ public:
     // off images and the labels may be missing. Starts on.
     static ToggleSwitch* create(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
                                 Label* onLabel = nullptr, Label* offLabel = nullptr);
-    bool initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb,
-                         Label* onLabel, Label* offLabel);
+    bool initWithSprites(Sprite* mask, Sprite* onSprite, Sprite* offSprite, Sprite* thumb, Label* onLabel,
+                         Label* offLabel);
     const char* getTypeName() const override { return "ToggleSwitch"; }
 
     // isOn() answers the new state at once, also while the thumb slides.
@@ -60,9 +61,9 @@ private:
     bool isTrackPart(const Node* child) const;
     bool composeTrack();
 
-    Sprite* mask_ = nullptr;          // retained, not a child: it is never drawn itself
-    Texture2D* track_ = nullptr;      // owned; composed from the images and the mask
-    float trackSlider_ = -1;          // the slider position track_ was composed for
+    Sprite* mask_ = nullptr;      // retained, not a child: it is never drawn itself
+    Texture2D* track_ = nullptr;  // owned; composed from the images and the mask
+    float trackSlider_ = -1;      // the slider position track_ was composed for
     bool on_ = true;
     float slider_ = 1;
     // Children; all but the thumb are drawn cut to the mask's rectangle.

@@ -6,7 +6,7 @@
 namespace engine {
 
 bool TouchTracker::press(Vec2 at) {
-    if (touch_) return false;   // one finger at a time
+    if (touch_) return false;  // one finger at a time
     touch_ = std::make_unique<Touch>(at);
     dispatch(EventTouch::Phase::Began);
     return true;

@@ -131,7 +131,7 @@ void GlesCanvas::drawTriangles(const Texture2D* texture, const std::vector<Verte
     // upload of a texture nobody sees.
     if (outsideClip(low, high)) return;
     const GlesTexture* gpu = texture ? textures_.get(*texture) : &textures_.white();
-    if (!gpu) return;   // a size-only or failed image draws nothing
+    if (!gpu) return;  // a size-only or failed image draws nothing
     const bool blended = !(opaque && gpu->opaque);
     const bool rect = texture && wholeTextureRect(count, low, high);
     if (clearPending_ && !(rect && !blended && coversFramebuffer(low, high))) clearNow();
@@ -172,7 +172,7 @@ bool GlesCanvas::wholeTextureRect(size_t count, Vec2 low, Vec2 high) const {
 bool GlesCanvas::coversFramebuffer(Vec2 low, Vec2 high) const {
     if (viewport_.x != 0 || viewport_.y != 0 || viewport_.width != framebufferWidth_ ||
         viewport_.height != framebufferHeight_) {
-        return false;   // letterbox bars need the clear
+        return false;  // letterbox bars need the clear
     }
     if (clips_.size() != 1) return false;
     return low.x <= 0 && low.y <= 0 && high.x >= designSize_.width && high.y >= designSize_.height;
@@ -186,8 +186,8 @@ bool GlesCanvas::oneTexelAPixel(Vec2 low, Vec2 high, const GlesTexture& gpu) con
     const float x0 = low.x * sx, y0 = low.y * sy;
     const float w = (high.x - low.x) * sx, h = (high.y - low.y) * sy;
     auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-    return std::fabs(w - static_cast<float>(gpu.width)) < 0.01f && std::fabs(h - static_cast<float>(gpu.height)) < 0.01f &&
-           whole(x0) && whole(y0);
+    return std::fabs(w - static_cast<float>(gpu.width)) < 0.01f &&
+           std::fabs(h - static_cast<float>(gpu.height)) < 0.01f && whole(x0) && whole(y0);
 }
 
 bool GlesCanvas::outsideClip(Vec2 low, Vec2 high) const {

@@ -120,14 +120,14 @@ private:
     int framebufferHeight_ = 1080;
     Size designSize_{1920, 1080};
 
-    std::vector<GlesRect> clips_;   // already intersected
+    std::vector<GlesRect> clips_;  // already intersected
     bool clipEmpty_ = false;
 
     // A run of the frame's vertices drawn with one texture, blending,
     // sampling and clip: one glDrawArrays.
     struct Draw {
         GLuint texture = 0;
-        const GlesTexture* gpu = nullptr;   // nullptr for the white texture
+        const GlesTexture* gpu = nullptr;  // nullptr for the white texture
         bool blended = true;
         bool nearest = false;
         bool clipped = false;
@@ -140,19 +140,19 @@ private:
     void closeBatch();
     void setScissor(bool on, const GlesRect& r);
 
-    std::vector<GlVertex> scratch_;   // one call's vertices, in the design frame
-    std::vector<GlVertex> frameVertices_;   // every batch of the frame, uploaded once
-    size_t batchStart_ = 0;                 // where the open batch begins
+    std::vector<GlVertex> scratch_;        // one call's vertices, in the design frame
+    std::vector<GlVertex> frameVertices_;  // every batch of the frame, uploaded once
+    size_t batchStart_ = 0;                // where the open batch begins
     std::vector<Draw> draws_;
-    int scissor_ = -1;   // GL's scissor test: -1 unknown, 0 off, 1 on at scissorRect_
+    int scissor_ = -1;  // GL's scissor test: -1 unknown, 0 off, 1 on at scissorRect_
     GlesRect scissorRect_;
     GLuint batchTexture_ = 0;
     bool batchBlended_ = true;
     bool batchNearest_ = false;
-    const GlesTexture* batchGpu_ = nullptr;   // the batch's texture record; nullptr for white
+    const GlesTexture* batchGpu_ = nullptr;  // the batch's texture record; nullptr for white
     Color4B clearColor_{0, 0, 0, 255};
     bool clearPending_ = false;
-    int blending_ = -1;   // GL's blend state: -1 unknown, 0 off, 1 on
+    int blending_ = -1;  // GL's blend state: -1 unknown, 0 off, 1 on
     unsigned drawCalls_ = 0;
 };
 

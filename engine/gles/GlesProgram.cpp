@@ -49,8 +49,8 @@ GLuint compile(GLenum type, const char* source) {
     if (ok != GL_TRUE) {
         char log[512] = {};
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        LUMO_LOGE("GlesProgram: the %s shader does not compile: %s",
-                  type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        LUMO_LOGE("GlesProgram: the %s shader does not compile: %s", type == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                  log);
         glDeleteShader(shader);
         return 0;
     }

@@ -77,7 +77,7 @@ void GlesTextures::releaseUndrawn() {
     for (const auto& entry : uploaded_) {
         const GlesTexture& record = *entry.second;
         if (record.drawnInFrame == frame_) continue;
-        if (record.drawnInFrame == 0 && frame_ < record.keepUntilFrame) continue;   // prepared, not shown yet
+        if (record.drawnInFrame == 0 && frame_ < record.keepUntilFrame) continue;  // prepared, not shown yet
         if (cache && cache->isOnlyHolder(record.owner) && record.owner->getBackendHandle() == entry.first) {
             unused.push_back(record.owner);
         }
@@ -93,7 +93,7 @@ const GlesTexture* GlesTextures::upload(Texture2D& texture) {
     const int h = texture.getPixelsHigh();
     if (w <= 0 || h <= 0) return nullptr;
     const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (texture.getPixels().size() < bytes) return nullptr;   // a size-only image, or its file is gone
+    if (texture.getPixels().size() < bytes) return nullptr;  // a size-only image, or its file is gone
     const uint8_t* rgba = texture.getPixels().data();
     // New pixels of the same size go into the copy the texture has: no new
     // GL texture, and the driver keeps one copy.
@@ -173,7 +173,7 @@ void GlesTextures::releaseAll() {
         if (record->owner->getBackendHandle() == handle) {
             record->owner->setBackendHandle(nullptr, 0, nullptr);
         }
-        forget(handle);   // in case the texture holds a newer copy
+        forget(handle);  // in case the texture holds a newer copy
     }
     if (white_.name && !contextGone_) glDeleteTextures(1, &white_.name);
     white_ = GlesTexture{};

@@ -2,10 +2,9 @@
 // GlesTextures: the GPU copies of Texture2D images in one GL context.
 //
 // A texture is uploaded the first time it is drawn and again whenever its
-// revision changes (in place, glTexSubImage2D, while its size stays); the copy's record hangs on the Texture2D as its backend
-// handle, and the Texture2D frees it when it goes. A file texture gives up
-// its CPU copy once uploaded; when its GPU copy is gone too, its pixels are
-// decoded again from its source file through the texture cache.
+// revision changes (in place, glTexSubImage2D, while its size stays); the copy's record hangs on the Texture2D as its
+// backend handle, and the Texture2D frees it when it goes. A file texture gives up its CPU copy once uploaded; when its
+// GPU copy is gone too, its pixels are decoded again from its source file through the texture cache.
 //
 // A copy goes as soon as nothing draws it: at the end of a frame that did
 // not draw a texture, its copy is deleted when the texture cache's reference
@@ -35,8 +34,8 @@ struct GlesTexture {
     bool opaque = false;   // every texel's alpha is 255: drawn without blending
     bool nearest = false;  // sampled GL_NEAREST (one texel to a pixel), else GL_LINEAR
     Texture2D* owner = nullptr;
-    unsigned drawnInFrame = 0;   // GlesTextures' frame number of its last draw
-    unsigned keepUntilFrame = 0;   // prepared: kept undrawn until this frame
+    unsigned drawnInFrame = 0;    // GlesTextures' frame number of its last draw
+    unsigned keepUntilFrame = 0;  // prepared: kept undrawn until this frame
 };
 
 class GlesTextures {

@@ -10,8 +10,7 @@
 
 namespace engine {
 
-std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const Options& options,
-                                                             std::string* error) {
+std::unique_ptr<OffscreenRenderer> OffscreenRenderer::create(const Options& options, std::string* error) {
     std::unique_ptr<OffscreenRenderer> r(new OffscreenRenderer());
     if (!r->start(options, error)) return nullptr;
     return r;

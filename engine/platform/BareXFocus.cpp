@@ -39,8 +39,8 @@ bool windowManagerRuns(Display* display, Window root) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                          &after, &data) == Success &&
+    const bool found = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                                          &data) == Success &&
                        type == XA_WINDOW && count == 1;
     if (data) XFree(data);
     return found;
@@ -52,7 +52,7 @@ struct BareXFocus::X {
     Display* display = nullptr;
     Window root = 0;
     Window launcher = 0;
-    std::vector<Window> apps;   // mapped top-level windows, newest last
+    std::vector<Window> apps;  // mapped top-level windows, newest last
     bool launcherFocused = false;
 
     ~X() {
@@ -88,7 +88,7 @@ void BareXFocus::update() {
         XNextEvent(x.display, &event);
         if (event.type == MapNotify && event.xmap.event == x.root) {
             const Window w = event.xmap.window;
-            if (w == x.launcher || event.xmap.override_redirect) continue;   // menus and tooltips place themselves
+            if (w == x.launcher || event.xmap.override_redirect) continue;  // menus and tooltips place themselves
             x.apps.erase(std::remove(x.apps.begin(), x.apps.end(), w), x.apps.end());
             x.apps.push_back(w);
             changed = true;
@@ -112,7 +112,7 @@ void BareXFocus::focusTop() {
     if (!XGetWindowAttributes(x.display, target, &attributes) || attributes.map_state != IsViewable) return;
     XRaiseWindow(x.display, target);
     XSetInputFocus(x.display, target, RevertToPointerRoot, CurrentTime);
-    x.launcherFocused = true;   // from here on the focus moves only with the windows
+    x.launcherFocused = true;  // from here on the focus moves only with the windows
 }
 
 }  // namespace engine

@@ -9,11 +9,11 @@ namespace {
 std::optional<RemoteKey> stickKey(StickDirection::Direction direction) {
     using D = StickDirection::Direction;
     switch (direction) {
-        case D::Up: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
-        case D::Down: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-        case D::Left: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-        case D::Right: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-        case D::None: return std::nullopt;
+    case D::Up: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    case D::Down: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    case D::Left: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    case D::Right: return RemoteKeyMap::forControllerButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    case D::None: return std::nullopt;
     }
     return std::nullopt;
 }
@@ -55,12 +55,12 @@ double GamepadInput::secondsUntilPoll(double now) const {
 
 bool GamepadInput::handle(const SDL_Event& event, std::vector<Change>& changes) {
     switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); return true;
-        case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which, changes); return true;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: button(event.cbutton, changes); return true;
-        case SDL_CONTROLLERAXISMOTION: axis(event.caxis, changes); return true;
-        default: return false;
+    case SDL_CONTROLLERDEVICEADDED: added(event.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: removed(event.cdevice.which, changes); return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: button(event.cbutton, changes); return true;
+    case SDL_CONTROLLERAXISMOTION: axis(event.caxis, changes); return true;
+    default: return false;
     }
 }
 

@@ -44,11 +44,11 @@ public:
     // A remote key going down or up on one controller.
     struct Change {
         SDL_JoystickID pad;
-        int control;        // an SDL_GameControllerButton, or kLeftStick
+        int control;  // an SDL_GameControllerButton, or kLeftStick
         RemoteKey key;
         bool down;
-        bool longPress;     // reports a long press when held (A, Start)
-        bool repeats;       // repeats while held (the arrows)
+        bool longPress;  // reports a long press when held (A, Start)
+        bool repeats;    // repeats while held (the arrows)
     };
 
     GamepadInput() = default;
@@ -82,7 +82,7 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        std::set<int> buttonsDown;   // mapped buttons that are down
+        std::set<int> buttonsDown;  // mapped buttons that are down
         StickDirection stick;
         int stickX = 0;
         int stickY = 0;

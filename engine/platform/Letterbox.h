@@ -17,8 +17,8 @@ struct Letterbox {
     // up). Points in the bars map outside the design frame.
     Vec2 toDesign(float pixelX, float pixelY) const;
 
-    SDL_Rect viewport{0, 0, 0, 0};   // pixels
-    float scale = 1;                 // pixels per design unit
+    SDL_Rect viewport{0, 0, 0, 0};  // pixels
+    float scale = 1;                // pixels per design unit
     Size design;
 };
 

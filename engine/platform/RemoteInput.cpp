@@ -33,19 +33,19 @@ void RemoteInput::setLetterbox(const Letterbox& box, float pixelsPerPointX, floa
 bool RemoteInput::handle(const SDL_Event& event, double now) {
     bool handled = false;
     switch (event.type) {
-        case SDL_KEYDOWN: handled = typingKey(event.key) || keyDown(event.key, now); break;
-        case SDL_KEYUP: handled = typingKey(event.key) || keyUp(event.key); break;
-        case SDL_TEXTINPUT: handled = TextInputBox::insertText(event.text.text); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
-        case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
-        case SDL_WINDOWEVENT: handled = windowEvent(event.window, now); break;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-        case SDL_CONTROLLERAXISMOTION: handled = gamepadEvent(event, now); break;
-        default: break;
+    case SDL_KEYDOWN: handled = typingKey(event.key) || keyDown(event.key, now); break;
+    case SDL_KEYUP: handled = typingKey(event.key) || keyUp(event.key); break;
+    case SDL_TEXTINPUT: handled = TextInputBox::insertText(event.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handled = mouseButton(event.button); break;
+    case SDL_MOUSEMOTION: handled = mouseMotion(event.motion); break;
+    case SDL_WINDOWEVENT: handled = windowEvent(event.window, now); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: handled = gamepadEvent(event, now); break;
+    default: break;
     }
     if (handled) Director::getInstance()->setNeedsRedraw();
     update(now);
@@ -70,8 +70,7 @@ bool RemoteInput::keyDown(const SDL_KeyboardEvent& key, double now) {
     if (key.repeat) {
         dispatchKeyDown(remote->engineKey);
     } else {
-        press({Control::kKeyboard, key.keysym.sym}, *remote, RemoteKeyMap::hasLongPress(remote->engineKey), false,
-              now);
+        press({Control::kKeyboard, key.keysym.sym}, *remote, RemoteKeyMap::hasLongPress(remote->engineKey), false, now);
     }
     return true;
 }
@@ -188,11 +187,11 @@ bool RemoteInput::windowEvent(const SDL_WindowEvent& window, double now) {
     Application* application = Application::getInstance();
     if (!application) return handled;
     switch (window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: application->enterBackground(); return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: application->enterForeground(); return true;
-        default: return false;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED: application->enterBackground(); return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED: application->enterForeground(); return true;
+    default: return false;
     }
 }
 

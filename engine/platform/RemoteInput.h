@@ -111,10 +111,10 @@ private:
     Letterbox box_;
     float pixelsPerPointX_ = 1;
     float pixelsPerPointY_ = 1;
-    std::optional<HeldKey> held_;            // the press that may become a long one
-    std::vector<RepeatingKey> repeating_;    // game-pad arrows held down
+    std::optional<HeldKey> held_;          // the press that may become a long one
+    std::vector<RepeatingKey> repeating_;  // game-pad arrows held down
     GamepadInput gamepads_;
-    std::set<SDL_Keycode> typingKeysDown_;   // went down while a box typed
+    std::set<SDL_Keycode> typingKeysDown_;  // went down while a box typed
     TouchTracker touches_;
 };
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/core/FramePacing.h"
 #include "engine/core/Director.h"
+#include "engine/core/FramePacing.h"
 #include "engine/platform/RemoteInput.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ struct RunLoop::WakeState {
         if (eventType != static_cast<uint32_t>(-1)) {
             SDL_Event event{};
             event.type = eventType;
-            SDL_PushEvent(&event);   // thread-safe; ends an SDL wait
+            SDL_PushEvent(&event);  // thread-safe; ends an SDL wait
         }
         notify(false);
     }
@@ -173,8 +173,7 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
 }
 
 void RunLoop::run() {
-    while (runOnce()) {
-    }
+    while (runOnce()) {}
 }
 
 }  // namespace engine

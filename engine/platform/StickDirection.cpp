@@ -12,11 +12,11 @@ constexpr double kFullTravel = 32767;
 double pushTowards(StickDirection::Direction direction, int x, int y) {
     using D = StickDirection::Direction;
     switch (direction) {
-        case D::Up: return y < 0 ? -y / kFullTravel : 0;
-        case D::Down: return y > 0 ? y / kFullTravel : 0;
-        case D::Left: return x < 0 ? -x / kFullTravel : 0;
-        case D::Right: return x > 0 ? x / kFullTravel : 0;
-        case D::None: return 0;
+    case D::Up: return y < 0 ? -y / kFullTravel : 0;
+    case D::Down: return y > 0 ? y / kFullTravel : 0;
+    case D::Left: return x < 0 ? -x / kFullTravel : 0;
+    case D::Right: return x > 0 ? x / kFullTravel : 0;
+    case D::None: return 0;
     }
     return 0;
 }

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Letterbox.h"
 #include "engine/gles/GlesCanvas.h"
+#include "engine/platform/Letterbox.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ public:
         // manager, or a bare X server with none.
         bool fullscreen = false;
         bool vsync = true;
-        bool hidden = false;       // benchmarks and tests
+        bool hidden = false;  // benchmarks and tests
         std::string title = "Lumo";
     };
 

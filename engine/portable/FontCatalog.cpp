@@ -31,8 +31,8 @@ struct Alias {
     std::array<const char*, 3> standIns;
 };
 constexpr std::array<Alias, 3> kAliases{{{"arial", {"Liberation Sans", "Arimo", nullptr}},
-                                          {"helvetica", {"Liberation Sans", "Arimo", nullptr}},
-                                          {"times new roman", {"Liberation Serif", "Tinos", nullptr}}}};
+                                         {"helvetica", {"Liberation Sans", "Arimo", nullptr}},
+                                         {"times new roman", {"Liberation Serif", "Tinos", nullptr}}}};
 constexpr std::array<const char*, 5> kSans{"Liberation Sans", "Roboto", "Noto Sans", "DejaVu Sans", "Arimo"};
 
 bool looksSans(const std::string& family) {
@@ -80,7 +80,8 @@ void FontCatalog::scan() {
         std::error_code ec;
         if (!fs::is_directory(folders_[rank], ec)) continue;
         std::vector<std::string> files;
-        for (fs::recursive_directory_iterator it(folders_[rank], fs::directory_options::skip_permission_denied, ec), end;
+        for (fs::recursive_directory_iterator it(folders_[rank], fs::directory_options::skip_permission_denied, ec),
+             end;
              !ec && it != end; it.increment(ec)) {
             const std::string path = it->path().string();
             if (it->is_regular_file(ec) && FontName::isFontFileName(path)) files.push_back(path);

@@ -21,12 +21,12 @@ namespace engine {
 
 struct FontEntry {
     std::string path;
-    int index = 0;          // the face in a collection (.ttc)
+    int index = 0;  // the face in a collection (.ttc)
     std::string family;
     bool bold = false;
     bool italic = false;
-    bool color = false;     // colour glyphs (emoji)
-    int folderRank = 0;     // the position of its folder in the search order
+    bool color = false;  // colour glyphs (emoji)
+    int folderRank = 0;  // the position of its folder in the search order
 };
 
 class FontCatalog {

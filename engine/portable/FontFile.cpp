@@ -33,7 +33,8 @@ void scaleRgba(const std::vector<uint8_t>& src, int sw, int sh, std::vector<uint
                 const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
                 for (int sx = static_cast<int>(x0); sx < sw && sx < x1; ++sx) {
                     const double w = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
-                    const uint8_t* p = &src[(static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)) * 4];
+                    const uint8_t* p =
+                        &src[(static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)) * 4];
                     for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
                     area += w;
                 }

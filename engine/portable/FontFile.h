@@ -27,7 +27,7 @@ struct GlyphBitmap {
     int top = 0;
     int width = 0;
     int height = 0;
-    bool color = false;           // premultiplied RGBA; otherwise one coverage byte a pixel
+    bool color = false;  // premultiplied RGBA; otherwise one coverage byte a pixel
     std::vector<uint8_t> pixels;
 };
 
@@ -70,7 +70,7 @@ private:
     hb_face_t* hbFace_ = nullptr;
     hb_font_t* hbFont_ = nullptr;
     int hbScale_ = 0;
-    long ftSize_ = 0;         // the FreeType size last set, 26.6
+    long ftSize_ = 0;  // the FreeType size last set, 26.6
     bool scalable_ = true;
     bool bold_ = false;
     bool color_ = false;

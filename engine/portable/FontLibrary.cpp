@@ -71,7 +71,8 @@ int FontLibrary::faceFor(const FontChoice& choice, char32_t c, bool emoji) {
     const auto orderKey = std::make_tuple(choice.primary, choice.bold, choice.italic, emoji);
     auto order = orders_.find(orderKey);
     if (order == orders_.end()) {
-        order = orders_.emplace(orderKey, catalog_->fallbackOrder(choice.primary, choice.bold, choice.italic, emoji)).first;
+        order =
+            orders_.emplace(orderKey, catalog_->fallbackOrder(choice.primary, choice.bold, choice.italic, emoji)).first;
     }
     int found = choice.primary;
     for (int face : order->second) {

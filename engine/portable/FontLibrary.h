@@ -66,7 +66,7 @@ private:
     std::unique_ptr<FontCatalog> catalog_;
     std::map<std::string, FontChoice> choices_;
     struct OpenFace {
-        std::unique_ptr<FontFile> file;   // null: the file cannot be opened (not tried again)
+        std::unique_ptr<FontFile> file;  // null: the file cannot be opened (not tried again)
         double lastUse = 0;
     };
     Clock clock_;

@@ -24,8 +24,9 @@ float saneFontSize(float size) {
 std::string validUtf8(const std::string& text) { return utf8::encode(utf8::decode(text)); }
 
 float wrapWidth(const TextStyle& style) {
-    return style.dimensions.width > 0 ? std::min(style.dimensions.width, static_cast<float>(TextRenderer::kMaxRasterSide))
-                                      : 0.0f;
+    return style.dimensions.width > 0
+               ? std::min(style.dimensions.width, static_cast<float>(TextRenderer::kMaxRasterSide))
+               : 0.0f;
 }
 
 // Premultiplied "over" of one 8-bit channel.
@@ -141,7 +142,7 @@ bool FreeTypeTextRenderer::rasterize(const TextStyle& style, Image& out) {
     const float height = style.dimensions.height > 0 ? style.dimensions.height : textHeight;
 
     const float dx = style.shadow ? style.shadowOffset.width : 0;
-    const float dy = style.shadow ? -style.shadowOffset.height : 0;   // y up -> y down
+    const float dy = style.shadow ? -style.shadowOffset.height : 0;  // y up -> y down
     const int blur = style.shadow ? std::clamp(style.shadowBlur, 0, 64) : 0;
     const int pad = style.shadow ? static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy)))) + blur : 0;
     const int w = rasterSide(width + 2.0f * static_cast<float>(pad));
@@ -173,8 +174,8 @@ bool FreeTypeTextRenderer::rasterize(const TextStyle& style, Image& out) {
     return true;
 }
 
-void FreeTypeTextRenderer::forEachGlyph(const TextLayout& layout, const TextStyle& style, float width, float x,
-                                        float y, const GlyphVisitor& visit) {
+void FreeTypeTextRenderer::forEachGlyph(const TextLayout& layout, const TextStyle& style, float width, float x, float y,
+                                        const GlyphVisitor& visit) {
     const FontChoice choice = fonts().resolve(style.font);
     const float size = saneFontSize(style.fontSize);
     float lineTop = y;
@@ -207,7 +208,8 @@ const GlyphBitmap* FreeTypeTextRenderer::glyph(const GlyphKey& key) {
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.width > 0 ? &it->second : nullptr;
     FontFile* file = fonts().file(key.face);
     GlyphBitmap bitmap;
-    if (!file || !file->drawGlyph(key.glyph, static_cast<float>(key.size) / 64.0f, key.phase / 4.0f, key.bold, bitmap)) {
+    if (!file ||
+        !file->drawGlyph(key.glyph, static_cast<float>(key.size) / 64.0f, key.phase / 4.0f, key.bold, bitmap)) {
         bitmap = GlyphBitmap{};
     }
     if (glyphBytes_ + bitmap.pixels.size() > kGlyphCacheBytes) {
@@ -244,8 +246,10 @@ std::string FreeTypeTextRenderer::cutWithEllipsis(const std::string& rawText, co
     size_t lo = 0, hi = chars.size() - 1;
     while (lo < hi) {
         const size_t mid = (lo + hi + 1) / 2;
-        if (lineWidth(candidate(mid), font, fontSize) <= width) lo = mid;
-        else hi = mid - 1;
+        if (lineWidth(candidate(mid), font, fontSize) <= width)
+            lo = mid;
+        else
+            hi = mid - 1;
     }
     return candidate(lo);
 }

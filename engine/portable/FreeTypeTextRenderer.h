@@ -31,14 +31,13 @@ namespace engine {
 
 class FreeTypeTextRenderer : public TextRenderer {
 public:
-    FreeTypeTextRenderer();   // FontCatalog::defaultFolders(), read on first use
+    FreeTypeTextRenderer();  // FontCatalog::defaultFolders(), read on first use
     explicit FreeTypeTextRenderer(std::vector<std::string> fontFolders);
     ~FreeTypeTextRenderer() override;
 
     Size measure(const TextStyle& style) override;
     bool rasterize(const TextStyle& style, Image& out) override;
-    std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize,
-                                float width) override;
+    std::string cutWithEllipsis(const std::string& text, const std::string& font, float fontSize, float width) override;
 
     // Width in pixels of one line of text.
     float lineWidth(const std::string& text, const std::string& font, float fontSize);
@@ -51,8 +50,8 @@ private:
     struct GlyphKey {
         int face;
         uint32_t glyph;
-        long size;     // 1/64 pixel
-        int phase;     // quarter pixels right of the whole one
+        long size;  // 1/64 pixel
+        int phase;  // quarter pixels right of the whole one
         bool bold;
         bool operator==(const GlyphKey&) const = default;
     };

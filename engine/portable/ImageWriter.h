@@ -1,8 +1,8 @@
 #pragma once
 // ImageWriter: writes RGBA8 pixels (straight alpha, top row first) to a PNG
-// file through libpng, or to a JPEG file through libjpeg (alpha dropped). The file is encoded in memory and written whole
-// through FileUtils::writeStringToFile, so a full disk is an error and never
-// leaves a truncated PNG under the name.
+// file through libpng, or to a JPEG file through libjpeg (alpha dropped). The file is encoded in memory and written
+// whole through FileUtils::writeStringToFile, so a full disk is an error and never leaves a truncated PNG under the
+// name.
 
 #include <string>
 

@@ -17,7 +17,6 @@ namespace engine {
 
 class JpegImageDecoder : public ImageDecoder {
 public:
-
     bool decode(const std::string& path, Image& out) override;
     static bool decodeFile(std::FILE* file, const std::string& name, Image& out);
 };

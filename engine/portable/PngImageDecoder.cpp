@@ -38,8 +38,7 @@ bool readPng(PngRead& r, std::FILE* file) {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colorType = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colorType, nullptr, nullptr, nullptr);
-    if (width == 0 || height == 0 ||
-        static_cast<long long>(width) * height > TextureCache::kMaxImagePixels) {
+    if (width == 0 || height == 0 || static_cast<long long>(width) * height > TextureCache::kMaxImagePixels) {
         LUMO_LOGW("PngImageDecoder: %s is %ux%u, refused", r.name->c_str(), width, height);
         return false;
     }

@@ -18,7 +18,6 @@ namespace engine {
 
 class PngImageDecoder : public ImageDecoder {
 public:
-
     bool decode(const std::string& path, Image& out) override;
     // The same from an open file positioned at its start.
     static bool decodeFile(std::FILE* file, const std::string& name, Image& out);

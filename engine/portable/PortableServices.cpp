@@ -23,9 +23,8 @@ void PortableServices::install(const Options& options) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_installed) return;
     TextureCache::setImageDecoder(std::make_shared<PortableImageDecoder>());
-    TextRenderer::setCurrent(options.fontFolders.empty()
-                                 ? std::make_shared<FreeTypeTextRenderer>()
-                                 : std::make_shared<FreeTypeTextRenderer>(options.fontFolders));
+    TextRenderer::setCurrent(options.fontFolders.empty() ? std::make_shared<FreeTypeTextRenderer>()
+                                                         : std::make_shared<FreeTypeTextRenderer>(options.fontFolders));
     g_installed = true;
 }
 

@@ -26,9 +26,7 @@ bool joinsPrevious(char32_t c) {
            (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-bool isEmoji(char32_t c, char32_t next) {
-    return (c >= 0x1F000 && c <= 0x1FAFF) || next == 0xFE0F;
-}
+bool isEmoji(char32_t c, char32_t next) { return (c >= 0x1F000 && c <= 0x1FAFF) || next == 0xFE0F; }
 
 // Characters between which lines may break without a space: CJK and emoji.
 bool breaksAround(char32_t c) {
@@ -67,9 +65,9 @@ struct TextLayout::Shaped {
         int yOffset;
     };
     std::u32string chars;
-    std::vector<int> faceOf;          // per character
+    std::vector<int> faceOf;  // per character
     std::vector<Glyph> glyphs;
-    std::vector<long long> advance;   // per character, in 1/1024 pixel
+    std::vector<long long> advance;  // per character, in 1/1024 pixel
     std::vector<bool> clusterStart;
 };
 
@@ -177,8 +175,8 @@ void TextLayout::addLine(const Shaped& shaped, size_t begin, size_t end, bool wr
     long long width = 0;
     for (const Shaped::Glyph& g : shaped.glyphs) {
         if (g.cluster < begin || g.cluster >= end) continue;
-        line.glyphs.push_back({g.face, g.glyph, static_cast<float>(pen + g.xOffset) / kUnit,
-                               static_cast<float>(g.yOffset) / kUnit});
+        line.glyphs.push_back(
+            {g.face, g.glyph, static_cast<float>(pen + g.xOffset) / kUnit, static_cast<float>(g.yOffset) / kUnit});
         pen += g.advance;
         if (g.cluster < visibleEnd) width = pen;
     }

@@ -20,8 +20,8 @@ namespace engine {
 struct PlacedGlyph {
     int face = -1;
     uint32_t glyph = 0;
-    float x = 0;   // from the line's start
-    float y = 0;   // above the baseline
+    float x = 0;  // from the line's start
+    float y = 0;  // above the baseline
 };
 
 struct TextLine {

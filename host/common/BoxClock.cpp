@@ -16,9 +16,7 @@ double BoxClock::elapsedSeconds() const {
     return std::isfinite(elapsed) && elapsed > 0 ? elapsed : 0.0;
 }
 
-int64_t BoxClock::nowMs() const {
-    return startMs_ + static_cast<int64_t>(std::floor(elapsedSeconds() * 1000.0));
-}
+int64_t BoxClock::nowMs() const { return startMs_ + static_cast<int64_t>(std::floor(elapsedSeconds() * 1000.0)); }
 
 bool BoxClock::crossedMinute() {
     int64_t minute = nowMs() / 60000;
@@ -29,9 +27,7 @@ bool BoxClock::crossedMinute() {
 
 BoxClock::TimeSource BoxClock::steadyClock() {
     auto start = std::chrono::steady_clock::now();
-    return [start] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
+    return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
 }
 
 int64_t BoxClock::systemNowMs() {

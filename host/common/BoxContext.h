@@ -24,7 +24,7 @@ struct BoxContext {
     BoxClock& clock;
     BoxWorker& worker;
     std::string dataDir;
-    std::function<void()> persist;   // writes the state file
+    std::function<void()> persist;  // writes the state file
 
     // Runs `task` on the UI thread after `seconds` of box time.
     BoxTimeline::Id later(double seconds, std::function<void()> task) {

@@ -107,8 +107,8 @@ void checkNetworks(const BoxConfig& config) {
         if (config.networks[i].connected) ++connected;
         for (size_t j = 0; j < i; ++j) {
             if (config.networks[j].ssid == config.networks[i].ssid) {
-                throw BoxFileError(config.path + ": wifi.networks[" + std::to_string(i) +
-                                   "].ssid: \"" + config.networks[i].ssid + "\" is listed twice");
+                throw BoxFileError(config.path + ": wifi.networks[" + std::to_string(i) + "].ssid: \"" +
+                                   config.networks[i].ssid + "\" is listed twice");
             }
         }
     }
@@ -184,7 +184,8 @@ BoxConfig BoxFileReader::readText(const std::string& text, const std::string& pa
     root.read("bootStart", config.bootStart);
     root.read("ethernet", config.ethernet);
     root.read("launcherVersionCode", config.launcherVersionCode);
-    root.forEachObject("apps", [&](const JsonFieldReader& r) { config.apps.push_back(BoxFileReader::readApp(r, folder)); });
+    root.forEachObject("apps",
+                       [&](const JsonFieldReader& r) { config.apps.push_back(BoxFileReader::readApp(r, folder)); });
     root.forEachObject("downloads",
                        [&](const JsonFieldReader& r) { config.downloads.push_back(readDownload(r, folder)); });
     if (root.has("wifi")) {
@@ -223,8 +224,8 @@ std::optional<int64_t> BoxFileReader::parseIsoUtc(const std::string& text) {
     }
     std::string zone = text.substr(pos);
     if (!zone.empty() && zone != "Z" && zone != "+00:00") return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 ||
-        year < 1970 || hour < 0 || minute < 0 || second < 0) {
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || year < 1970 ||
+        hour < 0 || minute < 0 || second < 0) {
         return std::nullopt;
     }
     std::tm tm{};

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "host/common/BoxConfig.h"
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "host/common/BoxConfig.h"
 
 namespace desktop {
 

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <filesystem>
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxFileReader.h"
 #include "host/common/BoxJson.h"
 #include "host/common/JsonFieldReader.h"
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace desktop {
 namespace {
@@ -60,8 +60,7 @@ BoxState BoxState::load(const std::string& path, const BoxConfig& config) {
         if (std::rename(path.c_str(), aside.c_str()) == 0) {
             LUMO_LOGW("box: %s; kept it as %s and started from the box file", e.what(), aside.c_str());
         } else {
-            LUMO_LOGW("box: %s; started from the box file (cannot move it aside: %s)", e.what(),
-                      std::strerror(errno));
+            LUMO_LOGW("box: %s; started from the box file (cannot move it aside: %s)", e.what(), std::strerror(errno));
         }
         return fromConfig(config);
     }

@@ -22,7 +22,7 @@ namespace desktop {
 struct SavedNetwork {
     std::string ssid;
     int networkId = 0;
-    PasswordDigest passphrase;   // empty for open networks
+    PasswordDigest passphrase;  // empty for open networks
 };
 
 struct BoxState {

@@ -14,7 +14,7 @@ using Taps = std::vector<std::vector<std::pair<int, float>>>;
 
 // `span` source pixels starting at `offset` become `outSize` pixels.
 Taps axisTaps(int sourceSize, double offset, double span, int outSize) {
-    const double step = span / outSize;   // source pixels per output pixel
+    const double step = span / outSize;  // source pixels per output pixel
     auto clamp = [sourceSize](int i) { return std::clamp(i, 0, sourceSize - 1); };
     Taps taps(outSize);
     for (int o = 0; o < outSize; ++o) {
@@ -48,7 +48,7 @@ engine::Image CoverScaler::cover(const engine::Image& source, int width, int hei
     engine::Image out;
     const int sw = source.width, sh = source.height;
     if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0 || source.rgba.size() < size_t(sw) * sh * 4) return out;
-    if (sw == width && sh == height) return source;   // already the frame's size
+    if (sw == width && sh == height) return source;  // already the frame's size
     const double scale = std::max(double(width) / sw, double(height) / sh);
     const double spanX = width / scale, spanY = height / scale;
     const Taps xTaps = axisTaps(sw, (sw - spanX) / 2, spanX, width);

@@ -39,9 +39,8 @@ DownloadDesk::DownloadDesk(BoxContext& box) : box_(box) {
 
 std::string DownloadDesk::downloadsDir() const { return box_.dataDir + "/downloads"; }
 
-DownloadDesk::Fetched DownloadDesk::fetch(const std::string& source, const std::string& path,
-                                          const std::string& md5, bool allowFile,
-                                          const std::function<void(int)>& progress) {
+DownloadDesk::Fetched DownloadDesk::fetch(const std::string& source, const std::string& path, const std::string& md5,
+                                          bool allowFile, const std::function<void(int)>& progress) {
     Fetched f;
     f.path = path;
     FetchOptions options;
@@ -158,9 +157,7 @@ void DownloadDesk::sendUpdate(int status, int progress, const std::string& path)
     }));
 }
 
-bool DownloadDesk::isUpdatePackage(const std::string& path) const {
-    return !path.empty() && path == updatePackage_;
-}
+bool DownloadDesk::isUpdatePackage(const std::string& path) const { return !path.empty() && path == updatePackage_; }
 
 // ---- wallpaper images ----
 

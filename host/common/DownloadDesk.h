@@ -45,8 +45,8 @@ public:
 
     void downloadApk(const std::string& url, const std::string& md5);
     void downloadUpdate(const std::string& url, const std::string& md5);
-    void downloadImage(const std::string& url, int tag, const std::string& service,
-                       const std::string& fileName, const std::string& savePath);
+    void downloadImage(const std::string& url, int tag, const std::string& service, const std::string& fileName,
+                       const std::string& savePath);
     void blurImage(const std::string& src, const std::string& dst);
 
     // The app a downloaded package installs; null when `path` is none of ours.
@@ -62,14 +62,14 @@ private:
         std::string path;
         std::string error;
     };
-    static Fetched fetch(const std::string& source, const std::string& path, const std::string& md5,
-                         bool allowFile, const std::function<void(int)>& progress);
+    static Fetched fetch(const std::string& source, const std::string& path, const std::string& md5, bool allowFile,
+                         const std::function<void(int)>& progress);
     void sendApkResult(const std::string& url, bool ok, const std::string& path);
     void sendUpdate(int status, int progress, const std::string& path);
 
     BoxContext& box_;
-    std::map<std::string, BoxApp> packages_;   // downloaded file -> the app it installs
-    std::string updatePackage_;                // the downloaded self-update file
+    std::map<std::string, BoxApp> packages_;  // downloaded file -> the app it installs
+    std::string updatePackage_;               // the downloaded self-update file
     ImageLimits imageLimits_;
 };
 

@@ -39,7 +39,7 @@ std::string updateCheckMessage(const std::string& tag, const BoxUpdateOffer* new
     return BoxJson::message("update", "checkUpdate", [&](BoxJson::Writer& w) {
         BoxJson::string(w, "tag", tag);
         if (!newer) {
-            BoxJson::number(w, "status", 1);   // up to date
+            BoxJson::number(w, "status", 1);  // up to date
             return;
         }
         BoxJson::number(w, "status", newer->status);

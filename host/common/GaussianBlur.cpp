@@ -95,7 +95,7 @@ std::vector<int32_t> GaussianBlur::kernel(double sigma) {
         k[d] = static_cast<int32_t>(std::lround(w[d] / sum * kOne));
         total += 2 * k[d];
     }
-    k[0] = kOne - total;   // the rounding error goes to the centre
+    k[0] = kOne - total;  // the rounding error goes to the centre
     return k;
 }
 
@@ -111,8 +111,7 @@ void GaussianBlur::blurRgba(std::vector<uint8_t>& pixels, int width, int height,
 
 void GaussianBlur::releaseThreadState() {}
 
-bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma,
-                            std::string& error) {
+bool GaussianBlur::blurFile(const std::string& src, const std::string& dst, double sigma, std::string& error) {
     // The picture's size is checked from its header before it is decoded.
     engine::Image image;
     if (!PictureFile::decode(src, image, error)) return false;

@@ -25,8 +25,7 @@ public:
     // False with a reason in `error` when the source cannot be decoded or
     // the destination cannot be written. A destination ending in ".png" is
     // written as PNG, anything else as JPEG.
-    static bool blurFile(const std::string& src, const std::string& dst, double sigma,
-                         std::string& error);
+    static bool blurFile(const std::string& src, const std::string& dst, double sigma, std::string& error);
     // Frees what the image libraries keep for the calling thread (today:
     // nothing); a thread that called blurFile calls this before it ends.
     static void releaseThreadState();

@@ -38,7 +38,7 @@ private:
     void leave(const std::string& client);
 
     std::mutex clientsMutex_;
-    std::map<std::string, int> connections_;   // by client address
+    std::map<std::string, int> connections_;  // by client address
 };
 
 }  // namespace desktop

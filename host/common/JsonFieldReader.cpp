@@ -5,16 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "host/common/BoxFileError.h"
 #include <rapidjson/error/en.h>
+#include "host/common/BoxFileError.h"
 
 namespace desktop {
 
 JsonFieldReader::JsonFieldReader(const rapidjson::Value& value, std::string file, std::string path)
     : value_(value), file_(std::move(file)), path_(std::move(path)) {
     if (!value_.IsObject()) {
-        throw BoxFileError(file_ + ": " + (path_.empty() ? "the document" : path_) +
-                           ": expected an object");
+        throw BoxFileError(file_ + ": " + (path_.empty() ? "the document" : path_) + ": expected an object");
     }
 }
 
@@ -70,8 +69,7 @@ void JsonFieldReader::read(const char* name, bool& out) const {
     out = v->GetBool();
 }
 
-void JsonFieldReader::forEachObject(const char* name,
-                                    const std::function<void(const JsonFieldReader&)>& each) const {
+void JsonFieldReader::forEachObject(const char* name, const std::function<void(const JsonFieldReader&)>& each) const {
     const rapidjson::Value* v = member(name);
     if (!v) return;
     if (!v->IsArray()) fail(name, "expected an array");
@@ -131,8 +129,7 @@ void parseJsonOrThrow(rapidjson::Document& doc, const std::string& text, const s
             ++column;
         }
     }
-    throw BoxFileError(file + ": line " + std::to_string(line) + ", column " +
-                       std::to_string(column) + ": " +
+    throw BoxFileError(file + ": line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                        rapidjson::GetParseError_En(doc.GetParseError()));
 }
 

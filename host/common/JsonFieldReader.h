@@ -27,8 +27,7 @@ public:
 
     // Calls `each` with a reader for every element of the array member
     // `name` (absent: no calls). Elements must be objects.
-    void forEachObject(const char* name,
-                       const std::function<void(const JsonFieldReader&)>& each) const;
+    void forEachObject(const char* name, const std::function<void(const JsonFieldReader&)>& each) const;
     // A reader for the object member `name`; throws when it is not an object.
     JsonFieldReader object(const char* name) const;
 

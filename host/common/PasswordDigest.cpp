@@ -67,8 +67,7 @@ PasswordDigest PasswordDigest::make(const std::string& password) {
 bool PasswordDigest::matches(const std::string& password) const {
     if (digest.empty()) return false;
     std::string candidate = sha256Hex(salt + password);
-    return candidate.size() == digest.size() &&
-           CRYPTO_memcmp(candidate.data(), digest.data(), digest.size()) == 0;
+    return candidate.size() == digest.size() && CRYPTO_memcmp(candidate.data(), digest.data(), digest.size()) == 0;
 }
 
 }  // namespace desktop

@@ -17,7 +17,7 @@ struct PasswordDigest {
     bool empty() const { return digest.empty(); }
 
     static std::string sha256Hex(const std::string& bytes);
-    static std::string md5HexOfFile(const std::string& path);   // "" when unreadable
+    static std::string md5HexOfFile(const std::string& path);  // "" when unreadable
 };
 
 }  // namespace desktop

@@ -55,7 +55,7 @@ int exifOrientation(const std::string& block) {
     for (unsigned i = 0; i < entries; ++i) {
         const size_t entry = directory + 2 + size_t(i) * 12;
         if (entry + 12 > tiff.size()) break;
-        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {   // Orientation, a SHORT
+        if (u16(entry) == 0x0112 && u16(entry + 2) == 3) {  // Orientation, a SHORT
             const unsigned value = u16(entry + 8);
             return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
         }
@@ -72,9 +72,9 @@ bool jpegHeader(std::istream& in, PictureFile::Header& header) {
         if (byte != 0xFF) return false;
         int marker;
         do marker = in.get();
-        while (marker == 0xFF);   // fill bytes
+        while (marker == 0xFF);  // fill bytes
         if (marker == EOF) return false;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;   // no length
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         unsigned char length[2];
         if (!in.read(reinterpret_cast<char*>(length), 2)) return false;
         const int size = bigEndian16(length);
@@ -82,13 +82,13 @@ bool jpegHeader(std::istream& in, PictureFile::Header& header) {
         // Start-of-frame markers, all but DHT (C4), JPG (C8) and DAC (CC).
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            unsigned char f[5];   // precision, height, width
+            unsigned char f[5];  // precision, height, width
             if (size < 7 || !in.read(reinterpret_cast<char*>(f), 5)) return false;
             header.height = bigEndian16(f + 1);
             header.width = bigEndian16(f + 3);
             return header.width > 0 && header.height > 0;
         }
-        if (marker == 0xDA || marker == 0xD9) return false;   // scan data before any frame
+        if (marker == 0xDA || marker == 0xD9) return false;  // scan data before any frame
         if (marker == 0xE1 && !sawExif) {
             std::string block(static_cast<size_t>(size - 2), '\0');
             if (!in.read(block.data(), static_cast<std::streamsize>(block.size()))) return false;
@@ -124,7 +124,7 @@ bool PictureFile::readSize(const std::string& path, int& width, int& height) {
 void PictureFile::orient(engine::Image& image, int orientation) {
     if (orientation < 2 || orientation > 8) return;
     const int w = image.width, h = image.height;
-    const bool turned = orientation >= 5;   // 5 to 8 swap the sides
+    const bool turned = orientation >= 5;  // 5 to 8 swap the sides
     engine::Image out;
     out.width = turned ? h : w;
     out.height = turned ? w : h;
@@ -133,13 +133,13 @@ void PictureFile::orient(engine::Image& image, int orientation) {
         for (int x = 0; x < out.width; ++x) {
             int sx = x, sy = y;
             switch (orientation) {
-                case 2: sx = w - 1 - x; break;                       // mirrored
-                case 3: sx = w - 1 - x, sy = h - 1 - y; break;       // upside down
-                case 4: sy = h - 1 - y; break;                       // mirrored upside down
-                case 5: sx = y, sy = x; break;                       // mirrored, turned
-                case 6: sx = y, sy = h - 1 - x; break;               // turned a quarter clockwise to view
-                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y, sy = x; break;               // a quarter anticlockwise
+            case 2: sx = w - 1 - x; break;                  // mirrored
+            case 3: sx = w - 1 - x, sy = h - 1 - y; break;  // upside down
+            case 4: sy = h - 1 - y; break;                  // mirrored upside down
+            case 5: sx = y, sy = x; break;                  // mirrored, turned
+            case 6: sx = y, sy = h - 1 - x; break;          // turned a quarter clockwise to view
+            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y, sy = x; break;  // a quarter anticlockwise
             }
             std::memcpy(&out.rgba[(size_t(y) * out.width + x) * 4], &image.rgba[(size_t(sy) * w + sx) * 4], 4);
         }

@@ -22,9 +22,9 @@ public:
     static constexpr long long kMaxPixels = 48LL * 1000 * 1000;
 
     struct Header {
-        int width = 0;         // as stored, before the orientation
+        int width = 0;  // as stored, before the orientation
         int height = 0;
-        int orientation = 1;   // Exif: 1 upright, 2-8 mirrored and/or turned
+        int orientation = 1;  // Exif: 1 upright, 2-8 mirrored and/or turned
     };
 
     // The header of a JPEG or PNG file; false for a file that is neither (or

@@ -50,8 +50,8 @@ inline void addScreenSaverRequest(RequestTable& table, int minutes) {
 // The reply text of a power-actions answer.
 inline std::string powerActionsReply(bool powerOff, bool reboot, bool suspend) {
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    return std::string("{\"powerOff\":") + flag(powerOff) + ",\"reboot\":" + flag(reboot) + ",\"suspend\":" +
-           flag(suspend) + "}";
+    return std::string("{\"powerOff\":") + flag(powerOff) + ",\"reboot\":" + flag(reboot) +
+           ",\"suspend\":" + flag(suspend) + "}";
 }
 
 }  // namespace desktop

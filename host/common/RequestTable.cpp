@@ -13,8 +13,8 @@ void RequestTable::on(const char* module, const char* method, Handler handler) {
 std::string RequestTable::answer(const std::string& json) {
     rapidjson::Document doc;
     doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") &&
-                    doc["module"].IsString() && doc.HasMember("method") && doc["method"].IsString();
+    const bool ok = !doc.HasParseError() && doc.IsObject() && doc.HasMember("module") && doc["module"].IsString() &&
+                    doc.HasMember("method") && doc["method"].IsString();
     if (!ok) {
         LUMO_LOGW("%s: a request that is not {\"module\":…,\"method\":…} was answered \"\"", logPrefix_.c_str());
         return "";

@@ -67,8 +67,8 @@ bool readHeader(ByteReader& in, Header& h) {
     h.version = rest[4];
     if (h.version != 0 && (h.version < '2' || h.version > '9')) return false;
     in.skip(20);
-    if (!in.u32(h.isutcnt) || !in.u32(h.isstdcnt) || !in.u32(h.leapcnt) || !in.u32(h.timecnt) ||
-        !in.u32(h.typecnt) || !in.u32(h.charcnt)) {
+    if (!in.u32(h.isutcnt) || !in.u32(h.isstdcnt) || !in.u32(h.leapcnt) || !in.u32(h.timecnt) || !in.u32(h.typecnt) ||
+        !in.u32(h.charcnt)) {
         return false;
     }
     // RFC 8536 3.1: at least one type and one designation byte; the
@@ -299,9 +299,9 @@ std::optional<TimeZoneRules::PosixRule> TimeZoneRules::parsePosix(std::string_vi
 int64_t TimeZoneRules::transitionDay(const PosixDate& date, int64_t year) {
     const int64_t jan1 = engine::daysFromCivil(year, 1, 1);
     switch (date.kind) {
-    case 'J':   // 1 to 365, February 29 never counted
+    case 'J':  // 1 to 365, February 29 never counted
         return jan1 + date.day - 1 + (engine::isLeapYear(year) && date.day >= 60 ? 1 : 0);
-    case 'D':   // 0 to 365, February 29 counted
+    case 'D':  // 0 to 365, February 29 counted
         return jan1 + date.day;
     default: {  // the week-th weekday of the month; week 5 is the last
         const int64_t first = engine::daysFromCivil(year, date.month, 1);
@@ -321,7 +321,7 @@ int64_t TimeZoneRules::posixOffsetAt(const PosixRule& rule, int64_t utcSeconds) 
     const int64_t start = transitionDay(rule.start, year) * 86400 + rule.start.time - rule.stdOffset;
     const int64_t end = transitionDay(rule.end, year) * 86400 + rule.end.time - rule.dstOffset;
     const bool inDst = start < end ? (utcSeconds >= start && utcSeconds < end)
-                                   : !(utcSeconds >= end && utcSeconds < start);   // southern summer
+                                   : !(utcSeconds >= end && utcSeconds < start);  // southern summer
     return inDst ? rule.dstOffset : rule.stdOffset;
 }
 

@@ -52,7 +52,7 @@ private:
         int64_t time = 7200;  // seconds after local midnight (may be negative or past a day)
     };
     struct PosixRule {
-        int64_t stdOffset = 0;   // seconds east of UTC
+        int64_t stdOffset = 0;  // seconds east of UTC
         bool hasDst = false;
         int64_t dstOffset = 0;
         PosixDate start, end;
@@ -61,7 +61,7 @@ private:
     static int64_t posixOffsetAt(const PosixRule& rule, int64_t utcSeconds);
     static int64_t transitionDay(const PosixDate& date, int64_t year);
 
-    std::vector<int64_t> transitions_;   // ascending
+    std::vector<int64_t> transitions_;  // ascending
     std::vector<uint8_t> transitionTypes_;
     std::vector<int32_t> typeOffsets_;
     std::optional<PosixRule> footer_;

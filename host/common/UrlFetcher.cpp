@@ -53,19 +53,15 @@ void initCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool startsWith(const std::string& text, const char* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
 
 bool UrlFetcher::isAllowedScheme(const std::string& url, bool allowFile) {
-    return startsWith(url, "http://") || startsWith(url, "https://") ||
-           (allowFile && startsWith(url, "file://"));
+    return startsWith(url, "http://") || startsWith(url, "https://") || (allowFile && startsWith(url, "file://"));
 }
 
-FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& path,
-                                    const FetchOptions& options) {
+FetchResult UrlFetcher::fetchToFile(const std::string& url, const std::string& path, const FetchOptions& options) {
     FetchResult result;
     if (!isAllowedScheme(url, options.allowFile)) {
         result.error = "address scheme not allowed";

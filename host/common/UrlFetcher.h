@@ -16,11 +16,11 @@
 namespace desktop {
 
 struct FetchOptions {
-    bool allowFile = false;                 // file:// besides http:// and https://
+    bool allowFile = false;  // file:// besides http:// and https://
     int64_t maxBytes = 512LL * 1024 * 1024;
     long connectTimeoutSeconds = 10;
-    long stallTimeoutSeconds = 30;          // aborts below 1 byte/s for this long
-    long totalTimeoutMs = 0;                // the whole transfer; 0 = no limit
+    long stallTimeoutSeconds = 30;  // aborts below 1 byte/s for this long
+    long totalTimeoutMs = 0;        // the whole transfer; 0 = no limit
     // Called with 0..100 as the body arrives, when the size is known.
     std::function<void(int percent)> progress;
     // Checks the whole body, in its temporary file, before it is renamed into
@@ -36,8 +36,7 @@ struct FetchResult {
 
 class UrlFetcher {
 public:
-    static FetchResult fetchToFile(const std::string& url, const std::string& path,
-                                   const FetchOptions& options = {});
+    static FetchResult fetchToFile(const std::string& url, const std::string& path, const FetchOptions& options = {});
     static bool isAllowedScheme(const std::string& url, bool allowFile);
 };
 

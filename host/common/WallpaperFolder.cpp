@@ -28,16 +28,16 @@ namespace fs = std::filesystem;
 std::optional<std::string> readHitsText(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;   // the list is optional
+        if (errno == ENOENT) return std::nullopt;  // the list is optional
         throw BoxFileError(path + ": cannot read the hits list (" + std::strerror(errno) + ")");
     }
     struct stat st {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!regular || st.st_size > static_cast<off_t>(WallpaperFolder::kMaxHitsBytes)) {
         ::close(fd);
-        throw BoxFileError(path + (regular ? ": larger than " + std::to_string(WallpaperFolder::kMaxHitsBytes / 1024) +
-                                                 " KB"
-                                           : ": not a regular file"));
+        throw BoxFileError(path +
+                           (regular ? ": larger than " + std::to_string(WallpaperFolder::kMaxHitsBytes / 1024) + " KB"
+                                    : ": not a regular file"));
     }
     std::string text;
     char buffer[16384];
@@ -74,10 +74,10 @@ std::map<std::string, int> readHits(const std::string& path) {
 // sets back) and the file's identity, so a picture rewritten in place with
 // its old size and time, or replaced by another file, gets a new key.
 std::string keyOf(const std::string& name, const struct stat& st) {
-    const std::string identity = name + "\n" + std::to_string(st.st_size) + "\n" +
-                                 std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + "\n" +
-                                 std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec) + "\n" +
-                                 std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    const std::string identity = name + "\n" + std::to_string(st.st_size) + "\n" + std::to_string(st.st_mtim.tv_sec) +
+                                 "." + std::to_string(st.st_mtim.tv_nsec) + "\n" + std::to_string(st.st_ctim.tv_sec) +
+                                 "." + std::to_string(st.st_ctim.tv_nsec) + "\n" + std::to_string(st.st_dev) + ":" +
+                                 std::to_string(st.st_ino);
     return PasswordDigest::sha256Hex(identity).substr(0, 16);
 }
 

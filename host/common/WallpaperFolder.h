@@ -28,11 +28,11 @@
 namespace desktop {
 
 struct WallpaperPicture {
-    std::string path;    // the file
-    std::string name;    // its file name
+    std::string path;  // the file
+    std::string name;  // its file name
     std::string title;
     int hits = 0;
-    std::string key;     // 16 hex digits
+    std::string key;  // 16 hex digits
 };
 
 class WallpaperFolder {

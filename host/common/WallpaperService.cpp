@@ -126,7 +126,9 @@ void WallpaperService::pruneCache() const {
     }
 }
 
-std::string WallpaperService::listUrl() const { return "http://" + std::string(kHost) + ":" + std::to_string(port_) + "/hot.json"; }
+std::string WallpaperService::listUrl() const {
+    return "http://" + std::string(kHost) + ":" + std::to_string(port_) + "/hot.json";
+}
 
 std::string WallpaperService::imageUrl(const WallpaperPicture& picture, const Size& size) const {
     return "http://" + std::string(kHost) + ":" + std::to_string(port_) + "/wallpapers/" + picture.key + "/" +
@@ -197,7 +199,7 @@ std::string WallpaperService::fetchPrepared(const WallpaperPicture& picture, con
     try {
         return result.get();
     } catch (const std::future_error&) {
-        return "";   // the maker stopped first
+        return "";  // the maker stopped first
     }
 }
 

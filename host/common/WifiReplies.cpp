@@ -64,11 +64,13 @@ std::string WifiReplies::detailReply(const WifiDetail* detail) {
 }
 
 std::string WifiReplies::statusMessage(int code) {
-    return BoxJson::message("wifi", "wifiStatusChanged", [code](BoxJson::Writer& w) { BoxJson::number(w, "status", code); });
+    return BoxJson::message("wifi", "wifiStatusChanged",
+                            [code](BoxJson::Writer& w) { BoxJson::number(w, "status", code); });
 }
 
 std::string WifiReplies::titleMessage(const std::string& title) {
-    return BoxJson::message("wifi", "wifiTitleChanged", [&](BoxJson::Writer& w) { BoxJson::string(w, "status", title); });
+    return BoxJson::message("wifi", "wifiTitleChanged",
+                            [&](BoxJson::Writer& w) { BoxJson::string(w, "status", title); });
 }
 
 }  // namespace desktop

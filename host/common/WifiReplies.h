@@ -17,11 +17,11 @@ namespace desktop {
 // One network of the scan list.
 struct WifiListEntry {
     std::string ssid;
-    int level = 0;          // the launcher's signal level
-    std::string state;      // CONNECTED, DISCONNECTED, FAILED or a joining state
-    bool lock = false;      // needs credentials
-    int networkId = -1;     // the saved network's id, -1 when not saved
-    int strength = 0;       // the host's finer signal measure; orders the list only
+    int level = 0;       // the launcher's signal level
+    std::string state;   // CONNECTED, DISCONNECTED, FAILED or a joining state
+    bool lock = false;   // needs credentials
+    int networkId = -1;  // the saved network's id, -1 when not saved
+    int strength = 0;    // the host's finer signal measure; orders the list only
 };
 
 // What the detail screen shows of one network.

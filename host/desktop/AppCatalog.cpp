@@ -46,7 +46,8 @@ bool AppCatalog::remove(const std::string& pkgName) {
     apps.erase(it);
     box_.persist();
     LUMO_LOGI("box: removed %s", pkgName.c_str());
-    box_.messenger.send(BoxJson::message("app", "onAppDelete", [&](BoxJson::Writer& w) { BoxJson::writeAppMembers(w, removed); }));
+    box_.messenger.send(
+        BoxJson::message("app", "onAppDelete", [&](BoxJson::Writer& w) { BoxJson::writeAppMembers(w, removed); }));
     return true;
 }
 
@@ -60,7 +61,8 @@ void AppCatalog::install(const BoxApp& app) {
     }
     box_.persist();
     LUMO_LOGI("box: installed %s", app.pkgName.c_str());
-    box_.messenger.send(BoxJson::message("app", "onAppAdd", [&](BoxJson::Writer& w) { BoxJson::writeAppMembers(w, app); }));
+    box_.messenger.send(
+        BoxJson::message("app", "onAppAdd", [&](BoxJson::Writer& w) { BoxJson::writeAppMembers(w, app); }));
 }
 
 }  // namespace desktop

@@ -18,14 +18,14 @@ struct AppLaunch {
     std::string pkgName;
     std::string className;
     int64_t timeMs = 0;
-    pid_t pid = -1;   // the started program, -1 when none
+    pid_t pid = -1;  // the started program, -1 when none
 };
 
 class AppCatalog {
 public:
     explicit AppCatalog(BoxContext& box) : box_(box) {}
 
-    std::string appListReply() const;   // {"data":{"list":[...]}}
+    std::string appListReply() const;  // {"data":{"list":[...]}}
     bool isInstalled(const std::string& pkgName) const;
     bool open(const std::string& pkgName, const std::string& className);
     bool remove(const std::string& pkgName);

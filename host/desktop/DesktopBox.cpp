@@ -10,9 +10,9 @@
 #include "host/common/BoxJson.h"
 #include "host/common/DownloadRequests.h"
 #include "host/common/GaussianBlur.h"
+#include "host/common/PowerRequests.h"
 #include "host/common/RequestArgs.h"
 #include "host/common/RequestTable.h"
-#include "host/common/PowerRequests.h"
 #include "host/common/WifiRequests.h"
 
 namespace desktop {
@@ -43,8 +43,8 @@ DesktopBox::DesktopBox(BoxConfig config, const std::string& dataDir, TimeSource 
     state_ = BoxState::load(stateFilePath(), config_);
     // Made here, on the UI thread, before the worker can post to it.
     engine::Director::getInstance();
-    context_ = std::make_unique<BoxContext>(BoxContext{config_, state_, messenger_, timeline_, clock_, *worker_,
-                                                       dataDir_, [this] { persist(); }});
+    context_ = std::make_unique<BoxContext>(
+        BoxContext{config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [this] { persist(); }});
     apps_ = std::make_unique<AppCatalog>(*context_);
     wifi_ = std::make_unique<WifiRadio>(*context_);
     downloads_ = std::make_unique<DownloadDesk>(*context_);
@@ -67,9 +67,8 @@ void DesktopBox::persist() {
 
 void DesktopBox::update() {
     if (clock_.crossedMinute()) {
-        messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) {
-            BoxJson::string(w, "time", timeText());
-        }));
+        messenger_.send(
+            BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
     timeline_.runDue(clock_.elapsedSeconds());
     apps_->spawner().reapFinished();
@@ -107,7 +106,7 @@ void DesktopBox::addHandlers() {
 
     requests_.on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
     requests_.on("app", "isPackageInstalled",
-       [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
+                 [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
     requests_.on("app", "openApp", [this, none](const RequestArgs& a) {
         apps_->open(a.string("pkgName"), a.string("className"));
         return none;
@@ -141,8 +140,8 @@ std::string DesktopBox::utcOffsetText() const {
 }
 
 std::string DesktopBox::boxInfoReply() const {
-    return BoxJson::boxInfoReply({config_.model, config_.systemVersion, config_.supportForum, config_.supportGroup,
-                                  config_.supportPhone});
+    return BoxJson::boxInfoReply(
+        {config_.model, config_.systemVersion, config_.supportForum, config_.supportGroup, config_.supportPhone});
 }
 
 std::string DesktopBox::timeText() const {

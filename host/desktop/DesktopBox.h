@@ -30,13 +30,13 @@
 #include <string>
 
 #include "Classes/Data/HostChannel.h"
-#include "host/desktop/AppCatalog.h"
 #include "host/common/BoxContext.h"
-#include "host/desktop/BoxPower.h"
 #include "host/common/DownloadDesk.h"
 #include "host/common/RequestTable.h"
 #include "host/common/TimeZoneRules.h"
 #include "host/common/WallpaperService.h"
+#include "host/desktop/AppCatalog.h"
+#include "host/desktop/BoxPower.h"
 #include "host/desktop/WifiRadio.h"
 
 namespace desktop {
@@ -104,7 +104,7 @@ private:
     std::unique_ptr<WallpaperService> wallpapers_;
     BoxPower power_{config_.power};
     RequestTable requests_{"box"};
-    std::optional<TimeZoneRules> zone_;   // the box file's timeZone
+    std::optional<TimeZoneRules> zone_;  // the box file's timeZone
 };
 
 }  // namespace desktop

@@ -9,9 +9,9 @@
 // The box reaps the programs it started (reapFinished, every frame) so none
 // is left as a zombie.
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace desktop {

@@ -48,7 +48,7 @@ void WifiRadio::open() {
 }
 
 void WifiRadio::close() {
-    ++joinGeneration_;   // drops pending steps
+    ++joinGeneration_;  // drops pending steps
     joining_.clear();
     active_.clear();
     if (box_.state.wifiEnabled) {
@@ -207,17 +207,15 @@ std::string WifiRadio::stateOf(const std::string& ssid) const {
     return "DISCONNECTED";
 }
 
-std::string WifiRadio::accessPointsReply() const {
-    return WifiReplies::accessPointsReply(accessPointsList());
-}
+std::string WifiRadio::accessPointsReply() const { return WifiReplies::accessPointsReply(accessPointsList()); }
 
 std::string WifiRadio::accessPointsList() const {
     std::vector<WifiListEntry> entries;
     if (box_.state.wifiEnabled) {
         for (const BoxNetwork& n : box_.config.networks) {
             const SavedNetwork* saved = box_.state.findSaved(n.ssid);
-            entries.push_back({n.ssid, n.level, stateOf(n.ssid), n.security != 0, saved ? saved->networkId : -1,
-                               n.level});
+            entries.push_back(
+                {n.ssid, n.level, stateOf(n.ssid), n.security != 0, saved ? saved->networkId : -1, n.level});
         }
     }
     WifiReplies::order(entries, active_);
@@ -247,13 +245,9 @@ void WifiRadio::scanSoon() {
     if (tracking_) sendScan();
 }
 
-void WifiRadio::sendScan() {
-    box_.messenger.send(WifiReplies::accessPointsMessage(accessPointsList()));
-}
+void WifiRadio::sendScan() { box_.messenger.send(WifiReplies::accessPointsMessage(accessPointsList())); }
 
-void WifiRadio::sendStatus(int code) {
-    box_.messenger.send(WifiReplies::statusMessage(code));
-}
+void WifiRadio::sendStatus(int code) { box_.messenger.send(WifiReplies::statusMessage(code)); }
 
 void WifiRadio::titleMayHaveChanged() {
     std::string now = title();

@@ -34,13 +34,12 @@ public:
     // connectDidozi: open networks, and saved ones with their stored passphrase.
     void connectKnown(const std::string& ssid);
     // connectSecurity: `identity` and `password` may be absent (null).
-    void connectWithCredentials(const std::string& ssid, const std::string* identity,
-                                const std::string* password);
+    void connectWithCredentials(const std::string& ssid, const std::string* identity, const std::string* password);
     void forget(const std::string& ssid);
 
     // "Status_OFF", "Status_NoConnect", "Status_ETHERNET" or "Status_RSSI_1".."3".
     std::string title() const;
-    std::string accessPointsReply() const;   // {"data":{"list":[...]}}
+    std::string accessPointsReply() const;  // {"data":{"list":[...]}}
     std::string detailReply(const std::string& ssid) const;
     // The state text of one network: CONNECTED, DISCONNECTED, a join step or FAILED.
     std::string stateOf(const std::string& ssid) const;
@@ -57,14 +56,14 @@ private:
     void sendScan();
     void sendStatus(int status);
     void titleMayHaveChanged();
-    std::string accessPointsList() const;   // the "list" array's text
+    std::string accessPointsList() const;  // the "list" array's text
 
     BoxContext& box_;
-    std::string active_;            // the joined network, "" when none
-    std::string joining_;           // the network being joined
-    std::string joinState_;         // its current step
-    std::string failed_;            // the last network whose join failed
-    unsigned joinGeneration_ = 0;   // a new join or a close cancels older steps
+    std::string active_;           // the joined network, "" when none
+    std::string joining_;          // the network being joined
+    std::string joinState_;        // its current step
+    std::string failed_;           // the last network whose join failed
+    unsigned joinGeneration_ = 0;  // a new join or a close cancels older steps
     bool tracking_ = false;
     unsigned trackGeneration_ = 0;
     std::string lastTitle_;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/jni/JniRenderRequest.h"
 #include "engine/core/Log.h"
+#include "host/jni/JniRenderRequest.h"
 
 namespace {
 

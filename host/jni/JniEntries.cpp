@@ -8,14 +8,14 @@
 
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/RemoteKeyInput.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "host/jni/GlThread.h"
 #include "host/jni/JniEnvironment.h"
 #include "host/jni/JniHostChannel.h"
 #include "host/jni/JniLog.h"
 #include "host/jni/JniRenderRequest.h"
 #include "host/jni/RendererSession.h"
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
     }
 }
 
-JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jclass,
-                                                                 jstring message) {
+JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jclass, jstring message) {
     if (!message) {
         return;
     }
@@ -91,9 +90,8 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_Engine_sendMessage(JNIEnv* env, jc
     lumoHostMessage(text);
 }
 
-JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeInit(JNIEnv* env, jobject renderer,
-                                                                        jint width, jint height,
-                                                                        jstring resourceDir) {
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeInit(JNIEnv* env, jobject renderer, jint width,
+                                                                        jint height, jstring resourceDir) {
     GlThread::claim();
     JniRenderRequest::bind(env, renderer);
     RendererSession& session = RendererSession::instance();
@@ -102,8 +100,7 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeInit(JNIEnv* 
     runPostedTasks();
 }
 
-JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeResize(JNIEnv*, jobject, jint width,
-                                                                          jint height) {
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeResize(JNIEnv*, jobject, jint width, jint height) {
     if (!GlThread::allows("nativeResize")) return;
     RendererSession::instance().resize(width, height);
 }
@@ -124,24 +121,21 @@ JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeResume(JNIEnv
     RendererSession::instance().resume();
 }
 
-JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeTouch(JNIEnv*, jobject, jint action,
-                                                                         jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_com_lumo_platform_EngineRenderer_nativeTouch(JNIEnv*, jobject, jint action, jfloat x,
+                                                                         jfloat y) {
     if (!GlThread::allows("nativeTouch")) return;
     RendererSession::instance().touch(action, x, y);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyDown(JNIEnv*, jobject,
-                                                                               jint keyCode) {
+JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyDown(JNIEnv*, jobject, jint keyCode) {
     return keyEntry(RemoteKeyInput::engineKeyFor(keyCode).has_value(), &lumoKeyDown, keyCode);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyUp(JNIEnv*, jobject,
-                                                                             jint keyCode) {
+JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyUp(JNIEnv*, jobject, jint keyCode) {
     return keyEntry(RemoteKeyInput::engineKeyFor(keyCode).has_value(), &lumoKeyUp, keyCode);
 }
 
-JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyLongPress(JNIEnv*,
-                                                                                    jobject) {
+JNIEXPORT jboolean JNICALL Java_com_lumo_platform_EngineRenderer_nativeKeyLongPress(JNIEnv*, jobject) {
     return keyEntry(true, &longPress, 0);
 }
 

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "host/jni/Utf16.h"
 #include "engine/core/Log.h"
+#include "host/jni/Utf16.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ bool JniEnvironment::attachVm(JavaVM* vm, JNIEnv* env) {
     if (!cachedHostClass) {
         return false;
     }
-    cachedRequest =
-        env->GetStaticMethodID(cachedHostClass, "request", "(Ljava/lang/String;)Ljava/lang/String;");
+    cachedRequest = env->GetStaticMethodID(cachedHostClass, "request", "(Ljava/lang/String;)Ljava/lang/String;");
     if (clearException(env, "GetStaticMethodID") || !cachedRequest) {
         cachedRequest = nullptr;
         return false;
@@ -83,19 +82,14 @@ JNIEnv* JniEnvironment::currentEnv() {
     return attached;
 }
 
-jclass JniEnvironment::hostClass() {
-    return cachedHostClass;
-}
+jclass JniEnvironment::hostClass() { return cachedHostClass; }
 
-jmethodID JniEnvironment::requestMethod() {
-    return cachedRequest;
-}
+jmethodID JniEnvironment::requestMethod() { return cachedRequest; }
 
 jstring JniEnvironment::newString(JNIEnv* env, const std::string& utf8) {
     std::u16string utf16 = Utf16::fromUtf8(utf8);
     static_assert(sizeof(jchar) == sizeof(char16_t));
-    jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()),
-                                  static_cast<jsize>(utf16.size()));
+    jstring text = env->NewString(reinterpret_cast<const jchar*>(utf16.data()), static_cast<jsize>(utf16.size()));
     clearException(env, "NewString");
     return text;
 }

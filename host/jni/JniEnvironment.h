@@ -21,8 +21,8 @@ public:
     // nullptr with no VM or when attaching fails.
     static JNIEnv* currentEnv();
 
-    static jclass hostClass();          // global reference, or nullptr
-    static jmethodID requestMethod();   // or nullptr
+    static jclass hostClass();         // global reference, or nullptr
+    static jmethodID requestMethod();  // or nullptr
 
     // Java strings from and to standard UTF-8, through UTF-16. The returned
     // local reference is the caller's to delete; nullptr when out of memory.

@@ -6,7 +6,7 @@
 
 namespace {
 std::mutex rendererMutex;
-jobject renderer = nullptr;           // global reference
+jobject renderer = nullptr;  // global reference
 jmethodID requestRender = nullptr;
 }  // namespace
 

@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "Classes/Data/PlatformInterface.h"
-#include "host/jni/GlThread.h"
-#include "host/jni/JniRenderServices.h"
+#include "Classes/home/LumoApplication.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
@@ -17,7 +16,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/StoredSettings.h"
 #include "engine/gles/GlesCanvas.h"
-#include "Classes/home/LumoApplication.h"
+#include "host/jni/GlThread.h"
+#include "host/jni/JniRenderServices.h"
 
 namespace {
 
@@ -63,8 +63,7 @@ void RendererSession::start(const std::string& resourceDir) {
     // files directory they stay in memory for the run.
     const std::string filesDir = PlatformInterface::getInstance()->getFilesDir();
     if (!filesDir.empty() && !engine::StoredSettings::getInstance()->open(filesDir + "/settings.db")) {
-        LUMO_LOGW("RendererSession: cannot open %s/settings.db; settings last for this run only",
-                  filesDir.c_str());
+        LUMO_LOGW("RendererSession: cannot open %s/settings.db; settings last for this run only", filesDir.c_str());
     }
     engine::Director::getInstance()->setWakeUpHandler(wakeUp_);
     application_ = std::make_unique<LumoApplication>();

@@ -95,7 +95,7 @@ private:
     std::unique_ptr<engine::GlesCanvas> canvas_;
     engine::TouchTracker touches_;
     std::function<void()> wakeUp_;
-    const void* context_ = nullptr;   // the EGL context of the last init
+    const void* context_ = nullptr;  // the EGL context of the last init
     int width_ = 0;
     int height_ = 0;
     double lastTick_ = 0;

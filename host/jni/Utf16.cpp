@@ -91,8 +91,8 @@ std::string Utf16::toUtf8(std::u16string_view utf16) {
     for (size_t i = 0; i < utf16.size(); ++i) {
         char16_t u = utf16[i];
         if (isHighSurrogate(u) && i + 1 < utf16.size() && isLowSurrogate(utf16[i + 1])) {
-            char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                         (static_cast<char32_t>(utf16[i + 1]) - 0xDC00);
+            char32_t c =
+                0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(utf16[i + 1]) - 0xDC00);
             appendUtf8(out, c);
             ++i;
         } else if (isHighSurrogate(u) || isLowSurrogate(u)) {

@@ -87,7 +87,7 @@ void onBus(GObject*, GAsyncResult* result, gpointer data) {
 
 gboolean onTimeout(gpointer data) {
     Shared& p = *static_cast<Shared*>(data);
-    p->timer = 0;   // this source ends as it returns
+    p->timer = 0;  // this source ends as it returns
     finish(p, false, "the session bus did not answer in time");
     return G_SOURCE_REMOVE;
 }
@@ -152,11 +152,13 @@ bool AppActivation::spawn(const std::string& id, GDesktopAppInfo* info, const st
     argv.push_back(nullptr);
     char* workDir = g_desktop_app_info_get_string(info, "Path");
     GError* error = nullptr;
-    const bool ok = g_spawn_async(workDir && *workDir ? workDir : nullptr, argv.data(), nullptr,
-                                  G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, &error);
+    const bool ok = g_spawn_async(workDir && *workDir ? workDir : nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH,
+                                  nullptr, nullptr, nullptr, &error);
     g_free(workDir);
-    if (!ok) LUMO_LOGW("system host: cannot start %s: %s", id.c_str(), error ? error->message : "?");
-    else LUMO_LOGI("system host: started %s", id.c_str());
+    if (!ok)
+        LUMO_LOGW("system host: cannot start %s: %s", id.c_str(), error ? error->message : "?");
+    else
+        LUMO_LOGI("system host: started %s", id.c_str());
     g_clear_error(&error);
     return ok;
 }

@@ -107,8 +107,8 @@ void readTheme(const fs::path& theme, std::map<std::string, std::string>& into) 
     _exit(AppIcon::rasterise(svg, partial, size) ? 0 : 1);
 }
 
-constexpr const char* kSvgConverter = "/usr/bin/rsvg-convert";   // librsvg's own command
-constexpr const char* kLimiter = "/usr/bin/prlimit";              // util-linux
+constexpr const char* kSvgConverter = "/usr/bin/rsvg-convert";  // librsvg's own command
+constexpr const char* kLimiter = "/usr/bin/prlimit";            // util-linux
 
 // Starts the drawing of `svg` into `partial` in a process of its own; its pid,
 // or -1. Where librsvg's command is installed it is started afresh (under
@@ -120,9 +120,10 @@ pid_t startDrawing(const std::string& svg, const std::string& partial, int size,
         const int seconds = (budgetMs + 999) / 1000;
         const std::string cpu = "--cpu=" + std::to_string(seconds) + ":" + std::to_string(seconds + 1);
         const std::string side = std::to_string(size);
-        const char* argv[] = {kLimiter, cpu.c_str(), "--", kSvgConverter, "--width", side.c_str(),
-                              "--height", side.c_str(), "--keep-aspect-ratio", "--format", "png",
-                              "--output", partial.c_str(), svg.c_str(), nullptr};
+        const char* argv[] = {
+            kLimiter,     cpu.c_str(),           "--",       kSvgConverter, "--width",  side.c_str(),    "--height",
+            side.c_str(), "--keep-aspect-ratio", "--format", "png",         "--output", partial.c_str(), svg.c_str(),
+            nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -200,7 +201,7 @@ std::string AppIcon::drawnPathFor(const std::string& svg) const {
 std::string AppIcon::cachedPng(const std::string& source) const {
     if (source.empty()) return "";
     if (endsWith(source, ".png")) return source;
-    if (!endsWith(source, ".svg")) return "";   // XPM and others: the tile shows no icon
+    if (!endsWith(source, ".svg")) return "";  // XPM and others: the tile shows no icon
     const std::string png = drawnPathFor(source);
     const long long drawn = stamp(png);
     return drawn >= 0 && drawn >= stamp(source) ? png : "";
@@ -231,7 +232,8 @@ std::string AppIcon::draw(const std::string& source) {
         // On the clock a child may take longer than its processor budget (the
         // machine is busy), but not for ever: one that waits on something
         // (a lock, a file) is stopped too.
-        const auto deadline = std::chrono::steady_clock::now() + kWallClockFactor * std::chrono::milliseconds(drawBudgetMs_);
+        const auto deadline =
+            std::chrono::steady_clock::now() + kWallClockFactor * std::chrono::milliseconds(drawBudgetMs_);
         int status = 0;
         pid_t done = 0;
         while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -245,8 +247,10 @@ std::string AppIcon::draw(const std::string& source) {
         } else {
             ok = done == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
             if (!ok && done == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU) {
-                LUMO_LOGW("system host: icon %s: drawing it took over %d ms of processor time; the app keeps "
-                          "the default icon", source.c_str(), drawBudgetMs_);
+                LUMO_LOGW(
+                    "system host: icon %s: drawing it took over %d ms of processor time; the app keeps "
+                    "the default icon",
+                    source.c_str(), drawBudgetMs_);
             } else if (!ok && done == child && WIFSIGNALED(status)) {
                 LUMO_LOGW("system host: icon %s: its drawing ended by signal %d", source.c_str(), WTERMSIG(status));
             }

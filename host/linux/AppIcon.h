@@ -33,8 +33,8 @@ public:
     std::string find(const std::string& name) const;
 
 private:
-    std::map<std::string, std::string> hicolor_;   // the first data dir's hicolor match wins
-    std::map<std::string, std::string> loose_;     // icons/NAME.ext and pixmaps/NAME.ext
+    std::map<std::string, std::string> hicolor_;  // the first data dir's hicolor match wins
+    std::map<std::string, std::string> loose_;    // icons/NAME.ext and pixmaps/NAME.ext
 };
 
 class AppIcon {
@@ -70,7 +70,7 @@ private:
 
     std::string cacheDir_;
     int drawBudgetMs_;
-    std::map<std::string, long long> failed_;   // SVG -> its time stamp when it failed
+    std::map<std::string, long long> failed_;  // SVG -> its time stamp when it failed
     int drawingsStarted_ = 0;
 };
 

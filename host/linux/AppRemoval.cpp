@@ -96,13 +96,14 @@ bool AppRemoval::removeInstalled(const std::string& pkgName, const std::string& 
 bool AppRemoval::runFlatpak(const std::string& pkgName, const std::string& installation, const std::string& appId) {
     // Flatpak keeps its own records: its command removes the app, never a
     // shell; "--" ends the options, so the id is only ever an id.
-    const gchar* argv[] = {"flatpak", "uninstall", installation.c_str(), "--noninteractive", "--", appId.c_str(), nullptr};
+    const gchar* argv[] = {"flatpak",     "uninstall", installation.c_str(), "--noninteractive", "--",
+                           appId.c_str(), nullptr};
     GPid pid = 0;
     GError* error = nullptr;
-    const bool started = g_spawn_async(nullptr, const_cast<gchar**>(argv), nullptr,
-                                       GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD |
-                                                   G_SPAWN_STDIN_FROM_DEV_NULL),
-                                       nullptr, nullptr, &pid, &error);
+    const bool started =
+        g_spawn_async(nullptr, const_cast<gchar**>(argv), nullptr,
+                      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL),
+                      nullptr, nullptr, &pid, &error);
     if (!started) {
         LUMO_LOGW("system host: cannot run flatpak to remove %s: %s", appId.c_str(), error->message);
         g_clear_error(&error);

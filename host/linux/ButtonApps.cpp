@@ -67,14 +67,14 @@ int videoFit(const Entry& e) {
 
 int marketFit(const Entry& e) {
     const bool storeLinks = has(e.mimeTypes, "x-scheme-handler/appstream");
-    const bool flatpakRefs = has(e.mimeTypes, "application/vnd.flatpak.ref") ||
-                             has(e.mimeTypes, "application/vnd.flatpak.repo");
+    const bool flatpakRefs =
+        has(e.mimeTypes, "application/vnd.flatpak.ref") || has(e.mimeTypes, "application/vnd.flatpak.repo");
     if (!has(e.categories, "PackageManager") && !storeLinks && !flatpakRefs) return 0;
     int fit = 1;
     if (storeLinks) fit += 4;
     if (flatpakRefs) fit += 2;
     if (has(e.categories, "PackageManager")) fit += 2;
-    if (has(e.categories, "Settings")) fit -= 1;   // a package manager's panels, not a store
+    if (has(e.categories, "Settings")) fit -= 1;  // a package manager's panels, not a store
     return std::max(fit, 1);
 }
 

@@ -31,12 +31,12 @@ class ButtonApps {
 public:
     // What a desktop entry says about itself, as far as the choice needs.
     struct Entry {
-        std::string id;                        // "org.example.Player.desktop"
-        std::string name;                      // localised Name
-        std::vector<std::string> categories;   // Categories
-        std::vector<std::string> mimeTypes;    // MimeType
-        std::string genericName;                // localised GenericName
-        std::vector<std::string> keywords;      // localised Keywords, and the untranslated Name, GenericName, Keywords
+        std::string id;                       // "org.example.Player.desktop"
+        std::string name;                     // localised Name
+        std::vector<std::string> categories;  // Categories
+        std::vector<std::string> mimeTypes;   // MimeType
+        std::string genericName;              // localised GenericName
+        std::vector<std::string> keywords;    // localised Keywords, and the untranslated Name, GenericName, Keywords
     };
     struct Choice {
         std::string liveTv;

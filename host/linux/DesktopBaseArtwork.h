@@ -22,8 +22,8 @@ public:
     static constexpr int kHeight = 1080;
 
     struct Artwork {
-        std::string svg;    // the theme's 1920 x 1080 wallpaper
-        std::string name;   // "Emerald" for emerald-theme
+        std::string svg;   // the theme's 1920 x 1080 wallpaper
+        std::string name;  // "Emerald" for emerald-theme
     };
     // The themes' wallpapers, by theme name.
     static std::vector<Artwork> find(const std::string& root);

@@ -56,7 +56,8 @@ int DesktopEntries::typeFor(const char* categories) {
     if (!categories) return kOther;
     std::vector<std::string> names;
     std::string rest = categories;
-    for (size_t at; (at = rest.find(';')) != std::string::npos; rest.erase(0, at + 1)) names.push_back(rest.substr(0, at));
+    for (size_t at; (at = rest.find(';')) != std::string::npos; rest.erase(0, at + 1))
+        names.push_back(rest.substr(0, at));
     names.push_back(rest);
     auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     if (has("Video") || has("TV")) return kVideo;
@@ -80,7 +81,7 @@ void DesktopEntries::scan() {
     const IconTheme theme = IconTheme::read();
     std::vector<DesktopEntryFile> files = DesktopEntryFiles::readAll(DesktopEntryFiles::folders());
     Scanned result;
-    std::vector<std::pair<size_t, std::string>> toDraw;   // (index in apps, SVG)
+    std::vector<std::pair<size_t, std::string>> toDraw;  // (index in apps, SVG)
     for (const DesktopEntryFile& file : files) {
         GAppInfo* info = file.info ? G_APP_INFO(file.info) : nullptr;
         if (!info || file.hidden || !g_app_info_should_show(info) || isLauncherItself(file.id)) continue;
@@ -155,7 +156,8 @@ bool DesktopEntries::takeFresh(bool waitForFirst) {
 void DesktopEntries::pump() { takeFresh(false); }
 
 void DesktopEntries::nameMarket(std::vector<desktop::BoxApp>& apps) const {
-    for (desktop::BoxApp& app : apps) app.pkgName = !marketId_.empty() && app.className == marketId_ ? kMarketPackage : app.className;
+    for (desktop::BoxApp& app : apps)
+        app.pkgName = !marketId_.empty() && app.className == marketId_ ? kMarketPackage : app.className;
 }
 
 void DesktopEntries::setMarket(const std::string& id) {
@@ -197,9 +199,8 @@ void DesktopEntries::apply(Scanned fresh) {
     }
     for (const auto& [id, app] : after) {
         if (before.count(id)) continue;
-        messages.push_back(desktop::BoxJson::message("app", "onAppAdd", [&](desktop::BoxJson::Writer& w) {
-            desktop::BoxJson::writeAppMembers(w, *app);
-        }));
+        messages.push_back(desktop::BoxJson::message(
+            "app", "onAppAdd", [&](desktop::BoxJson::Writer& w) { desktop::BoxJson::writeAppMembers(w, *app); }));
     }
     known_ = std::move(fresh.apps);
     if (edited) messages.push_back("{\"module\":\"app\",\"action\":\"updateAppList\"," + appListReply().substr(1));
@@ -242,8 +243,10 @@ bool DesktopEntries::open(const std::string& pkgName) {
         return false;
     }
     bool ok = true;
-    if (facts->dbusActivatable) AppActivation::start(id, info, facts->path);
-    else ok = AppActivation::spawn(id, info, facts->path);
+    if (facts->dbusActivatable)
+        AppActivation::start(id, info, facts->path);
+    else
+        ok = AppActivation::spawn(id, info, facts->path);
     g_object_unref(info);
     return ok;
 }
@@ -276,9 +279,8 @@ bool DesktopEntries::remove(const std::string& pkgName) {
         known_.erase(it);
     }
     facts_.erase(id);
-    messenger_.send(desktop::BoxJson::message("app", "onAppDelete", [&](desktop::BoxJson::Writer& w) {
-        desktop::BoxJson::writeAppMembers(w, removed);
-    }));
+    messenger_.send(desktop::BoxJson::message(
+        "app", "onAppDelete", [&](desktop::BoxJson::Writer& w) { desktop::BoxJson::writeAppMembers(w, removed); }));
     return true;
 }
 

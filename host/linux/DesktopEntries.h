@@ -75,7 +75,7 @@ public:
     // UI thread, every frame: the worker's lists become messages.
     void pump();
     const std::vector<desktop::BoxApp>& apps();
-    std::string appListReply();   // {"data":{"list":[...]}}
+    std::string appListReply();  // {"data":{"list":[...]}}
     bool isInstalled(const std::string& pkgName);
     // Launches the entry (its Exec field codes expanded by GIO, no shell;
     // DBusActivatable ones through AppActivation); false with a warning when
@@ -100,11 +100,11 @@ public:
 
 private:
     struct Scanned {
-        std::vector<desktop::BoxApp> apps;     // package names are the ids
-        std::map<std::string, Facts> facts;   // by id
+        std::vector<desktop::BoxApp> apps;   // package names are the ids
+        std::map<std::string, Facts> facts;  // by id
         std::vector<ButtonApps::Entry> buttonEntries;
     };
-    void scan();   // worker thread
+    void scan();  // worker thread
     void publish(const Scanned& result);
     bool takeFresh(bool waitForFirst);
     void apply(Scanned fresh);
@@ -128,13 +128,13 @@ private:
     std::unique_ptr<AppRemoval> removal_;
 
     // Shared with the worker.
-    AppIcon icons_;   // worker only
+    AppIcon icons_;  // worker only
     std::mutex mutex_;
     std::condition_variable published_;
     std::optional<Scanned> fresh_;
     std::atomic<bool> rescanAsked_{false};
     std::atomic<bool> stopping_{false};
-    desktop::BoxWorker worker_;   // last: it goes first
+    desktop::BoxWorker worker_;  // last: it goes first
 };
 
 }  // namespace linux

@@ -18,10 +18,10 @@
 namespace linux {
 
 struct DesktopEntryFile {
-    std::string id;     // "org.example.Player.desktop"
-    std::string path;   // the file read
-    GDesktopAppInfo* info = nullptr;   // owned; null when the entry is not valid here
-    bool hidden = false;               // Hidden=true: masks later ones, never shown
+    std::string id;                   // "org.example.Player.desktop"
+    std::string path;                 // the file read
+    GDesktopAppInfo* info = nullptr;  // owned; null when the entry is not valid here
+    bool hidden = false;              // Hidden=true: masks later ones, never shown
 };
 
 class DesktopEntryFiles {

@@ -20,9 +20,7 @@ std::string collationLocaleName(const std::string& given) {
     return "C";
 }
 
-bool hasNoLanguageOrder(const std::string& name) {
-    return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
-}
+bool hasNoLanguageOrder(const std::string& name) { return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0; }
 
 // The name's letters: compatibility-decomposed, combining marks dropped,
 // case folded. Text that is not UTF-8 is taken as it is.

@@ -19,7 +19,7 @@ bool holdsPictures(const std::string& dir) {
     try {
         return !desktop::WallpaperFolder::read(dir).empty();
     } catch (const desktop::BoxFileError&) {
-        return false;   // unreadable: the next one
+        return false;  // unreadable: the next one
     }
 }
 

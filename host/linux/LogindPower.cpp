@@ -27,13 +27,12 @@ std::string errorName(const GError* error) {
 // cancellation) comes back on the UI thread.
 struct LogindPower::Call {
     LogindPower* owner;
-    Round* round;             // a question of a round, or null for an action
+    Round* round;  // a question of a round, or null for an action
     bool Offer::*field;
     const char* method;
 };
 
-LogindPower::LogindPower(desktop::HostMessenger& messenger)
-    : messenger_(messenger), cancellable_(g_cancellable_new()) {
+LogindPower::LogindPower(desktop::HostMessenger& messenger) : messenger_(messenger), cancellable_(g_cancellable_new()) {
     ++outstanding_;
     g_bus_get(G_BUS_TYPE_SYSTEM, cancellable_, &LogindPower::onBus, this);
 }

@@ -72,7 +72,7 @@ private:
     bool refreshing_ = false;
     bool refreshAgain_ = false;
     std::optional<Offer> known_;
-    int outstanding_ = 0;   // calls whose answer has not come back yet
+    int outstanding_ = 0;  // calls whose answer has not come back yet
 };
 
 }  // namespace linux

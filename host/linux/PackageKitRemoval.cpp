@@ -14,8 +14,8 @@ constexpr const char* kService = "org.freedesktop.PackageKit";
 constexpr const char* kPath = "/org/freedesktop/PackageKit";
 constexpr const char* kIface = "org.freedesktop.PackageKit";
 constexpr const char* kTransactionIface = "org.freedesktop.PackageKit.Transaction";
-constexpr guint64 kFilterInstalled = 1u << 2;   // PK_FILTER_ENUM_INSTALLED
-constexpr guint32 kExitSuccess = 1;             // PK_EXIT_ENUM_SUCCESS
+constexpr guint64 kFilterInstalled = 1u << 2;  // PK_FILTER_ENUM_INSTALLED
+constexpr guint32 kExitSuccess = 1;            // PK_EXIT_ENUM_SUCCESS
 
 enum class Step { Connecting, Searching, Removing };
 
@@ -107,7 +107,7 @@ void onTransactionSignal(GDBusConnection*, const gchar*, const gchar*, const gch
             return;
         }
         LUMO_LOGI("system host: PackageKit removed %s", job->packages.front().c_str());
-        end(job, nullptr);   // the entry's going reports it
+        end(job, nullptr);  // the entry's going reports it
     }
 }
 
@@ -118,7 +118,7 @@ void onStepCalled(GObject* source, GAsyncResult* result, gpointer data) {
     if (!finishCall(job, source, result, reply, error)) return;
     if (reply) {
         g_variant_unref(reply);
-        return;   // the outcome comes as Finished
+        return;  // the outcome comes as Finished
     }
     LUMO_LOGW("system host: deleteApp: PackageKit refused: %s", error ? error->message : "?");
     g_clear_error(&error);
@@ -132,8 +132,10 @@ void onTransaction(GObject* source, GAsyncResult* result, gpointer data) {
     if (!finishCall(job, source, result, reply, error)) return;
     if (!reply) {
         // No PackageKit on this system (or it does not answer).
-        LUMO_LOGW("system host: deleteApp: %s is a system package and PackageKit is not there (%s); it is left "
-                  "installed", job->id.c_str(), error ? error->message : "?");
+        LUMO_LOGW(
+            "system host: deleteApp: %s is a system package and PackageKit is not there (%s); it is left "
+            "installed",
+            job->id.c_str(), error ? error->message : "?");
         g_clear_error(&error);
         end(job, job->step == Step::Removing ? AppRemoval::kFailed : AppRemoval::kSystemPackage);
         return;
@@ -144,9 +146,9 @@ void onTransaction(GObject* source, GAsyncResult* result, gpointer data) {
     g_variant_unref(reply);
     job->error.clear();
     // Subscribed before the call: its signals may come before its reply.
-    job->subscription = g_dbus_connection_signal_subscribe(job->bus, nullptr, kTransactionIface, nullptr,
-                                                           job->transaction.c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                           &onTransactionSignal, job, nullptr);
+    job->subscription =
+        g_dbus_connection_signal_subscribe(job->bus, nullptr, kTransactionIface, nullptr, job->transaction.c_str(),
+                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &onTransactionSignal, job, nullptr);
     GVariant* args = nullptr;
     const char* method = nullptr;
     if (job->step == Step::Searching) {

@@ -24,7 +24,7 @@ namespace linux {
 class PackageKitRemoval {
 public:
     static constexpr int kCallTimeoutMs = 10000;
-    static constexpr int kStepTimeoutMs = 300000;   // a password prompt may be answered slowly
+    static constexpr int kStepTimeoutMs = 300000;  // a password prompt may be answered slowly
 
     static void start(desktop::HostMessenger& messenger, const std::string& pkgName, const std::string& id,
                       const std::string& entryPath);

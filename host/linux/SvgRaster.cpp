@@ -22,8 +22,8 @@ bool readWhole(const std::string& path, std::string& out) {
 
 }  // namespace
 
-bool SvgRaster::toPng(const std::string& svg, const std::string& png, int width, int height,
-                      Background background, const char* what) {
+bool SvgRaster::toPng(const std::string& svg, const std::string& png, int width, int height, Background background,
+                      const char* what) {
     // The file is read with plain reads, not through GIO's file layer: where
     // rsvg-convert is missing, icons are drawn in a child forked from a
     // process whose GIO threads may hold that layer's locks.

@@ -16,8 +16,8 @@ public:
     // (written in place: callers write to a temporary name and rename it).
     // False, with a warning naming `what` and the file, when the SVG cannot
     // be read or drawn or the PNG cannot be written.
-    static bool toPng(const std::string& svg, const std::string& png, int width, int height,
-                      Background background, const char* what);
+    static bool toPng(const std::string& svg, const std::string& png, int width, int height, Background background,
+                      const char* what);
 };
 
 }  // namespace linux

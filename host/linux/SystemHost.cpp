@@ -14,9 +14,9 @@
 #include "host/common/BoxJson.h"
 #include "host/common/DownloadRequests.h"
 #include "host/common/GaussianBlur.h"
+#include "host/common/PowerRequests.h"
 #include "host/common/RequestArgs.h"
 #include "host/common/RequestTable.h"
-#include "host/common/PowerRequests.h"
 #include "host/common/WifiRequests.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
@@ -30,8 +30,7 @@ using desktop::RequestArgs;
 
 namespace linux {
 
-SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, TimeSource timeSource,
-                       std::string program)
+SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, TimeSource timeSource, std::string program)
     : dataDir_(dataDir),
       settings_(std::move(settings)),
       clock_(std::nullopt, std::move(timeSource)),
@@ -44,8 +43,8 @@ SystemHost::SystemHost(const std::string& dataDir, SystemSettings settings, Time
     config_.wallpaperService = settings_.wallpaperService;
     // Made here, on the UI thread, before the worker can post to it.
     engine::Director::getInstance();
-    context_ = std::make_unique<desktop::BoxContext>(desktop::BoxContext{
-        config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
+    context_ = std::make_unique<desktop::BoxContext>(
+        desktop::BoxContext{config_, state_, messenger_, timeline_, clock_, *worker_, dataDir_, [] {}});
     downloads_ = std::make_unique<desktop::DownloadDesk>(*context_);
     // The entries are read on their own worker; the buttons' choice takes
     // its first read (waiting for it as a request for the list would).
@@ -74,7 +73,7 @@ void SystemHost::writePreferredLists() {
     for (auto [name, id] : {std::pair{"tvList.txt", &buttons_.liveTv}, std::pair{"moveList.txt", &buttons_.video}}) {
         const std::string path = preferredListsDir_ + "/" + name;
         if (id->empty()) {
-            fs::remove(path, ec);   // the launcher's own list applies
+            fs::remove(path, ec);  // the launcher's own list applies
             continue;
         }
         std::ofstream out(path, std::ios::trunc);
@@ -85,11 +84,11 @@ void SystemHost::writePreferredLists() {
 
 void SystemHost::update() {
     // The entry folders' monitors, child watches and D-Bus answers report here.
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    while (g_main_context_iteration(nullptr, FALSE)) {}
     apps_->pump();
     if (clock_.crossedMinute()) {
-        messenger_.send(BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
+        messenger_.send(
+            BoxJson::message("time", "gtm", [this](BoxJson::Writer& w) { BoxJson::string(w, "time", timeText()); }));
     }
     timeline_.runDue(clock_.elapsedSeconds());
     wifi_->pump();
@@ -119,8 +118,8 @@ void SystemHost::addHandlers() {
     requests_.on("common", "getLocale", [](const RequestArgs&) { return SystemLocale::languageTag(); });
     requests_.on("common", "getBoxInfo", [this](const RequestArgs&) {
         const std::string model = settings_.model.empty() ? SystemLocale::machineModel() : settings_.model;
-        return BoxJson::boxInfoReply({model, SystemLocale::systemName(), settings_.supportForum,
-                                      settings_.supportGroup, settings_.supportPhone});
+        return BoxJson::boxInfoReply({model, SystemLocale::systemName(), settings_.supportForum, settings_.supportGroup,
+                                      settings_.supportPhone});
     });
     requests_.on("time", "getUtcOffset", [this](const RequestArgs&) {
         const int64_t ms = clock_.nowMs();
@@ -147,7 +146,7 @@ void SystemHost::addHandlers() {
 
     requests_.on("app", "getAppList", [this](const RequestArgs&) { return apps_->appListReply(); });
     requests_.on("app", "isPackageInstalled",
-       [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
+                 [this, flag](const RequestArgs& a) { return flag(apps_->isInstalled(a.string("pkgName"))); });
     requests_.on("app", "openApp", [this, none](const RequestArgs& a) {
         apps_->open(a.string("pkgName"));
         return none;
@@ -167,8 +166,7 @@ void SystemHost::addHandlers() {
     // No package or update source: the launcher offers no default app to
     // download, and the download desk of an empty box reports any download
     // as failed.
-    desktop::addDownloadRequests(requests_, *downloads_,
-                                 {false, [this](const std::string& tag) { checkUpdate(tag); }});
+    desktop::addDownloadRequests(requests_, *downloads_, {false, [this](const std::string& tag) { checkUpdate(tag); }});
     addWifiHandlers();
     desktop::addPowerRequests(requests_, *power_);
     desktop::addScreenSaverRequest(requests_, settings_.screenSaverMinutes);
@@ -219,7 +217,7 @@ void SystemHost::drawArtworkIfNeeded() {
 std::string SystemHost::localWallpapers() {
     std::string folder = LocalWallpapers::folder(LocalWallpapers::candidates(settings_));
     if (folder.empty() && settings_.wallpapers.empty()) {
-        waitForIdle();   // the artwork may still be drawing
+        waitForIdle();  // the artwork may still be drawing
         folder = LocalWallpapers::folder({artworkFolder(dataDir_)});
     }
     return folder;
@@ -227,9 +225,7 @@ std::string SystemHost::localWallpapers() {
 
 void SystemHost::checkUpdate(const std::string& tag) {
     // As the simulated box with no offer answers: up to date.
-    context_->later(kCheckSeconds, [this, tag] {
-        messenger_.send(desktop::updateCheckMessage(tag, nullptr));
-    });
+    context_->later(kCheckSeconds, [this, tag] { messenger_.send(desktop::updateCheckMessage(tag, nullptr)); });
 }
 
 }  // namespace linux

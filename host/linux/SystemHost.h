@@ -115,7 +115,7 @@ private:
 
     std::string dataDir_;
     SystemSettings settings_;
-    desktop::BoxConfig config_;   // empty: no packages, no update offer
+    desktop::BoxConfig config_;  // empty: no packages, no update offer
     desktop::BoxState state_;
     desktop::HostMessenger messenger_;
     desktop::BoxTimeline timeline_;
@@ -124,7 +124,7 @@ private:
     std::unique_ptr<desktop::BoxContext> context_;
     std::unique_ptr<desktop::DownloadDesk> downloads_;
     std::unique_ptr<DesktopEntries> apps_;
-    std::unique_ptr<NetworkManagerWifi> wifi_;   // no bus or no NetworkManager: Wi-Fi shows as off
+    std::unique_ptr<NetworkManagerWifi> wifi_;  // no bus or no NetworkManager: Wi-Fi shows as off
     std::unique_ptr<desktop::WallpaperService> wallpapers_;
     std::unique_ptr<LogindPower> power_;
     AutostartEntry autostart_;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <rapidjson/document.h>
 #include "engine/core/Log.h"
 #include "host/common/PowerRequests.h"
-#include <rapidjson/document.h>
 
 namespace linux {
 
@@ -30,8 +30,10 @@ SystemSettings SystemSettings::read(const std::string& path) {
     auto take = [&](const char* name, std::string& field) {
         auto it = doc.FindMember(name);
         if (it == doc.MemberEnd()) return;
-        if (it->value.IsString()) field = it->value.GetString();
-        else LUMO_LOGW("system host: %s: \"%s\" is not a text; ignored", path.c_str(), name);
+        if (it->value.IsString())
+            field = it->value.GetString();
+        else
+            LUMO_LOGW("system host: %s: \"%s\" is not a text; ignored", path.c_str(), name);
     };
     take("liveTv", settings.liveTv);
     take("video", settings.video);
@@ -42,8 +44,9 @@ SystemSettings SystemSettings::read(const std::string& path) {
     take("model", settings.model);
     auto support = doc.FindMember("support");
     if (support != doc.MemberEnd() && support->value.IsObject()) {
-        for (auto [name, field] : {std::pair{"forum", &settings.supportForum}, std::pair{"group", &settings.supportGroup},
-                                   std::pair{"phone", &settings.supportPhone}}) {
+        for (auto [name, field] :
+             {std::pair{"forum", &settings.supportForum}, std::pair{"group", &settings.supportGroup},
+              std::pair{"phone", &settings.supportPhone}}) {
             auto it = support->value.FindMember(name);
             if (it != support->value.MemberEnd() && it->value.IsString()) *field = it->value.GetString();
         }

@@ -30,8 +30,8 @@ struct SystemSettings {
     std::string channel = "linux";
     std::string wallpapers;
     std::string wallpaperService;
-    std::string model;          // the about page's model line; "" = the machine's own (DMI)
-    std::string supportForum;   // the about page's support lines; "" = none
+    std::string model;         // the about page's model line; "" = the machine's own (DMI)
+    std::string supportForum;  // the about page's support lines; "" = none
     std::string supportGroup;
     std::string supportPhone;
     int screenSaverMinutes = 10;

@@ -46,9 +46,15 @@ TEST(LauncherOptionsTest, HelpAndBadCommandLinesEndTheRun) {
     EXPECT_FALSE(parse({"--help"}, &code));
     EXPECT_EQ(code, 0);
     std::string errors;
-    for (auto args : std::vector<std::vector<const char*>>{
-             {"--fly"}, {"--box"}, {"--window", "big"}, {"extra"}, {"--data-dir", ""}, {"--script", ""},
-             {"--host", "android"}, {"--host", "system", "--box", "b.json"}, {"--host", "system", "--wallpapers", "p"}}) {
+    for (auto args : std::vector<std::vector<const char*>>{{"--fly"},
+                                                           {"--box"},
+                                                           {"--window", "big"},
+                                                           {"extra"},
+                                                           {"--data-dir", ""},
+                                                           {"--script", ""},
+                                                           {"--host", "android"},
+                                                           {"--host", "system", "--box", "b.json"},
+                                                           {"--host", "system", "--wallpapers", "p"}}) {
         EXPECT_FALSE(parse(args, &code, &errors)) << args[0];
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_FALSE(errors.empty()) << args[0];
@@ -70,8 +76,8 @@ TEST(LauncherOptionsTest, WindowSizes) {
         bool ok;
         int w, h;
     } cases[] = {{"1280x720", true, 1280, 720}, {"1920X1080", true, 1920, 1080}, {"64x64", true, 64, 64},
-                 {"63x100", false, 0, 0},       {"100x20000", false, 0, 0},    {"x720", false, 0, 0},
-                 {"1280x", false, 0, 0},        {"1280*720", false, 0, 0},     {"-5x10", false, 0, 0},
+                 {"63x100", false, 0, 0},       {"100x20000", false, 0, 0},      {"x720", false, 0, 0},
+                 {"1280x", false, 0, 0},        {"1280*720", false, 0, 0},       {"-5x10", false, 0, 0},
                  {"12 x 7", false, 0, 0},       {"99999999999x5", false, 0, 0}};
     for (const auto& c : cases) {
         int w = 0, h = 0;

@@ -52,9 +52,8 @@ protected:
             auto key = static_cast<CustKeyEventData*>(data)->getKeyCode();
             heard.push_back("up " + std::to_string(static_cast<int>(key)) + " @" + std::to_string(stage.frames));
         });
-        longPresses = std::make_unique<EventCapture>("keyboardKeyLongPress", [this](void*) {
-            heard.push_back("long @" + std::to_string(stage.frames));
-        });
+        longPresses = std::make_unique<EventCapture>(
+            "keyboardKeyLongPress", [this](void*) { heard.push_back("long @" + std::to_string(stage.frames)); });
     }
     void TearDown() override {
         keyUps.reset();
@@ -83,7 +82,7 @@ TEST_F(ScriptRunnerTest, KeyGoesDownThenUpAFrameApartWithTheKeysOwnCodes) {
     const struct {
         const char* name;
         int engineKey;
-    } keys[] = {{"back", 6}, {"menu", 18}, {"up", 161}, {"down", 162},
+    } keys[] = {{"back", 6},   {"menu", 18},   {"up", 161}, {"down", 162},
                 {"left", 159}, {"right", 160}, {"ok", 163}, {"enter", 164}};
     for (const auto& key : keys) {
         heard.clear();

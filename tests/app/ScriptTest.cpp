@@ -90,9 +90,7 @@ TEST(ScriptTest, DecimalNumbersInRangeAreRead) {
     EXPECT_FLOAT_EQ(c[5].x, 960.25f);
 }
 
-TEST(ScriptTest, MissingFileIsAnError) {
-    EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError);
-}
+TEST(ScriptTest, MissingFileIsAnError) { EXPECT_THROW(Script::load("/nonexistent/script.txt"), ScriptError); }
 
 TEST(ScriptTest, FolderIsNotAScript) {
     const std::string folder = ::testing::TempDir();

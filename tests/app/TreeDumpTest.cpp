@@ -67,7 +67,7 @@ TEST_F(TreeDumpTest, ShowsProgressSwitchColourAndTextLengthButNeverTheText) {
     EXPECT_STREQ(tree["color"].GetString(), "#ffffff");
     EXPECT_DOUBLE_EQ((*child(tree, 2))["percentage"].GetDouble(), 42.5);
     EXPECT_FALSE((*child(tree, 3))["on"].GetBool());
-    EXPECT_EQ((*child(tree, 4))["length"].GetUint(), 8u);   // characters, not bytes
+    EXPECT_EQ((*child(tree, 4))["length"].GetUint(), 8u);  // characters, not bytes
     EXPECT_EQ((*child(tree, 5))["length"].GetUint(), 0u);
     // Fields belong to their kinds only.
     EXPECT_FALSE(child(tree, 1)->HasMember("percentage"));

@@ -39,18 +39,26 @@ TEST(ForegroundE2eTest, StatusBarIsRebuiltATenthOfASecondAfterComingBack) {
     const std::string script =
         "wait 4\nkey back\n"
         "host {\"module\":\"time\",\"action\":\"gtm\",\"data\":{\"time\":\"1740796200000\"}}\n"
-        "wait 1.5\ndump " + run.path("rolled.json") + "\n"
-        "background\nwait 2\ndump " + run.path("away.json") + "\n"
-        "foreground\nwait 0.05\ndump " + run.path("back-soon.json") + "\n"
-        "wait 0.1\ndump " + run.path("back.json") + "\nshot " + run.path("back.png") + "\n"
+        "wait 1.5\ndump " +
+        run.path("rolled.json") +
+        "\n"
+        "background\nwait 2\ndump " +
+        run.path("away.json") +
+        "\n"
+        "foreground\nwait 0.05\ndump " +
+        run.path("back-soon.json") +
+        "\n"
+        "wait 0.1\ndump " +
+        run.path("back.json") + "\nshot " + run.path("back.png") +
+        "\n"
         "foreground\nwait 0.2\n";
     RunResult result = run.runScript(script);
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     EXPECT_EQ(shownDigits(run.readJson("rolled.json")), "1030");
-    EXPECT_EQ(shownDigits(run.readJson("away.json")), "1030");        // the background changes nothing
-    EXPECT_EQ(shownDigits(run.readJson("back-soon.json")), "1030");   // not yet
-    EXPECT_EQ(shownDigits(run.readJson("back.json")), "0959");        // rebuilt from the box's clock
+    EXPECT_EQ(shownDigits(run.readJson("away.json")), "1030");       // the background changes nothing
+    EXPECT_EQ(shownDigits(run.readJson("back-soon.json")), "1030");  // not yet
+    EXPECT_EQ(shownDigits(run.readJson("back.json")), "0959");       // rebuilt from the box's clock
 
     // Start-up asks for the time once, the rebuild once more; the second
     // "foreground" is no change and asks nothing.

@@ -137,9 +137,9 @@ TEST_F(FullScreenE2eTest, WithoutAWindowManagerTheWindowCoversTheScreenAndAppsGe
 
 TEST_F(FullScreenE2eTest, UnderAWindowManagerTheWindowAsksForFullScreen) {
     if (!hasProgram("matchbox-window-manager")) GTEST_SKIP() << "no matchbox-window-manager";
-    wm_ = std::make_unique<Child>(std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
-                                  std::vector<std::string>{"DISPLAY=" + server_->display()},
-                                  std::vector<std::string>{});
+    wm_ =
+        std::make_unique<Child>(std::vector<std::string>{"matchbox-window-manager", "-use_titlebar", "no"},
+                                std::vector<std::string>{"DISPLAY=" + server_->display()}, std::vector<std::string>{});
     const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
     ASSERT_TRUE(waitFor(
         [&] {
@@ -147,8 +147,8 @@ TEST_F(FullScreenE2eTest, UnderAWindowManagerTheWindowAsksForFullScreen) {
             int format = 0;
             unsigned long count = 0, after = 0;
             unsigned char* data = nullptr;
-            XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data);
+            XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                               &after, &data);
             if (data) XFree(data);
             return count == 1;
         },
@@ -164,8 +164,7 @@ TEST_F(FullScreenE2eTest, UnderAWindowManagerTheWindowAsksForFullScreen) {
             int format = 0;
             unsigned long count = 0, after = 0;
             unsigned char* data = nullptr;
-            XGetWindowProperty(x_, lumo_, state, 0, 16, False, AnyPropertyType, &type, &format, &count, &after,
-                               &data);
+            XGetWindowProperty(x_, lumo_, state, 0, 16, False, AnyPropertyType, &type, &format, &count, &after, &data);
             const Atom* atoms = reinterpret_cast<const Atom*>(data);
             const bool found = data && std::find(atoms, atoms + count, fullscreen) != atoms + count;
             if (data) XFree(data);

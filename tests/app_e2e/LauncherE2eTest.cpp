@@ -17,8 +17,7 @@ namespace {
 const std::string kHome = "wait 4\nkey back\n";
 // From the home screen: open the wheel (live TV has the focus) and turn it
 // to all applications, then OK.
-const std::string kOpenGrid =
-    "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\n";
+const std::string kOpenGrid = "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\n";
 
 const Node* mainButton(const Node& tree, int index) {
     for (const Node* button : findAll(tree, "MainBtnLayer")) {
@@ -65,8 +64,8 @@ protected:
 };
 
 TEST_F(LauncherE2eTest, ShowsTheLogoThenTheHomeScreenWithTheBoxClock) {
-    runScript("wait 1.5\ndump " + at("logo.json") + "\nshot " + at("logo.png") + "\nwait 2\ndump " +
-              at("home.json") + "\n");
+    runScript("wait 1.5\ndump " + at("logo.json") + "\nshot " + at("logo.png") + "\nwait 2\ndump " + at("home.json") +
+              "\n");
 
     rapidjson::Document logo = run_.readJson("logo.json");
     ASSERT_TRUE(logo.IsObject());
@@ -131,7 +130,7 @@ TEST_F(LauncherE2eTest, LiveTvDownloadsInstallsAndLabelsItsDefaultApp) {
     EXPECT_TRUE(contains(labelTexts(*liveTv), "Lumo Live")) << joinedText(*liveTv);
 
     EXPECT_TRUE(inOrder(run_.requestLogEntries(), {"request download/download", "message download/downloadCallback",
-                                                    "request common/installApk", "message app/onAppAdd"}));
+                                                   "request common/installApk", "message app/onAppAdd"}));
     EXPECT_TRUE(std::filesystem::exists(run_.dataDir() + "/downloads/com.lumo.livetv.apk"));
 }
 
@@ -197,7 +196,8 @@ class LauncherBadInputTest : public ::testing::TestWithParam<BadInput> {};
 std::vector<std::string> scriptRun(LauncherRun& run, const std::string& script) {
     run.writeBox();
     run.writeFile("script.txt", script);
-    return {"--headless", "--box", run.path("box.json"), "--data-dir", run.dataDir(), "--script", run.path("script.txt")};
+    return {"--headless",  "--box",    run.path("box.json"),  "--data-dir",
+            run.dataDir(), "--script", run.path("script.txt")};
 }
 
 TEST_P(LauncherBadInputTest, GivesOneClearErrorAndFails) {
@@ -217,18 +217,22 @@ INSTANTIATE_TEST_SUITE_P(
                  [](LauncherRun& run) {
                      run.writeFile("bad-box.json", "{\n  \"apps\": [\n    {\"label\": \"x\",}\n");
                      run.writeFile("script.txt", "wait 1\n");
-                     return std::vector<std::string>{"--headless", "--box", run.path("bad-box.json"), "--data-dir",
+                     return std::vector<std::string>{"--headless",  "--box",    run.path("bad-box.json"), "--data-dir",
                                                      run.dataDir(), "--script", run.path("script.txt")};
                  },
-                 [](LauncherRun& run) { return std::vector<std::string>{run.path("bad-box.json") + ":", "line 3"}; }},
+                 [](LauncherRun& run) {
+                     return std::vector<std::string>{run.path("bad-box.json") + ":", "line 3"};
+                 }},
         BadInput{"BoxFileOfTheWrongType",
                  [](LauncherRun& run) {
                      run.writeBox([](rapidjson::Document& box) { box["apps"][1]["type"].SetString("games"); });
                      run.writeFile("script.txt", "wait 1\n");
-                     return std::vector<std::string>{"--headless", "--box", run.path("box.json"), "--data-dir",
+                     return std::vector<std::string>{"--headless",  "--box",    run.path("box.json"),  "--data-dir",
                                                      run.dataDir(), "--script", run.path("script.txt")};
                  },
-                 [](LauncherRun& run) { return std::vector<std::string>{run.path("box.json"), "apps[1].type"}; }},
+                 [](LauncherRun& run) {
+                     return std::vector<std::string>{run.path("box.json"), "apps[1].type"};
+                 }},
         BadInput{"MissingBoxFile",
                  [](LauncherRun& run) {
                      return std::vector<std::string>{"--headless", "--box", run.path("none.json"), "--data-dir",
@@ -241,9 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
                      args.insert(args.end(), {"--wallpapers", run.path("no-pictures")});
                      return args;
                  },
-                 [](LauncherRun& run) { return std::vector<std::string>{run.path("no-pictures"), "--wallpapers"}; }},
-        BadInput{"UnknownScriptCommand",
-                 [](LauncherRun& run) { return scriptRun(run, "wait 1\njump 3\n"); },
+                 [](LauncherRun& run) {
+                     return std::vector<std::string>{run.path("no-pictures"), "--wallpapers"};
+                 }},
+        BadInput{"UnknownScriptCommand", [](LauncherRun& run) { return scriptRun(run, "wait 1\njump 3\n"); },
                  [](LauncherRun& run) {
                      return std::vector<std::string>{run.path("script.txt") + ":2:", "unknown command \"jump\""};
                  }},
@@ -260,12 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
                                                      run.path("scripts")};
                  },
                  [](LauncherRun& run) { return std::vector<std::string>{run.path("scripts") + ": is a folder"}; }},
-        BadInput{"EmptyDataDirectory",
-                 [](LauncherRun& run) {
-                     run.writeFile("script.txt", "wait 1\n");
-                     return std::vector<std::string>{"--headless", "--data-dir", "", "--script", run.path("script.txt")};
-                 },
-                 [](LauncherRun&) { return std::vector<std::string>{"--data-dir"}; }},
+        BadInput{
+            "EmptyDataDirectory",
+            [](LauncherRun& run) {
+                run.writeFile("script.txt", "wait 1\n");
+                return std::vector<std::string>{"--headless", "--data-dir", "", "--script", run.path("script.txt")};
+            },
+            [](LauncherRun&) { return std::vector<std::string>{"--data-dir"}; }},
         BadInput{"ShotThatCannotBeWritten",
                  [](LauncherRun& run) {
                      run.writeFile("plain-file", "");
@@ -289,8 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                      return args;
                  },
                  [](LauncherRun& run) { return std::vector<std::string>{run.path("no-folder/log.jsonl")}; }},
-        BadInput{"BadWindowSize", [](LauncherRun&) { return std::vector<std::string>{"--window", "12x"}; },
-                 [](LauncherRun&) { return std::vector<std::string>{"--window", "12x"}; }},
+        BadInput{"BadWindowSize",
+                 [](LauncherRun&) {
+                     return std::vector<std::string>{"--window", "12x"};
+                 },
+                 [](LauncherRun&) {
+                     return std::vector<std::string>{"--window", "12x"};
+                 }},
         BadInput{"UnknownOption", [](LauncherRun&) { return std::vector<std::string>{"--fly"}; },
                  [](LauncherRun&) { return std::vector<std::string>{"--fly"}; }}),
     [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });

@@ -14,7 +14,7 @@ namespace e2e {
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;   // stdout and stderr together
+    std::string output;  // stdout and stderr together
 };
 
 class LauncherRun {
@@ -54,7 +54,7 @@ public:
 
 private:
     std::string folder_;
-    long fileSizeLimitKb_ = -1;   // none
+    long fileSizeLimitKb_ = -1;  // none
     std::map<std::string, std::optional<std::string>> childEnv_;
 };
 

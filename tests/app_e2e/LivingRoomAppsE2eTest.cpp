@@ -26,7 +26,8 @@ namespace {
 // Each app as a plain Debian box's package installs it (the parts the
 // choice reads).
 const char* kKodi = "Name=Kodi\nGenericName=Media Center\nCategories=AudioVideo;Video;Player;TV;\n";
-const char* kMpv = "Name=mpv Media Player\nCategories=AudioVideo;Audio;Video;Player;TV;\nMimeType=video/mp4;audio/mpeg;\n";
+const char* kMpv =
+    "Name=mpv Media Player\nCategories=AudioVideo;Audio;Video;Player;TV;\nMimeType=video/mp4;audio/mpeg;\n";
 const char* kVlc = "Name=VLC media player\nCategories=AudioVideo;Player;Recorder;\nMimeType=video/mp4;audio/mpeg;\n";
 const char* kSoftware =
     "Name=Software\nCategories=GNOME;GTK;System;PackageManager;\nMimeType=x-scheme-handler/appstream;\n";
@@ -95,16 +96,18 @@ TEST_F(LivingRoomAppsE2eTest, TheMainButtonsTakeTheInstalledTvAppPlayerAndSoftwa
     entry("xterm", kXterm);
     // Focused live TV, OK opens its app; then the market's.
     runScript(std::string(kOpenWheel) + "shot " + shot("home-chosen-apps.png") + "\ndump " + run_.path("home.json") +
-              "\nkey ok\nwait 0.5\nkey down\nwait 0.8\nshot " + shot("home-chosen-market.png") + "\nkey ok\nwait 0.5\n");
+              "\nkey ok\nwait 0.5\nkey down\nwait 0.8\nshot " + shot("home-chosen-market.png") +
+              "\nkey ok\nwait 0.5\n");
     keepShots();
 
     rapidjson::Document home = run_.readJson("home.json");
     ASSERT_TRUE(home.IsObject());
-    EXPECT_TRUE(contains(buttonTexts(home, 4), "Kodi"));                // live TV: the media centre of the TV category
-    EXPECT_TRUE(contains(buttonTexts(home, 5), "mpv Media Player"));    // video: another player, first by name
-    EXPECT_TRUE(contains(buttonTexts(home, 3), "Software"));            // market: the software centre
+    EXPECT_TRUE(contains(buttonTexts(home, 4), "Kodi"));              // live TV: the media centre of the TV category
+    EXPECT_TRUE(contains(buttonTexts(home, 5), "mpv Media Player"));  // video: another player, first by name
+    EXPECT_TRUE(contains(buttonTexts(home, 3), "Software"));          // market: the software centre
     for (int tag : {3, 4, 5}) {
-        for (const std::string& install : textsOfKey("install")) EXPECT_FALSE(contains(buttonTexts(home, tag), install));
+        for (const std::string& install : textsOfKey("install"))
+            EXPECT_FALSE(contains(buttonTexts(home, tag), install));
     }
 
     const std::string log = run_.readFile("requests.jsonl");
@@ -153,7 +156,8 @@ TEST_F(LivingRoomAppsE2eTest, TheWallpaperStoreListsTheBoxsOwnPictures) {
     }
     // Settings (button 1), then its second row: the wallpaper store.
     runScript(std::string(kOpenWheel) +
-              "key down\nwait 0.6\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey right\nwait 0.5\nkey ok\nwait 3\nshot " +
+              "key down\nwait 0.6\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey right\nwait 0.5\nkey "
+              "ok\nwait 3\nshot " +
               shot("store-local-pictures.png") + "\ndump " + run_.path("store.json") + "\n");
     keepShots();
 
@@ -179,15 +183,14 @@ TEST_F(LivingRoomAppsE2eTest, TheGridReadsAToZWithinEachCategory) {
     entry("mousepad", "Name=Mousepad\nCategories=Utility;TextEditor;\n");
     entry("org.example.Zebra", "Name=Zebra\nCategories=Utility;\n");
     runScript(std::string(kOpenWheel) + "key down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nshot " +
-              shot("grid-a-z.png") +
-              "\ndump " + run_.path("grid.json") + "\n");
+              shot("grid-a-z.png") + "\ndump " + run_.path("grid.json") + "\n");
     keepShots();
 
     rapidjson::Document grid = run_.readJson("grid.json");
     ASSERT_TRUE(grid.IsObject());
-    const std::vector<std::string> want{"Kodi",          "mpv Media Player", "VLC media player",
-                                        "Firefox ESR",   "Écran partagé",    "galculator",
-                                        "Mousepad",      "XTerm",            "Zebra"};
+    const std::vector<std::string> want{"Kodi",          "mpv Media Player", "VLC media player", "Firefox ESR",
+                                        "Écran partagé", "galculator",       "Mousepad",         "XTerm",
+                                        "Zebra"};
     std::vector<const Node*> tiles = findAll(grid, "AppItemLayer");
     ASSERT_EQ(tiles.size(), want.size());
     for (size_t i = 0; i < tiles.size(); ++i) {
@@ -195,7 +198,8 @@ TEST_F(LivingRoomAppsE2eTest, TheGridReadsAToZWithinEachCategory) {
         std::vector<std::string> texts = labelTexts(*tiles[i]);
         std::string shown = texts.empty() ? "" : texts.front();
         const std::string ellipsis = "\u2026";
-        if (shown.size() > ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+        if (shown.size() > ellipsis.size() &&
+            shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
             shown.erase(shown.size() - ellipsis.size());
         }
         EXPECT_FALSE(shown.empty());

@@ -14,8 +14,7 @@ namespace {
 
 // After the 3 s logo the demo box's update offer comes up; Back puts it off.
 const std::string kHome = "wait 4\nkey back\n";
-const std::string kOpenGrid =
-    "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\n";
+const std::string kOpenGrid = "key down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\n";
 
 bool showing(const Node& tree, const std::string& type) {
     const Node* node = findFirst(tree, type);
@@ -85,7 +84,7 @@ std::vector<std::string> powerEntries(const Node& tree) {
     const Node* menu = findFirst(tree, "PowerMenuLayer");
     if (!menu) return {};
     std::vector<std::string> texts = labelTexts(*menu);
-    if (!texts.empty()) texts.erase(texts.begin());   // the title
+    if (!texts.empty()) texts.erase(texts.begin());  // the title
     return texts;
 }
 
@@ -147,8 +146,7 @@ TEST_F(LivingRoomE2eTest, PageKeysTurnTheGridsPages) {
     auto offsetOf = [](const Node& tree) {
         const Node* grid = findFirst(tree, "ApplicationLayer");
         const Node* container = grid ? findFirst(*grid, "ScrollView") : nullptr;
-        return container && (*container)["children"].Size() > 0 ? (*container)["children"][0]["x"].GetDouble()
-                                                                : 1.0;
+        return container && (*container)["children"].Size() > 0 ? (*container)["children"][0]["x"].GetDouble() : 1.0;
     };
     EXPECT_DOUBLE_EQ(offsetOf(tree("next.json")), -1920);
     EXPECT_DOUBLE_EQ(offsetOf(tree("back.json")), 0);

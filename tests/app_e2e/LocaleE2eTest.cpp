@@ -23,9 +23,12 @@ std::string statusBarReading(const Node& tree) {
         if (std::string(child["type"].GetString()) != "Label") continue;
         const std::string text = child["text"].GetString();
         const int tag = child["tag"].GetInt();
-        if (tag >= 1 && tag <= 4) digits[tag - 1] = text;   // the shown ones; 5 to 8 wait above
-        else if (tag < 0 && child["y"].GetDouble() == 50) date += text;
-        else if (tag < 0 && text != ":") mark = text;
+        if (tag >= 1 && tag <= 4)
+            digits[tag - 1] = text;  // the shown ones; 5 to 8 wait above
+        else if (tag < 0 && child["y"].GetDouble() == 50)
+            date += text;
+        else if (tag < 0 && text != ":")
+            mark = text;
     }
     return digits[0] + digits[1] + ":" + digits[2] + digits[3] + (mark.empty() ? "" : " " + mark) + " | " + date;
 }
@@ -58,7 +61,7 @@ TEST(LocaleE2eTest, TheClockFollowsTheBoxZoneAndLanguageAcrossDaylightSavingChan
             box.RemoveMember("timeZone");
             if (r.locale) box.AddMember("locale", rapidjson::Value(r.locale, a), a);
             if (r.zone) box.AddMember("timeZone", rapidjson::Value(r.zone, a), a);
-            box.RemoveMember("update");   // no offer over the home screen
+            box.RemoveMember("update");  // no offer over the home screen
         });
         const RunResult result = run.runScript("wait 4\ndump " + run.path("a.json") + "\nwait 30\ndump " +
                                                run.path("b.json") + "\nwait 60\ndump " + run.path("c.json") + "\n");

@@ -21,7 +21,7 @@
 extern char** environ;
 
 namespace {
-constexpr const char* kPython = "/usr/bin/python3";   // where Debian's python3-dbusmock is found
+constexpr const char* kPython = "/usr/bin/python3";  // where Debian's python3-dbusmock is found
 constexpr const char* kName = "org.freedesktop.login1";
 constexpr const char* kPath = "/org/freedesktop/login1";
 }  // namespace
@@ -59,9 +59,15 @@ MockLogind::MockLogind(const std::string& answers) {
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string parameters = answers;
-    char* argv[] = {const_cast<char*>(kPython), const_cast<char*>("-m"), const_cast<char*>("dbusmock"),
-                    const_cast<char*>("--session"), const_cast<char*>("--template"), const_cast<char*>("logind"),
-                    const_cast<char*>("-p"), parameters.data(), nullptr};
+    char* argv[] = {const_cast<char*>(kPython),
+                    const_cast<char*>("-m"),
+                    const_cast<char*>("dbusmock"),
+                    const_cast<char*>("--session"),
+                    const_cast<char*>("--template"),
+                    const_cast<char*>("logind"),
+                    const_cast<char*>("-p"),
+                    parameters.data(),
+                    nullptr};
     const int rc = spawnTiedToTest(&mock_, kPython, &actions, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
@@ -71,10 +77,9 @@ MockLogind::MockLogind(const std::string& answers) {
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
-        GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "NameHasOwner",
-                                                      g_variant_new("(s)", kName), G_VARIANT_TYPE("(b)"),
-                                                      G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", kName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         gboolean owned = FALSE;
         if (reply) {
             g_variant_get(reply, "(b)", &owned);
@@ -102,9 +107,9 @@ MockLogind::~MockLogind() {
 
 int MockLogind::calls(const std::string& method) {
     if (!connection_) return -1;
-    GVariant* reply = g_dbus_connection_call_sync(connection_, kName, kPath, "org.freedesktop.DBus.Mock", "GetMethodCalls",
-                                                  g_variant_new("(s)", method.c_str()), G_VARIANT_TYPE("(a(tav))"),
-                                                  G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        connection_, kName, kPath, "org.freedesktop.DBus.Mock", "GetMethodCalls", g_variant_new("(s)", method.c_str()),
+        G_VARIANT_TYPE("(a(tav))"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
     if (!reply) return -1;
     GVariant* list = g_variant_get_child_value(reply, 0);
     const int n = static_cast<int>(g_variant_n_children(list));

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 TEST(FullDiskTest, AStartThatCannotWriteKeepsTheStoredSettings) {
     LauncherRun run;
-    RunResult first = run.runScript("wait 6\n");   // the demo box stores the default apps' names
+    RunResult first = run.runScript("wait 6\n");  // the demo box stores the default apps' names
     ASSERT_EQ(first.exitCode, 0) << first.output;
     const std::string settings = run.readFile("data/settings.db");
     ASSERT_FALSE(settings.empty());
@@ -70,7 +70,7 @@ TEST(FullDiskTest, AShotOntoAFullFilesystemFailsTheRun) {
 
 TEST(FullDiskTest, AShotPastTheFileSizeLimitFailsTheRun) {
     LauncherRun run;
-    run.limitFileSize(100);   // the box's own files fit; a 1920 x 1080 shot does not
+    run.limitFileSize(100);  // the box's own files fit; a 1920 x 1080 shot does not
     expectShotFails(run, run.path("home.png"));
 }
 
@@ -79,7 +79,7 @@ TEST(LinkedOutputTest, ADumpAndShotThroughLinksReplaceTheirTargets) {
     fs::create_directories(run.path("real"));
     run.writeFile("real/tree.json", "old");
     fs::create_symlink(run.path("real/tree.json"), run.path("tree.json"));
-    fs::create_symlink(run.path("real/home.png"), run.path("home.png"));   // not there yet
+    fs::create_symlink(run.path("real/home.png"), run.path("home.png"));  // not there yet
     RunResult result = run.runScript("wait 1\ndump " + run.path("tree.json") + "\nshot " + run.path("home.png") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_TRUE(fs::is_symlink(run.path("tree.json")));
@@ -124,12 +124,14 @@ TEST(ForgedImageTest, AnIconWithAForgedSizeShowsTheDefaultIconAtNoCost) {
         auto& alloc = box.GetAllocator();
         app.AddMember("pkgName", "com.forged", alloc);
         app.AddMember("label", "Forged", alloc);
-        app.AddMember("type", 99, alloc);   // highest category: the grid's first tile
+        app.AddMember("type", 99, alloc);  // highest category: the grid's first tile
         app.AddMember("iconPath", rapidjson::Value(run.path("forged.png").c_str(), alloc), alloc);
         box["apps"].PushBack(app, alloc);
     });
-    RunResult result = run.runScript("wait 4\nkey back\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\n"
-                                     "wait 0.6\nkey ok\nwait 1\ndump " + run.path("grid.json") + "\n");
+    RunResult result = run.runScript(
+        "wait 4\nkey back\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\n"
+        "wait 0.6\nkey ok\nwait 1\ndump " +
+        run.path("grid.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("forged.png refused"), std::string::npos) << result.output;
 
@@ -152,10 +154,11 @@ TEST(ForgedImageTest, AnIconWithAForgedSizeShowsTheDefaultIconAtNoCost) {
 // set aside, a state that cannot be saved.
 TEST(FullDiskTest, FailuresThatLoseNothingYetAreStillReported) {
     LauncherRun run;
-    fs::create_directories(run.dataDir() + "/box-state.json");   // cannot be replaced by a file
+    fs::create_directories(run.dataDir() + "/box-state.json");  // cannot be replaced by a file
     run.writeFile("data/settings.db", "not a database at all");
     const std::string box = run.writeBox();
-    RunResult demo = run.launch({"--headless", "--box", box, "--data-dir", run.dataDir(), "--shots", run.path("shots")});
+    RunResult demo =
+        run.launch({"--headless", "--box", box, "--data-dir", run.dataDir(), "--shots", run.path("shots")});
     EXPECT_EQ(demo.exitCode, 0) << demo.output;
     EXPECT_NE(demo.output.find("moved it to " + run.dataDir() + "/settings.db.corrupt"), std::string::npos)
         << demo.output;

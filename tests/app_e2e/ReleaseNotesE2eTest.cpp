@@ -35,9 +35,9 @@ void longNotes(LauncherRun& run) {
 TEST(ReleaseNotesE2eTest, DownAndUpScrollTheDialogsLongNotes) {
     LauncherRun run;
     longNotes(run);
-    RunResult result = run.runScript("wait 4\ndump " + run.path("top.json") + "\nkey down\nkey down\nkey down\n" +
-                                     "key down\ndump " + run.path("end.json") + "\nkey up\ndump " +
-                                     run.path("up.json") + "\n");
+    RunResult result =
+        run.runScript("wait 4\ndump " + run.path("top.json") + "\nkey down\nkey down\nkey down\n" + "key down\ndump " +
+                      run.path("end.json") + "\nkey up\ndump " + run.path("up.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(shownLines(run.readJson("top.json")), "01234");
     EXPECT_EQ(shownLines(run.readJson("end.json")), "34567");

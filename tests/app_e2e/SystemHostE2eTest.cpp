@@ -36,9 +36,11 @@ protected:
         program_ = run_.path("bin/tv-player");
         run_.writeFile("bin/tv-player", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + run_.path("started.txt") + "\n");
         chmod(program_.c_str(), 0755);
-        tree_.addEntry("org.example.Tv", "Name=Television\nName[pl]=Telewizja\nIcon=e2e-tv\nCategories=AudioVideo;TV;\nExec=" +
-                                             program_ + " --channel 1\n");
-        tree_.addEntry("org.example.Tunes", "Name=Tunes\nName[pl]=Melodie\nCategories=AudioVideo;Audio;\nExec=/bin/true\n");
+        tree_.addEntry("org.example.Tv",
+                       "Name=Television\nName[pl]=Telewizja\nIcon=e2e-tv\nCategories=AudioVideo;TV;\nExec=" + program_ +
+                           " --channel 1\n");
+        tree_.addEntry("org.example.Tunes",
+                       "Name=Tunes\nName[pl]=Melodie\nCategories=AudioVideo;Audio;\nExec=/bin/true\n");
         tree_.addEntry("org.example.Notes", "Name=Notes\nCategories=Utility;\nExec=/bin/true\n");
         tree_.addEntry("org.example.Helper", "Name=Helper\nNoDisplay=true\nExec=/bin/true\n");
         tree_.writeSettings(R"({"liveTv":"org.example.Tv.desktop"})");
@@ -110,9 +112,9 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
         const char* lang;
         const char* tz;
         const char* tag;
-        const char* offsets[2];   // winter, summer
+        const char* offsets[2];  // winter, summer
         bool twelveHour;
-        const char* dateSign;     // a piece of the date in that language
+        const char* dateSign;  // a piece of the date in that language
     } kCases[] = {
         {"", "de_DE.UTF-8", "Europe/Berlin", "de-DE", {"3600", "7200"}, false, ". "},
         {"en_US.UTF-8", "de_DE.UTF-8", ":America/New_York", "en-US", {"-18000", "-14400"}, true, " "},
@@ -127,10 +129,10 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
         const std::string log = run_.readFile("requests.jsonl");
         EXPECT_NE(log.find(std::string(R"("method":"getLocale"},"reply":")") + c.tag + "\""), std::string::npos) << log;
         // Today's offset is the zone's winter or summer one.
-        const bool winter = log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[0] + "\"") !=
-                            std::string::npos;
-        const bool summer = log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[1] + "\"") !=
-                            std::string::npos;
+        const bool winter =
+            log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[0] + "\"") != std::string::npos;
+        const bool summer =
+            log.find(std::string(R"("method":"getUtcOffset"},"reply":")") + c.offsets[1] + "\"") != std::string::npos;
         EXPECT_TRUE(winter || summer) << log;
         // The status bar reads in the language: no Chinese date, a mark
         // only on the 12-hour clock.
@@ -148,9 +150,11 @@ TEST_F(SystemHostE2eTest, LangAndTzGiveTheLanguageAndTheClocksZone) {
 TEST_F(SystemHostE2eTest, UninstallingASystemPackageSaysSoInAToast) {
     // No PackageKit on this (private, absent) system bus: the host says the
     // app is the system's, the launcher shows it, the tile stays.
-    tree_.setLocale("zh_CN.UTF-8");   // the viewer reads Chinese
-    runScript("wait 4\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey menu\nwait "
-              "0.6\nkey ok\nwait 1.5\nshot " + run_.path("toast.png") + "\ndump " + run_.path("toast.json") + "\n");
+    tree_.setLocale("zh_CN.UTF-8");  // the viewer reads Chinese
+    runScript(
+        "wait 4\nkey down\nwait 0.8\nkey down\nwait 0.6\nkey down\nwait 0.6\nkey ok\nwait 1\nkey menu\nwait "
+        "0.6\nkey ok\nwait 1.5\nshot " +
+        run_.path("toast.png") + "\ndump " + run_.path("toast.json") + "\n");
     rapidjson::Document tree = run_.readJson("toast.json");
     ASSERT_TRUE(tree.IsObject());
     const Node* toast = findFirst(tree, "ToastLayer");

@@ -31,7 +31,7 @@ std::vector<std::string> powerEntries(const Node& tree) {
     const Node* menu = findFirst(tree, "PowerMenuLayer");
     if (!menu) return {};
     std::vector<std::string> texts = labelTexts(*menu);
-    if (!texts.empty()) texts.erase(texts.begin());   // the title
+    if (!texts.empty()) texts.erase(texts.begin());  // the title
     return texts;
 }
 
@@ -42,10 +42,10 @@ TEST(SystemPowerE2eTest, ThePowerDialogOffersWhatLogindAllowsAndOkAsksLogind) {
     PrivateSystemTree machine(run);
     // Home on the system host has no update offer; a long Menu, then OK on
     // the first entry.
-    RunResult result = runSystemHost(machine, logind.address(),
-                                     "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\nshot " +
-                                         run.path("menu.png") + "\nkey ok\nwait 0.5\ndump " + run.path("done.json") +
-                                         "\n");
+    RunResult result =
+        runSystemHost(machine, logind.address(),
+                      "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\nshot " +
+                          run.path("menu.png") + "\nkey ok\nwait 0.5\ndump " + run.path("done.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     // Only "yes" counts: a challenge needs an agent to ask for a password.
     EXPECT_EQ(powerEntries(run.readJson("menu.json")), (std::vector<std::string>{"关机", "取消"}));
@@ -65,8 +65,8 @@ TEST(SystemPowerE2eTest, WithoutLogindThePowerDialogOffersOnlyCancel) {
     ASSERT_TRUE(emptyBus.ok()) << emptyBus.error();
     LauncherRun run;
     PrivateSystemTree machine(run);
-    RunResult result =
-        runSystemHost(machine, emptyBus.address(), "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\n");
+    RunResult result = runSystemHost(machine, emptyBus.address(),
+                                     "wait 4\nhold menu 1\nwait 0.5\ndump " + run.path("menu.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_EQ(powerEntries(run.readJson("menu.json")), (std::vector<std::string>{"取消"}));
 }
@@ -77,9 +77,9 @@ TEST(SystemPowerE2eTest, TheSettingsFileSetsTheScreenSaversMinutes) {
     LauncherRun run;
     PrivateSystemTree machine(run);
     machine.writeSettings(R"({"screenSaverMinutes": 1})");
-    RunResult result = runSystemHost(machine, emptyBus.address(),
-                                     "wait 4\nwait 50\ndump " + run.path("before.json") + "\nwait 15\ndump " +
-                                         run.path("after.json") + "\n");
+    RunResult result = runSystemHost(
+        machine, emptyBus.address(),
+        "wait 4\nwait 50\ndump " + run.path("before.json") + "\nwait 15\ndump " + run.path("after.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     auto showing = [](const Node& tree) {
         const Node* saver = findFirst(tree, "ScreenSaverLayer");

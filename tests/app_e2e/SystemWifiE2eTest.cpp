@@ -33,8 +33,8 @@ TEST(SystemWifiE2eTest, TheWifiListShowsNetworkManagersNetworks) {
     LauncherRun run;
     PrivateSystemTree machine(run);
     machine.setSystemBus(nm.address());
-    RunResult result =
-        machine.launch(kOpenWifiList + "wait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n");
+    RunResult result = machine.launch(kOpenWifiList + "wait 1\nshot " + run.path("wifi.png") + "\ndump " +
+                                      run.path("wifi.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     rapidjson::Document tree = run.readJson("wifi.json");
@@ -65,8 +65,8 @@ struct NoWifiCase {
     const char* name;
     bool withNetworkManager;
     bool wired;
-    const char* note;         // the text instead of the switch
-    const char* statusIcon;   // the status bar's network icon
+    const char* note;        // the text instead of the switch
+    const char* statusIcon;  // the status bar's network icon
 };
 
 class SystemNoWifiE2eTest : public ::testing::TestWithParam<NoWifiCase> {};
@@ -81,10 +81,10 @@ TEST_P(SystemNoWifiE2eTest, TheWifiScreenSaysWhyThereIsNoSwitch) {
     LauncherRun run;
     PrivateSystemTree machine(run);
     machine.setSystemBus(nm.address());
-    machine.setLocale("zh_CN.UTF-8");   // the viewer reads Chinese
-    RunResult result = machine.launch("wait 4\ndump " + run.path("home.json") + "\n" + kOpenWifiList.substr(7) +
-                                   "key ok\nwait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") +
-                                   "\n");
+    machine.setLocale("zh_CN.UTF-8");  // the viewer reads Chinese
+    RunResult result =
+        machine.launch("wait 4\ndump " + run.path("home.json") + "\n" + kOpenWifiList.substr(7) +
+                       "key ok\nwait 1\nshot " + run.path("wifi.png") + "\ndump " + run.path("wifi.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     rapidjson::Document wifi = run.readJson("wifi.json");
@@ -110,11 +110,11 @@ TEST_P(SystemNoWifiE2eTest, TheWifiScreenSaysWhyThereIsNoSwitch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NoWifi, SystemNoWifiE2eTest,
-    ::testing::Values(NoWifiCase{"NoNetworkManager", false, false, "网络服务未运行，无法设置无线网络", nullptr},
-                      NoWifiCase{"WiredNoWifiDevice", true, true, "未找到无线网卡", "wifi_0.png"}),
-    [](const ::testing::TestParamInfo<NoWifiCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(NoWifi, SystemNoWifiE2eTest,
+                         ::testing::Values(NoWifiCase{"NoNetworkManager", false, false,
+                                                      "网络服务未运行，无法设置无线网络", nullptr},
+                                           NoWifiCase{"WiredNoWifiDevice", true, true, "未找到无线网卡", "wifi_0.png"}),
+                         [](const ::testing::TestParamInfo<NoWifiCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace e2e

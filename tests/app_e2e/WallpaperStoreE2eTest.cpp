@@ -64,12 +64,12 @@ protected:
 };
 
 TEST_F(WallpaperStoreE2eTest, TheStoreShowsTheBoxPicturesThenPreviewsAndAppliesOne) {
-    const RunResult result = run_.runScript(kOpenStore + "dump " + at("store.json") + "\n" +
-                                            "key right\nwait 0.5\nkey ok\nwait 2\n" +   // the most downloaded
-                                            "dump " + at("preview.json") + "\n" +
-                                            "key ok\nwait 2\n" +   // "use"; the box blurs it
-                                            "dump " + at("applied.json") + "\n" +
-                                            "key back\nwait 0.3\nkey back\nwait 1\n" + "dump " + at("home.json") + "\n");
+    const RunResult result =
+        run_.runScript(kOpenStore + "dump " + at("store.json") + "\n" +
+                       "key right\nwait 0.5\nkey ok\nwait 2\n" +                   // the most downloaded
+                       "dump " + at("preview.json") + "\n" + "key ok\nwait 2\n" +  // "use"; the box blurs it
+                       "dump " + at("applied.json") + "\n" + "key back\nwait 0.3\nkey back\nwait 1\n" + "dump " +
+                       at("home.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
 
     // Every picture of the box with its count, the built-in wallpaper first.
@@ -85,7 +85,7 @@ TEST_F(WallpaperStoreE2eTest, TheStoreShowsTheBoxPicturesThenPreviewsAndAppliesO
         EXPECT_EQ(labelTexts(*tiles[i]), std::vector<std::string>{"下载量:" + std::to_string(hits[i - 1])});
         const std::string image = firstSpriteImage(*tiles[i]);
         EXPECT_NE(image, kDefaultThumbnail) << "its thumbnail was downloaded and shown";
-        EXPECT_EQ(image.size(), 32u + 4u) << image;   // the address's digest + ".jpg"
+        EXPECT_EQ(image.size(), 32u + 4u) << image;  // the address's digest + ".jpg"
     }
     EXPECT_EQ(firstSpriteImage(*tiles[0]), "bg.jpg");
     EXPECT_EQ(findFirst(store, "LoadingLayer"), nullptr);
@@ -181,8 +181,8 @@ TEST_F(WallpaperStoreE2eTest, AnOutsideServiceThatIsNotThereTakesTheOverlayDownW
         box.RemoveMember("wallpapers");
         box.AddMember("wallpaperService", "http://127.0.0.1:1/hot.json", box.GetAllocator());
     });
-    const RunResult result = run_.runScript(kOpenStoreNow + "dump " + at("store.json") +
-                                            "\nkey back\nwait 0.3\ndump " + at("back.json") + "\n");
+    const RunResult result = run_.runScript(kOpenStoreNow + "dump " + at("store.json") + "\nkey back\nwait 0.3\ndump " +
+                                            at("back.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     rapidjson::Document store = run_.readJson("store.json");
     ASSERT_NE(findFirst(store, "WallpaperLayer"), nullptr);
@@ -224,7 +224,7 @@ protected:
         return fileBytes(std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/wallpapers/" + name + ".jpg");
     }
     HttpTestServer service_;
-    std::string iconApp_;   // an app added to the box, as JSON
+    std::string iconApp_;  // an app added to the box, as JSON
 };
 
 TEST_F(OwnServiceE2eTest, AScanBombIsRefusedAsAnIconAThumbnailAndAWallpaper) {
@@ -277,8 +277,8 @@ TEST_F(OwnServiceE2eTest, ThirtyThousandEntriesAreCutAndBackIsAtOnce) {
         entries += entry("w" + std::to_string(i), "w" + std::to_string(i), 30000 - i);
     }
     serveList(entries);
-    const RunResult result =
-        run_.runScript(kOpenStore + "dump " + at("store.json") + "\nkey back\nwait 0.5\ndump " + at("back.json") + "\n");
+    const RunResult result = run_.runScript(kOpenStore + "dump " + at("store.json") + "\nkey back\nwait 0.5\ndump " +
+                                            at("back.json") + "\n");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     rapidjson::Document store = run_.readJson("store.json");
     std::vector<const Node*> tiles = findAll(store, "WallItemLayer");

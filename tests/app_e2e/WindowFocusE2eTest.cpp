@@ -13,11 +13,11 @@
 
 #include <X11/Xlib.h>
 
-#include "tests/app_e2e/XSession.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/app_e2e/XSession.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,9 +41,9 @@ TEST(WindowFocusE2eTest, RegainingTheFocusAfterAnotherWindowRebuildsTheStatusBar
     if (server.display().empty()) GTEST_SKIP() << "no Xvfb to run a window on";
     LauncherRun run;
     const std::string box = run.writeBox();
-    Child launcher({LUMO_LAUNCHER_PATH, "--box", box, "--data-dir", run.dataDir(), "--requests-log",
-                    run.path("requests.jsonl")},
-                   {"DISPLAY=" + server.display()}, {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
+    Child launcher(
+        {LUMO_LAUNCHER_PATH, "--box", box, "--data-dir", run.dataDir(), "--requests-log", run.path("requests.jsonl")},
+        {"DISPLAY=" + server.display()}, {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
 
     Display* x = XOpenDisplay(server.display().c_str());
     ASSERT_NE(x, nullptr);

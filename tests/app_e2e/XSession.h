@@ -88,10 +88,9 @@ public:
     explicit XServer(const std::string& size = "1280x720x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
-        server_ = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen",
-                                     "0", size},
-            std::vector<std::string>{}, std::vector<std::string>{}, fds[1]);
+        server_ = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]),
+                                                                   "-nolisten", "tcp", "-screen", "0", size},
+                                          std::vector<std::string>{}, std::vector<std::string>{}, fds[1]);
         close(fds[1]);
         std::string number;
         char c = 0;

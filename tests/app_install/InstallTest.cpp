@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 struct Output {
     int exitCode = -1;
-    std::string text;   // stdout and stderr together
+    std::string text;  // stdout and stderr together
 };
 
 // Paths here come from mkdtemp and the build: no quotes or spaces in them.
@@ -50,8 +50,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
         prefix_ = folder_ / "prefix";
-        const Output install = shell(std::string(LUMO_CMAKE_COMMAND) + " --install " LUMO_BINARY_DIR " --prefix " +
-                                     prefix_.string());
+        const Output install =
+            shell(std::string(LUMO_CMAKE_COMMAND) + " --install " LUMO_BINARY_DIR " --prefix " + prefix_.string());
         installed_ = install.exitCode == 0;
         ASSERT_TRUE(installed_) << install.text;
     }
@@ -72,12 +72,11 @@ bool InstallTest::installed_ = false;
 
 TEST_F(InstallTest, PutsTheLauncherItsFilesAndItsEntriesUnderThePrefix) {
     const fs::path share = prefix_ / "share";
-    for (const fs::path& file : {prefix_ / "bin/lumo-launcher", share / "lumo-launcher/Resources/logo.png",
-                                 share / "lumo-launcher/Resources/localLanguage",
-                                 share / "lumo-launcher/demo/box.json", share / "lumo-launcher/demo/icons",
-                                 share / "applications/lumo-launcher.desktop",
-                                 share / "icons/hicolor/192x192/apps/lumo-launcher.png",
-                                 prefix_ / "lib/systemd/user/lumo-launcher.service"}) {
+    for (const fs::path& file :
+         {prefix_ / "bin/lumo-launcher", share / "lumo-launcher/Resources/logo.png",
+          share / "lumo-launcher/Resources/localLanguage", share / "lumo-launcher/demo/box.json",
+          share / "lumo-launcher/demo/icons", share / "applications/lumo-launcher.desktop",
+          share / "icons/hicolor/192x192/apps/lumo-launcher.png", prefix_ / "lib/systemd/user/lumo-launcher.service"}) {
         EXPECT_TRUE(fs::exists(file)) << file;
     }
     EXPECT_FALSE(fs::exists(share / "lumo-launcher/demo/make_icons.py")) << "a build helper was installed";

@@ -66,13 +66,13 @@ TEST_F(AppItemLayerTest, NameIsCutWithAnEllipsisAndStartsHidden) {
     tile->updateLabel("An application with a long name");
     const std::string cut = label->getString();
     EXPECT_NE(cut, "An application with a long name");
-    EXPECT_NE(cut.find("\xE2\x80\xA6"), std::string::npos);   // …
-    EXPECT_EQ(tile->getNameLabel(), label);   // the same label, re-texted
+    EXPECT_NE(cut.find("\xE2\x80\xA6"), std::string::npos);  // …
+    EXPECT_EQ(tile->getNameLabel(), label);                  // the same label, re-texted
 }
 
 TEST_F(AppItemLayerTest, NameSlidesOutAndBackAndEitherInterruptsTheOther) {
     AppItemLayer* tile = AppItemLayer::create();
-    scene_->addChild(tile);   // kept across frames
+    scene_->addChild(tile);  // kept across frames
     tile->updateLabel("Name");
     engine::Label* label = tile->getNameLabel();
 
@@ -83,14 +83,14 @@ TEST_F(AppItemLayerTest, NameSlidesOutAndBackAndEitherInterruptsTheOther) {
 
     tile->labelHideAnimation();
     step(0.05);
-    tile->labelShowAnimation();   // interrupts the hiding
+    tile->labelShowAnimation();  // interrupts the hiding
     step(0.1);
     EXPECT_NEAR(label->getPositionY(), -31, 0.01);
     EXPECT_NEAR(label->getScale(), 0.714286, 1e-5);
 
     tile->labelShowAnimation();
     step(0.05);
-    tile->labelHideAnimation();   // interrupts the showing
+    tile->labelHideAnimation();  // interrupts the showing
     step(0.1);
     EXPECT_EQ(label->getPosition(), engine::Vec2(75, 75));
     EXPECT_EQ(label->getScale(), 0);

@@ -52,24 +52,23 @@ TEST_F(ApplicationLayerKeysTest, ArrowsMoveTheFocusAndScrollPages) {
         {13, 4, Key::Left, 3, 0},
         {13, 8, Key::Up, 2, 0},
         {13, 2, Key::Down, 8, 0},
-        {7, 2, Key::Down, 6, 0},   // into a short bottom row: its last app
+        {7, 2, Key::Down, 6, 0},  // into a short bottom row: its last app
         // Edges.
         {13, 0, Key::Left, 0, 0},
         {13, 6, Key::Left, 6, 0},
-        {13, 12, Key::Right, 12, 1},   // the last app, not in the last column
-        {12, 11, Key::Right, 11, 0},   // the last app of the last page
-        {24, 17, Key::Right, 17, 1},   // rightmost column of the last page
-        {6, 0, Key::Down, 0, 0},       // no bottom row on this page
+        {13, 12, Key::Right, 12, 1},  // the last app, not in the last column
+        {12, 11, Key::Right, 11, 0},  // the last app of the last page
+        {24, 17, Key::Right, 17, 1},  // rightmost column of the last page
+        {6, 0, Key::Down, 0, 0},      // no bottom row on this page
         {13, 12, Key::Down, 12, 1},
-        {13, 7, Key::Down, 7, 0},      // already in the bottom row
-        {13, 2, Key::Up, 2, 0},        // already in the top row
-        {0, 0, Key::Right, 0, 0},      // empty grid
+        {13, 7, Key::Down, 7, 0},  // already in the bottom row
+        {13, 2, Key::Up, 2, 0},    // already in the top row
+        {0, 0, Key::Right, 0, 0},  // empty grid
         {0, 0, Key::Left, 0, 0},
         {0, 0, Key::Down, 0, 0},
     };
     for (const MoveCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.apps << " apps, " << nameOf(c.key) << " from "
-                                        << c.from);
+        SCOPED_TRACE(testing::Message() << c.apps << " apps, " << nameOf(c.key) << " from " << c.from);
         ApplicationLayer* grid = makeGrid(c.apps);
         placeFocus(grid, c.from);
         press(grid, c.key);
@@ -115,7 +114,7 @@ struct NudgeCase {
 TEST_F(ApplicationLayerKeysTest, NeighboursArePushedAwayFromTheNewFocus) {
     const NudgeCase cases[] = {
         {13, 1, Key::Right, {{1, -1}, {3, +1}, {0, 0}}},
-        {13, 4, Key::Right, {{4, -1}, {6, 0}}},   // f + 2 is on the next row: left alone
+        {13, 4, Key::Right, {{4, -1}, {6, 0}}},  // f + 2 is on the next row: left alone
         {13, 3, Key::Left, {{3, +1}, {1, -1}}},
         {13, 1, Key::Left, {{1, +1}, {2, 0}}},
         {13, 8, Key::Up, {{1, -1}, {3, +1}}},
@@ -123,7 +122,7 @@ TEST_F(ApplicationLayerKeysTest, NeighboursArePushedAwayFromTheNewFocus) {
         {13, 11, Key::Up, {{4, -1}, {6, 0}}},
         {13, 2, Key::Down, {{7, -1}, {9, +1}}},
         {13, 0, Key::Down, {{5, 0}, {7, +1}}},
-        {9, 5, Key::Down, {{7, -1}, {9, 0}}},   // t = 8 is the last app
+        {9, 5, Key::Down, {{7, -1}, {9, 0}}},  // t = 8 is the last app
     };
     for (const NudgeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << nameOf(c.key) << " from " << c.from);
@@ -147,9 +146,9 @@ TEST_F(ApplicationLayerKeysTest, APageScrollEndsWithTheFocusAndANudgeOnTheNewPag
     grid->rightArrowOper();
     step(0.1);
     engine::Node* container = grid->getScrollView()->getContainer();
-    EXPECT_NEAR(container->getPositionX(), -width() / 2, 1);   // halfway
-    EXPECT_FLOAT_EQ(grid->getAppItemByIndex(12)->getScale(), 1.0f);   // not yet focused
-    step(0.15);   // the scroll has ended 0.05 s ago
+    EXPECT_NEAR(container->getPositionX(), -width() / 2, 1);         // halfway
+    EXPECT_FLOAT_EQ(grid->getAppItemByIndex(12)->getScale(), 1.0f);  // not yet focused
+    step(0.15);                                                      // the scroll has ended 0.05 s ago
     EXPECT_EQ(container->getPositionX(), -width());
     EXPECT_GT(grid->getAppItemByIndex(12)->getScale(), 1.0f);
     EXPECT_NEAR(displacement(grid, 13), 5, 0.5);
@@ -165,11 +164,11 @@ TEST_F(ApplicationLayerKeysTest, APageScrollEndsWithTheFocusAndANudgeOnTheNewPag
 TEST_F(ApplicationLayerKeysTest, AKeyDuringAPageScrollStartsFromTheStoredOffset) {
     ApplicationLayer* grid = makeGrid(20);
     placeFocus(grid, 5);
-    grid->rightArrowOper();   // towards page 1
+    grid->rightArrowOper();  // towards page 1
     step(0.1);
-    grid->leftArrowOper();    // from 12, back towards page 0
+    grid->leftArrowOper();  // from 12, back towards page 0
     engine::Node* container = grid->getScrollView()->getContainer();
-    EXPECT_EQ(container->getPositionX(), -width());   // snapped to page 1 first
+    EXPECT_EQ(container->getPositionX(), -width());  // snapped to page 1 first
     settle();
     EXPECT_EQ(container->getPositionX(), 0);
     EXPECT_EQ(grid->getCurrentFocusIndex(), 5);
@@ -204,8 +203,7 @@ TEST_F(ApplicationLayerKeysTest, OkOpensTheFocusedApplication) {
     grid->enterArrowOper();
     const auto opened = host_.requestsFor("app", "openApp");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0],
-              R"({"module":"app","method":"openApp","data":{"pkgName":"p12","className":"Main"}})");
+    EXPECT_EQ(opened[0], R"({"module":"app","method":"openApp","data":{"pkgName":"p12","className":"Main"}})");
 
     ApplicationLayer* empty = makeGrid(0);
     empty->enterArrowOper();
@@ -213,7 +211,7 @@ TEST_F(ApplicationLayerKeysTest, OkOpensTheFocusedApplication) {
 }
 
 TEST_F(ApplicationLayerKeysTest, OnlyTilesOfTheCurrentPageAndItsNeighboursAreDrawn) {
-    ApplicationLayer* grid = makeGrid(48);   // 4 pages
+    ApplicationLayer* grid = makeGrid(48);  // 4 pages
     auto visiblePages = [grid] {
         std::vector<int> pages;
         for (AppItemLayer* tile : grid->getAppItemList()) {
@@ -228,10 +226,10 @@ TEST_F(ApplicationLayerKeysTest, OnlyTilesOfTheCurrentPageAndItsNeighboursAreDra
     settle();
     EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1, 2}));
     AppInfoData* report = app("p0");
-    grid->deleAppItem(report);   // focus 11 on page 0 now
+    grid->deleAppItem(report);  // focus 11 on page 0 now
     delete report;
     EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
-    EXPECT_TRUE(grid->addAppItem(app("late")));   // lands on page 3
+    EXPECT_TRUE(grid->addAppItem(app("late")));  // lands on page 3
     EXPECT_EQ(grid->getAppItemByIndex(47), nullptr) << "no tile so far away";
     EXPECT_EQ(visiblePages(), (std::vector<int>{0, 1}));
 }

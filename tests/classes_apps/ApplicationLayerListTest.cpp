@@ -33,7 +33,7 @@ protected:
 }  // namespace
 
 TEST_F(ApplicationLayerListTest, ShowViewLaysOutPagesOfTwoRowsBySix) {
-    engine::Director::getInstance()->setFrameSize({1920, 1200});   // Y0 = 60
+    engine::Director::getInstance()->setFrameSize({1920, 1200});  // Y0 = 60
     ApplicationLayer* grid = makeGrid(13);
     EXPECT_EQ(grid->getAppTotalNum(), 13);
     EXPECT_EQ(grid->getLayerTotalNum(), 2);
@@ -104,9 +104,9 @@ TEST_F(ApplicationLayerListTest, RemovingAnApplicationKeepsTheFocusSensible) {
         expected.erase(expected.begin() + c.removed);
         const std::string focusedBefore = "p" + std::to_string(c.focus);
 
-        AppInfoData* report = app("p" + std::to_string(c.removed));   // no class: any activity
+        AppInfoData* report = app("p" + std::to_string(c.removed));  // no class: any activity
         grid->deleAppItem(report);
-        delete report;   // the report stays the caller's
+        delete report;  // the report stays the caller's
         settle();
 
         EXPECT_EQ(tilePackages(grid), expected);
@@ -118,14 +118,12 @@ TEST_F(ApplicationLayerListTest, RemovingAnApplicationKeepsTheFocusSensible) {
         EXPECT_EQ(grid->getCurScrollViewOffset(), offset);
         EXPECT_EQ(grid->getScrollView()->getContainer()->getPosition(), offset);
         expectLaidOut(grid);
-        EXPECT_EQ(grid->getDrawNode()->getShapes().size(),
-                  static_cast<size_t>(grid->getLayerTotalNum()));
+        EXPECT_EQ(grid->getDrawNode()->getShapes().size(), static_cast<size_t>(grid->getLayerTotalNum()));
         int enlarged = 0;
         for (AppItemLayer* tile : grid->getAppItemList()) enlarged += tile->getScale() > 1.0f;
         EXPECT_EQ(enlarged, c.apps > 1 ? 1 : 0);
         if (c.removed != c.focus) {
-            EXPECT_EQ(grid->getAppItemByIndex(c.newFocus)->getAppInfoData()->getPackageName(),
-                      focusedBefore);
+            EXPECT_EQ(grid->getAppItemByIndex(c.newFocus)->getAppInfoData()->getPackageName(), focusedBefore);
         }
         grid->removeFromParent();
     }
@@ -151,7 +149,7 @@ TEST_F(ApplicationLayerListTest, RemovalMatchesTheClassOnlyWhenTheReportNamesOne
 TEST_F(ApplicationLayerListTest, RemovalDuringAPageScrollLeavesTheFocusShown) {
     ApplicationLayer* grid = makeGrid(20);
     placeFocus(grid, 5);
-    grid->rightArrowOper();   // focus 12, scroll running
+    grid->rightArrowOper();  // focus 12, scroll running
     step(0.05);
     AppInfoData* report = app("p0");
     grid->deleAppItem(report);
@@ -168,7 +166,7 @@ TEST_F(ApplicationLayerListTest, AddingAppendsATileAndKeepsTheFocus) {
     ApplicationLayer* grid = makeGrid(12);
     placeFocus(grid, 3);
     AppInfoData* added = app("new", "Main");
-    EXPECT_TRUE(grid->addAppItem(added));   // the grid owns it now
+    EXPECT_TRUE(grid->addAppItem(added));  // the grid owns it now
     settle();
     EXPECT_EQ(grid->getAppTotalNum(), 13);
     EXPECT_EQ(grid->getLayerTotalNum(), 2);
@@ -195,7 +193,7 @@ TEST_F(ApplicationLayerListTest, AddingAnApplicationAlreadyListedOrUnnamedChange
         SCOPED_TRACE(std::string(r.pkg) + "/" + r.cls);
         AppInfoData* duplicate = app(r.pkg, r.cls);
         EXPECT_FALSE(grid->addAppItem(duplicate));
-        delete duplicate;   // still the caller's
+        delete duplicate;  // still the caller's
         EXPECT_EQ(grid->getAppTotalNum(), 3);
         EXPECT_EQ(grid->getAppItemList().size(), 3u);
     }
@@ -238,10 +236,10 @@ TEST_F(ApplicationLayerListTest, TheGridReleasesItsListAndRecordsWhenItGoes) {
     AppInfoData* report = app("c2");
     grid->deleAppItem(report);
     delete report;
-    EXPECT_EQ(deaths, 1);   // the removed app's record
+    EXPECT_EQ(deaths, 1);  // the removed app's record
 
     settle();
-    EXPECT_EQ(deaths, 1);   // kept while the grid is open
+    EXPECT_EQ(deaths, 1);  // kept while the grid is open
     grid->removeFromParent();
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(deaths, 6);
@@ -260,7 +258,7 @@ TEST_F(ApplicationLayerListTest, ANewListReplacesTheOldOneAndKeepsTheFocusedApp)
     grid->showView(first);
     scene_->addChild(grid);
     settle();
-    placeFocus(grid, 13);   // p13, page 1
+    placeFocus(grid, 13);  // p13, page 1
 
     // The host's new list: p0 .. p4 gone, so p13 moves to index 8, page 0.
     auto* second = new AppInfoDataVec();
@@ -268,7 +266,7 @@ TEST_F(ApplicationLayerListTest, ANewListReplacesTheOldOneAndKeepsTheFocusedApp)
     grid->showView(second);
     settle();
 
-    EXPECT_EQ(deaths, 15);   // the old list went with all its records
+    EXPECT_EQ(deaths, 15);  // the old list went with all its records
     EXPECT_EQ(grid->getAppInfoDataVec(), second);
     EXPECT_EQ(grid->getAppTotalNum(), 11);
     EXPECT_EQ(grid->getLayerTotalNum(), 1);

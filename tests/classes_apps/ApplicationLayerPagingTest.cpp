@@ -59,7 +59,7 @@ protected:
         EXPECT_EQ(tile->getIconPath(), "icon.png");
         ASSERT_NE(tile->getIcon(), nullptr);
         EXPECT_EQ(tile->getIcon()->getFileName(), "icon.png");
-        EXPECT_FLOAT_EQ(tile->getIcon()->getScale(), 1.25f);   // 150 / 120
+        EXPECT_FLOAT_EQ(tile->getIcon()->getScale(), 1.25f);  // 150 / 120
         ASSERT_NE(tile->getNameLabel(), nullptr);
         EXPECT_EQ(tile->getNameLabel()->getString(), tile->getAppInfoData()->getLabel());
         EXPECT_TRUE(resident(tile));
@@ -79,7 +79,7 @@ using Pages = std::vector<int>;
 
 TEST_F(ApplicationLayerPagingTest, PagesThatComeNearGetTheTilesOfThePagesThatWentAway) {
     ApplicationLayer* grid = ApplicationLayer::create();
-    grid->showView(appList(120));   // ten pages
+    grid->showView(appList(120));  // ten pages
     scene_->addChild(grid);
     EXPECT_EQ(pagesWithTiles(grid), (Pages{0, 1})) << "the first page and the one a scroll shows";
     EXPECT_EQ(grid->getAppItemList().size(), 24u);
@@ -166,7 +166,7 @@ TEST_F(ApplicationLayerPagingTest, GoingBackToAPageMakesItsTilesAgain) {
 
 struct ChangeCase {
     const char* what;
-    const char* removed;   // nullptr: "late" is added instead
+    const char* removed;  // nullptr: "late" is added instead
     const char* focusAfter;
     int pageAfter;
 };
@@ -250,7 +250,7 @@ TEST_F(ApplicationLayerPagingTest, AnIconThatFailsAfterItsTileWasGivenAwayLeaves
     broken->setIconPath("corrupt.png");
     AppInfoData* fine = app("fine");
     tile->showApp(broken);
-    tile->showApp(fine);   // before the first icon's decode has answered
+    tile->showApp(fine);  // before the first icon's decode has answered
     engine::Director::getInstance()->getTextureCache()->waitForPendingLoads();
     engine::Director::getInstance()->drainUiTasks();
     EXPECT_EQ(tile->getIconPath(), "icon.png");

@@ -36,7 +36,7 @@ TEST_F(ApplicationMenuTest, TheMenuSlidesInThenShowsItsEntries) {
     EXPECT_EQ(menu->getPosition(), engine::Vec2(0, -270));
     EXPECT_EQ(menu->getContentSize(), engine::Size(width(), 270));
     EXPECT_TRUE(menu->getStartFlag());
-    EXPECT_TRUE(grid->getDrawNode()->getShapes().empty());   // dots hidden
+    EXPECT_TRUE(grid->getDrawNode()->getShapes().empty());  // dots hidden
     ASSERT_EQ(menu->getTotoalBtnCount(), 4);
     EXPECT_EQ(menu->getCurBtnCount(), 0);
     const float x0 = (width() - 660) * 0.5f;
@@ -51,8 +51,8 @@ TEST_F(ApplicationMenuTest, TheMenuSlidesInThenShowsItsEntries) {
     step(0.15);
     EXPECT_EQ(menu->getPosition(), engine::Vec2(0, 0));
     EXPECT_TRUE(menu->getMenuItem(3)->isVisible());
-    EXPECT_TRUE(menu->getStartFlag());   // until the first entry's pop ends
-    grid->rightArrowOper();              // ignored meanwhile
+    EXPECT_TRUE(menu->getStartFlag());  // until the first entry's pop ends
+    grid->rightArrowOper();             // ignored meanwhile
     EXPECT_EQ(menu->getCurBtnCount(), 0);
     step(0.05);
     EXPECT_NEAR(displacement(menu, 1), 5, 0.5);
@@ -62,7 +62,7 @@ TEST_F(ApplicationMenuTest, TheMenuSlidesInThenShowsItsEntries) {
     EXPECT_FLOAT_EQ(menu->getMenuItem(0)->getCaption()->getScale(), 0.8f);
     EXPECT_EQ(menu->getMenuItem(0)->getCaption()->getPosition(), engine::Vec2(60, -24));
 
-    grid->showApplicationMenuLayer();   // already open: the same menu
+    grid->showApplicationMenuLayer();  // already open: the same menu
     EXPECT_EQ(grid->getApplicationMenuLayer(), menu);
     grid->removeMenuLayer();
     EXPECT_EQ(grid->getApplicationMenuLayer(), nullptr);
@@ -86,16 +86,16 @@ TEST_F(ApplicationMenuTest, EntriesLookUpTheirColoursImagesAndCaptions) {
     EXPECT_EQ(tv->getCaption()->getString(), "TV");
     EXPECT_EQ(tv->getBackground()->getColor(), Colour(250, 121, 43));
     EXPECT_NE(tv->getIcon()->getFileName().find("main_icon_live.png"), std::string::npos);
-    EXPECT_FLOAT_EQ(tv->getIcon()->getScale(), 1.0f);   // 120-wide test images
+    EXPECT_FLOAT_EQ(tv->getIcon()->getScale(), 1.0f);  // 120-wide test images
     EXPECT_EQ(menu->getMenuItem(3)->getCaption()->getString(), LanguageManager::kNotFoundText);
 }
 
 namespace {
 struct MenuMove {
     const char* what;
-    std::vector<bool> keys;   // true: Right, false: Left; the last one is checked
+    std::vector<bool> keys;  // true: Right, false: Left; the last one is checked
     int focus;
-    std::vector<std::pair<int, int>> pushes;   // entry, direction halfway through
+    std::vector<std::pair<int, int>> pushes;  // entry, direction halfway through
 };
 }  // namespace
 
@@ -115,8 +115,10 @@ TEST_F(ApplicationMenuTest, FocusWrapsAroundAndPushesNeighboursAway) {
         ApplicationLayer* grid = nullptr;
         ApplicaitonBottomMenuLayer* menu = openMenu(grid);
         for (size_t i = 0; i < c.keys.size(); ++i) {
-            if (c.keys[i]) grid->rightArrowOper();
-            else grid->leftArrowOper();
+            if (c.keys[i])
+                grid->rightArrowOper();
+            else
+                grid->leftArrowOper();
             if (i + 1 < c.keys.size()) settle();
         }
         EXPECT_EQ(menu->getCurBtnCount(), c.focus);
@@ -132,7 +134,7 @@ TEST_F(ApplicationMenuTest, FocusWrapsAroundAndPushesNeighboursAway) {
             EXPECT_FLOAT_EQ(entry->getScale(), k == c.focus ? 1.25f : 1.0f);
             EXPECT_FLOAT_EQ(entry->getCaption()->getScale(), k == c.focus ? 0.8f : 0.0f);
         }
-        EXPECT_EQ(grid->getCurrentFocusIndex(), 2);   // the grid's focus stays
+        EXPECT_EQ(grid->getCurrentFocusIndex(), 2);  // the grid's focus stays
         grid->removeFromParent();
     }
 }
@@ -149,9 +151,9 @@ TEST_F(ApplicationMenuTest, UpAndDownDoNothingWhileTheMenuIsOpen) {
 
 namespace {
 struct OkCase {
-    int rights;   // entries to the right of the first
+    int rights;  // entries to the right of the first
     int deleteRequests;
-    const char* event;   // nullptr: none
+    const char* event;  // nullptr: none
 };
 }  // namespace
 
@@ -214,11 +216,11 @@ TEST_F(ApplicationMenuTest, OkDoesNothingWithoutARecordOrDuringTheOpening) {
 
     ApplicationLayer* grid = makeGrid(3);
     grid->showApplicationMenuLayer();
-    step(0.1);   // still sliding in
+    step(0.1);  // still sliding in
     grid->enterArrowOper();
     EXPECT_EQ(grid->getApplicationMenuLayer(), nullptr);
     EXPECT_TRUE(host_.requestsFor("common", "deleteApp").empty());
-    settle();   // the removed menu's pending callbacks must not run
+    settle();  // the removed menu's pending callbacks must not run
 }
 
 TEST_F(ApplicationMenuTest, RemovingTheMenusAppClosesTheMenu) {
@@ -226,7 +228,7 @@ TEST_F(ApplicationMenuTest, RemovingTheMenusAppClosesTheMenu) {
     openMenu(grid);
     AppInfoData* other = app("p7");
     grid->deleAppItem(other);
-    EXPECT_NE(grid->getApplicationMenuLayer(), nullptr);   // another app: the menu stays
+    EXPECT_NE(grid->getApplicationMenuLayer(), nullptr);  // another app: the menu stays
     EXPECT_TRUE(grid->getDrawNode()->getShapes().empty());
     AppInfoData* same = app("p2");
     grid->deleAppItem(same);

@@ -8,7 +8,6 @@
 
 #include "tests/support/ScratchResources.h"
 
-
 #include <string>
 #include <vector>
 
@@ -16,8 +15,6 @@
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
-#include "tests/support/CountedRecord.h"
-#include "tests/support/FakeHostChannel.h"
 #include "Classes/apps/AppItemLayer.h"
 #include "Classes/apps/ApplicationLayer.h"
 #include "engine/core/Director.h"
@@ -26,6 +23,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "tests/engine_core/ImageFixtures.h"
+#include "tests/support/CountedRecord.h"
+#include "tests/support/FakeHostChannel.h"
 
 // Records that count their destructions, to check who frees what.
 using CountedApp = CountedRecord<AppInfoData>;
@@ -33,10 +32,9 @@ using CountedApp = CountedRecord<AppInfoData>;
 class GridFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* image : {"ic_launcher.png", "blur_bg.jpg", "list_bottombar_bg.png",
-                                  "main_icon_shadow.png", "icon_bg_color.png",
-                                  "main_icon_delete.png", "main_icon_live.png",
-                                  "main_icon_vod.png", "main_icon_back.png", "icon.png"}) {
+        for (const char* image :
+             {"ic_launcher.png", "blur_bg.jpg", "list_bottombar_bg.png", "main_icon_shadow.png", "icon_bg_color.png",
+              "main_icon_delete.png", "main_icon_live.png", "main_icon_vod.png", "main_icon_back.png", "icon.png"}) {
             writeScratch(image, fixtures::png(120, 120));
         }
         scene_ = engine::Scene::create();
@@ -51,12 +49,9 @@ protected:
     }
 
     std::string scratch(const std::string& name) const { return resources_.path(name); }
-    void writeScratch(const std::string& name, const std::string& contents) const {
-        resources_.write(name, contents);
-    }
+    void writeScratch(const std::string& name, const std::string& contents) const { resources_.write(name, contents); }
 
-    static AppInfoData* app(const std::string& pkg, const std::string& cls = "",
-                            int type = 0) {
+    static AppInfoData* app(const std::string& pkg, const std::string& cls = "", int type = 0) {
         auto* record = new AppInfoData();
         record->setPackageName(pkg);
         record->setClassName(cls);
@@ -94,7 +89,7 @@ protected:
             const int before = grid->getCurrentLayerIndex();
             grid->pageOper(page > before);
             settle();
-            if (grid->getCurrentLayerIndex() == before) break;   // no such page
+            if (grid->getCurrentLayerIndex() == before) break;  // no such page
         }
         grid->setCurrentFocusIndex(index);
         grid->setCurrentLayerIndex(page);
@@ -104,8 +99,10 @@ protected:
             const bool focused = tile == grid->getAppItemByIndex(index);
             tile->stopAllActions();
             tile->setScale(focused ? AppItemLayer::kFocusScale : 1.0f);
-            if (focused) tile->labelShowAnimation();
-            else tile->labelHideAnimation();
+            if (focused)
+                tile->labelShowAnimation();
+            else
+                tile->labelHideAnimation();
         }
         settle();
     }
@@ -120,8 +117,7 @@ protected:
     static std::vector<std::string> tilePackages(ApplicationLayer* grid) {
         std::vector<std::string> packages;
         for (AppItemLayer* tile : grid->getAppItemList()) {
-            packages.push_back(tile->getAppInfoData() ? tile->getAppInfoData()->getPackageName()
-                                                      : "<none>");
+            packages.push_back(tile->getAppInfoData() ? tile->getAppInfoData()->getPackageName() : "<none>");
         }
         return packages;
     }

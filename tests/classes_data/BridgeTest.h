@@ -7,7 +7,6 @@
 
 #include "tests/support/ScratchResources.h"
 
-
 #include <string>
 
 #include "Classes/Data/PlatformInterface.h"
@@ -18,8 +17,7 @@
 
 class BridgeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-    }
+    void SetUp() override {}
     void TearDown() override {
         RequestLog::close();
         engine::AutoreleasePool::current().drain();
@@ -29,9 +27,7 @@ protected:
 
     PlatformInterface* platform() { return PlatformInterface::getInstance(); }
     std::string scratch(const std::string& name) const { return resources_.path(name); }
-    void writeScratch(const std::string& name, const std::string& contents) const {
-        resources_.write(name, contents);
-    }
+    void writeScratch(const std::string& name, const std::string& contents) const { resources_.write(name, contents); }
 
 private:
     ScratchResources resources_{"lumo_bridge_"};

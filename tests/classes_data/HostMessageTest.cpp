@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "Classes/Data/BlurData.h"
 #include "Classes/Data/DownLoadApkData.h"
 #include "Classes/Data/DownloadStatus.h"
@@ -12,8 +11,8 @@
 #include "Classes/Data/VersionUpdateInfo.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/Node.h"
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/EventCapture.h"
 
 namespace {
@@ -21,11 +20,16 @@ namespace {
 using HostMessageTest = BridgeTest;
 
 const char* const kAllEvents[] = {
-    "android.time.action",        "android.version.update",
-    "android.download.action",    "android.app.update.list",
-    "android.app.add",            "android.app.DELETE",
-    "android.wifi.change.action", "android.wifi.list.change.action",
-    "android.wifi.status.action", "android.wallpaper.change.action",
+    "android.time.action",
+    "android.version.update",
+    "android.download.action",
+    "android.app.update.list",
+    "android.app.add",
+    "android.app.DELETE",
+    "android.wifi.change.action",
+    "android.wifi.list.change.action",
+    "android.wifi.status.action",
+    "android.wallpaper.change.action",
     "android.download.apk.action",
 };
 
@@ -93,7 +97,7 @@ TEST_F(HostMessageTest, MessagesMissingWhatTheirRowNeedsAreDropped) {
         "[]",
         R"("module")",
         R"({"action":"gtm","data":{"time":"1"}})",
-        R"({"module":"app"})",                                   // no action
+        R"({"module":"app"})",  // no action
         R"({"module":7,"action":"onAppAdd"})",
         R"({"module":"app","action":["onAppAdd"]})",
         R"({"module":"apps","action":"onAppAdd"})",
@@ -129,7 +133,7 @@ TEST_F(HostMessageTest, TheMinuteCarriesItsSecondsFor64BitTimes) {
         int64_t seconds;
     } cases[] = {
         {"1430435678123", 1430435678},
-        {"4102444800000", 4102444800},   // 2100-01-01: past a 32-bit time_t
+        {"4102444800000", 4102444800},  // 2100-01-01: past a 32-bit time_t
         {"17", 17},
         {"soon", 0},
     };
@@ -199,7 +203,8 @@ TEST_F(HostMessageTest, RecordsCarryTheMessageFields) {
         progress.setProgress(s->getProgress());
         progress.setFilePath(s->getFilePath());
     });
-    lumoHostMessage(R"({"module":"update","action":"download","data":{"status":1,"progress":40,"filePath":"/c/u.apk"}})");
+    lumoHostMessage(
+        R"({"module":"update","action":"download","data":{"status":1,"progress":40,"filePath":"/c/u.apk"}})");
     EXPECT_EQ(progress.getStatus(), 1);
     EXPECT_EQ(progress.getProgress(), 40);
     EXPECT_EQ(progress.getFilePath(), "/c/u.apk");
@@ -222,14 +227,14 @@ TEST_F(HostMessageTest, RecordsCarryTheMessageFields) {
         apk.setStatus(d->getStatus());
         apk.setFilePath(d->getFilePath());
     });
-    lumoHostMessage(R"({"module":"download","action":"downloadCallback","data":{"url":"http://a/x.apk","status":1,"filePath":"/c/x.apk"}})");
+    lumoHostMessage(
+        R"({"module":"download","action":"downloadCallback","data":{"url":"http://a/x.apk","status":1,"filePath":"/c/x.apk"}})");
     EXPECT_EQ(apk.getUrl(), "http://a/x.apk");
     EXPECT_EQ(apk.getStatus(), 1);
     EXPECT_EQ(apk.getFilePath(), "/c/x.apk");
 
     std::string title;
-    EventCapture status("android.wifi.status.action",
-                        [&](void* data) { title = static_cast<const char*>(data); });
+    EventCapture status("android.wifi.status.action", [&](void* data) { title = static_cast<const char*>(data); });
     lumoHostMessage(R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":"已连接 Home"}})");
     EXPECT_EQ(title, "已连接 Home");
 }
@@ -238,7 +243,7 @@ TEST_F(HostMessageTest, ListsAndAppsComeFromTheWholeMessage) {
     std::vector<std::string> listed;
     EventCapture list("android.app.update.list", [&](void* data) {
         auto* apps = static_cast<AppInfoDataVec*>(data);
-        ASSERT_NE(apps, nullptr);   // an absent "data" gives an empty list, not null
+        ASSERT_NE(apps, nullptr);  // an absent "data" gives an empty list, not null
         for (AppInfoData* app : apps->items) {
             listed.push_back(app->getLabel());
         }
@@ -280,12 +285,14 @@ TEST_F(HostMessageTest, AppListRecordsOutliveTheirMessage) {
     std::vector<AppInfoDataVec*> kept;
     EventCapture list("android.app.update.list",
                       [&](void* data) { kept.push_back(static_cast<AppInfoDataVec*>(data)); });
-    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
-                    R"({"pkgName":"com.a","className":"com.a.Main","label":"\u5e94\u7528 \"A\"","iconPath":"/i/a.png","verName":"1.0"},)"
-                    R"({"pkgName":"com.b","label":"B","type":2}]}})");
+    lumoHostMessage(
+        R"({"module":"app","action":"updateAppList","data":{"list":[)"
+        R"({"pkgName":"com.a","className":"com.a.Main","label":"\u5e94\u7528 \"A\"","iconPath":"/i/a.png","verName":"1.0"},)"
+        R"({"pkgName":"com.b","label":"B","type":2}]}})");
     // A second list, as long again, parsed into the same memory.
-    lumoHostMessage(R"({"module":"app","action":"updateAppList","data":{"list":[)"
-                    R"({"pkgName":"com.zzzzzzzz","className":"zzzzzzzzzz","label":"zzzzzzzzzzzzzz","iconPath":"/z/zzzzzzz.png"}]}})");
+    lumoHostMessage(
+        R"({"module":"app","action":"updateAppList","data":{"list":[)"
+        R"({"pkgName":"com.zzzzzzzz","className":"zzzzzzzzzz","label":"zzzzzzzzzzzzzz","iconPath":"/z/zzzzzzz.png"}]}})");
     ASSERT_EQ(kept.size(), 2u);
     ASSERT_EQ(kept[0]->items.size(), 2u);
     AppInfoData* a = kept[0]->items[0];
@@ -323,17 +330,16 @@ TEST_F(HostMessageTest, ImageCallbackHandsOnOnlySuccessfulDownloads) {
 
 TEST_F(HostMessageTest, TextsWithNulAndDeepNestingAreHandled) {
     std::string title;
-    EventCapture status("android.wifi.status.action",
-                        [&](void* data) { title = static_cast<const char*>(data); });
+    EventCapture status("android.wifi.status.action", [&](void* data) { title = static_cast<const char*>(data); });
     lumoHostMessage(R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":"a\u0000b"}})");
-    EXPECT_EQ(title, "a");   // receivers see a C string; nothing reads past it
+    EXPECT_EQ(title, "a");  // receivers see a C string; nothing reads past it
     // A NUL byte in the text ends it: what follows is not read.
     const std::string tail = R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":"t"}})";
     lumoHostMessage(tail + std::string("\0{\"junk", 7));
     EXPECT_EQ(title, "t");
     lumoHostMessage(R"({"module":"wifi","action":"wifiTitleChanged","data":{"status":")" + std::string("x\0y", 3) +
                     R"("}})");
-    EXPECT_EQ(title, "t");   // a raw NUL inside a string: not JSON, dropped
+    EXPECT_EQ(title, "t");  // a raw NUL inside a string: not JSON, dropped
 
     // Deep nesting must not exhaust the stack of the parser.
     std::string deep = R"({"module":"app","action":"onAppAdd","data":)" + std::string(100000, '[');
@@ -359,7 +365,6 @@ TEST_F(HostMessageTest, PayloadsNobodyHearsAreFreedByTheDispatcher) {
     auto* listener = engine::EventListenerCustom::create("android.app.add", [](engine::EventCustom*) {
         ADD_FAILURE() << "a listener outside the running scene heard the event";
     });
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        listener, detached);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, detached);
     lumoHostMessage(messages[2]);
 }

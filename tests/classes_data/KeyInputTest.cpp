@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "Classes/Data/CustKeyEventData.h"
 #include "Classes/Data/RemoteKeyInput.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/EventCapture.h"
 
 #include <vector>
@@ -22,14 +22,20 @@ TEST_F(KeyInputTest, MappedKeysAnnounceTheirEngineCode) {
         int android;
         KeyCode engine;
     } keyMap[] = {
-        {4, KeyCode::KEY_BACK},           {82, KeyCode::KEY_MENU},
-        {19, KeyCode::KEY_UP_ARROW},      {20, KeyCode::KEY_DOWN_ARROW},
-        {21, KeyCode::KEY_LEFT_ARROW},    {22, KeyCode::KEY_RIGHT_ARROW},
-        {66, KeyCode::KEY_ENTER},         {126, KeyCode::KEY_PLAY},
+        {4, KeyCode::KEY_BACK},
+        {82, KeyCode::KEY_MENU},
+        {19, KeyCode::KEY_UP_ARROW},
+        {20, KeyCode::KEY_DOWN_ARROW},
+        {21, KeyCode::KEY_LEFT_ARROW},
+        {22, KeyCode::KEY_RIGHT_ARROW},
+        {66, KeyCode::KEY_ENTER},
+        {126, KeyCode::KEY_PLAY},
         {23, KeyCode::KEY_DPAD_CENTER},
         // A TV remote's Home, page and channel keys.
-        {3, KeyCode::KEY_HOME},           {92, KeyCode::KEY_PAGE_UP},
-        {93, KeyCode::KEY_PAGE_DOWN},     {166, KeyCode::KEY_PAGE_UP},
+        {3, KeyCode::KEY_HOME},
+        {92, KeyCode::KEY_PAGE_UP},
+        {93, KeyCode::KEY_PAGE_DOWN},
+        {166, KeyCode::KEY_PAGE_UP},
         {167, KeyCode::KEY_PAGE_DOWN},
     };
     for (const auto& key : keyMap) {
@@ -76,10 +82,10 @@ TEST_F(KeyInputTest, KeyDownBecomesThePressedKeyboardEvent) {
     EventCapture up("onAndroidKeyUp");
 
     EXPECT_TRUE(lumoKeyDown(22));
-    EXPECT_TRUE(lumoKeyDown(22));   // a repeat
+    EXPECT_TRUE(lumoKeyDown(22));  // a repeat
     EXPECT_TRUE(lumoKeyDown(23));
-    EXPECT_FALSE(lumoKeyDown(24));   // volume: not the launcher's
-    EXPECT_EQ(pressed, (std::vector<KeyCode>{KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_RIGHT_ARROW,
-                                              KeyCode::KEY_DPAD_CENTER}));
+    EXPECT_FALSE(lumoKeyDown(24));  // volume: not the launcher's
+    EXPECT_EQ(pressed,
+              (std::vector<KeyCode>{KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_RIGHT_ARROW, KeyCode::KEY_DPAD_CENTER}));
     EXPECT_EQ(up.count(), 0);
 }

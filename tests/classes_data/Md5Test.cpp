@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "Classes/Data/MyMd5/MyMd5.h"
+#include "tests/classes_data/BridgeTest.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ const struct {
     {"abc", "900150983cd24fb0d6963f7d28e17f72"},
     {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
     {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
-    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
     {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
      "57edf4a22be3c955ac49da2e2107b67a"},
 };
@@ -63,7 +62,7 @@ TEST_F(Md5Test, TextIsLowerCaseHexWithLeadingZeros) {
     // are rendered "00" and "0a" by the same two-digit rule.
     std::string digest = MyMd5::GetMD5OfString("a");
     EXPECT_EQ(digest.substr(0, 2), "0c");
-    EXPECT_EQ(MyMd5::GetMD5OfString("").substr(8, 4), "8f00");   // ...8f 00...
+    EXPECT_EQ(MyMd5::GetMD5OfString("").substr(8, 4), "8f00");  // ...8f 00...
     for (const auto& v : kRfc1321) {
         std::string d = MyMd5::GetMD5OfString(v.message);
         EXPECT_EQ(d.size(), 32u);
@@ -89,7 +88,7 @@ TEST_F(Md5Test, FilesAreDigestedInChunks) {
     writeScratch("blob.bin", contents);
     EXPECT_EQ(MyMd5::GetMD5(scratch("blob.bin")), MyMd5::GetMD5OfString(contents));
     EXPECT_EQ(MyMd5::GetMD5(scratch("missing.bin")), "");
-    EXPECT_EQ(MyMd5::GetMD5(scratch("")), "");   // a directory cannot be read as a file
+    EXPECT_EQ(MyMd5::GetMD5(scratch("")), "");  // a directory cannot be read as a file
 }
 
 TEST_F(Md5Test, FinalAnswersTheSameDigestAgain) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "Classes/common/LoadingLayer.h"
 #include "Classes/common/ToastLayer.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "tests/classes_data/BridgeTest.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST_F(OverlaysTest, WithoutAHomeLayerNothingIsShownAndTheRecordIsKept) {
     home_->setName("renamed");
     platform()->showToastLayer("lost");
     platform()->removeLoadingLayer();
-    EXPECT_NE(platform()->getLoadingLayer(), nullptr);   // a later call can still remove it
+    EXPECT_NE(platform()->getLoadingLayer(), nullptr);  // a later call can still remove it
     EXPECT_EQ(countOf<ToastLayer>(), 0);
     home_->setName("homeLayer");
     platform()->removeLoadingLayer();
@@ -74,7 +74,7 @@ TEST_F(OverlaysTest, TearingDownTheHomeLayerForgetsTheOverlay) {
     engine::AutoreleasePool::current().drain();
     EXPECT_EQ(platform()->getLoadingLayer(), nullptr);
     EXPECT_TRUE(platform()->getRemoteController());
-    platform()->showLoadingLayer();   // shows again instead of trusting a freed record
+    platform()->showLoadingLayer();  // shows again instead of trusting a freed record
     EXPECT_EQ(countOf<LoadingLayer>(), 1);
 }
 
@@ -113,11 +113,10 @@ TEST_F(OverlaysTest, ToastsGoTwoSecondsAfterTheirOwnCreation) {
     }
     EXPECT_EQ(first->getLocalZOrder(), 4);
     EXPECT_FLOAT_EQ(first->getPositionY(), 210);
-    EXPECT_FLOAT_EQ(first->getPositionX() + first->getContentSize().width / 2,
-                    director->getWinSize().width / 2);
+    EXPECT_FLOAT_EQ(first->getPositionX() + first->getContentSize().width / 2, director->getWinSize().width / 2);
 
     director->advance(1.0);
-    platform()->showToastLayer("");   // an empty text is still a 108 x 72 box at least
+    platform()->showToastLayer("");  // an empty text is still a 108 x 72 box at least
     EXPECT_EQ(countOf<ToastLayer>(), 2);
     director->advance(1.0 + 1.0 / 60);
     EXPECT_EQ(countOf<ToastLayer>(), 1);
@@ -131,6 +130,6 @@ TEST_F(OverlaysTest, ToastBoxIsTheLabelPlusItsMargins) {
     EXPECT_GE(toast->getContentSize().width, 108);
     EXPECT_GE(toast->getContentSize().height, 72);
     ToastLayer* wide = ToastLayer::create();
-    wide->showToast("abcd");   // four characters of 17 units at size 34
+    wide->showToast("abcd");  // four characters of 17 units at size 34
     EXPECT_FLOAT_EQ(wide->getContentSize().width, 4 * 17 + 108);
 }

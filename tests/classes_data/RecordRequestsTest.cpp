@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/classes_data/BridgeTest.h"
+#include <rapidjson/document.h>
 #include "Classes/Data/ExchangeOrder.h"
 #include "Classes/Data/HostJson.h"
-#include <rapidjson/document.h>
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/FakeHostChannel.h"
 
 namespace {
@@ -39,12 +39,12 @@ AppInfoDataVec* appsWithTypes(const std::vector<std::pair<const char*, int>>& ap
 TEST_F(RecordRequestsTest, AppListRepliesGiveAListOrNull) {
     const struct {
         const char* reply;
-        int count;   // -1: null
+        int count;  // -1: null
     } cases[] = {
         {R"({"data":{"list":[{"label":"A"},{"label":"B"}]}})", 2},
         {R"({"data":{}})", 0},
         {R"({"data":{"list":"nope"}})", 0},
-        {R"({"data":{"list":[1,{"label":"A"},null]}})", 1},   // non-objects are skipped
+        {R"({"data":{"list":[1,{"label":"A"},null]}})", 1},  // non-objects are skipped
         {R"({})", 0},
         {R"([1,2])", -1},
         {R"("text")", -1},
@@ -93,10 +93,10 @@ TEST_F(RecordRequestsTest, AppMembersFillFieldsOnlyWithTheirType) {
     EXPECT_EQ(wrong->getVerCode(), 0);
     EXPECT_EQ(wrong->getLabel(), "");
     EXPECT_EQ(wrong->getPackageName(), "");
-    EXPECT_EQ(wrong->getType(), 2);   // numbers are truncated
+    EXPECT_EQ(wrong->getType(), 2);  // numbers are truncated
 
     AppInfoData* huge = list->items[2];
-    EXPECT_EQ(huge->getVerCode(), INT32_MAX);   // clamped, never undefined
+    EXPECT_EQ(huge->getVerCode(), INT32_MAX);  // clamped, never undefined
     EXPECT_EQ(huge->getType(), INT32_MIN);
 
     // A repeated name: only its first member counts, of the wrong type or not.
@@ -110,7 +110,7 @@ TEST_F(RecordRequestsTest, AppMembersFillFieldsOnlyWithTheirType) {
 TEST_F(RecordRequestsTest, AccessPointsNeedADataObject) {
     const struct {
         const char* reply;
-        int count;   // -1: null
+        int count;  // -1: null
     } cases[] = {
         {R"({"data":{"list":[{"ssid":"A"},{"ssid":"B"}]}})", 2},
         {R"({"data":{}})", 0},
@@ -149,7 +149,7 @@ TEST_F(RecordRequestsTest, AccessPointMembers) {
     EXPECT_EQ(list->items[0]->getState(), "已连接");
     EXPECT_TRUE(list->items[0]->getLock());
     EXPECT_EQ(list->items[0]->getNetworkId(), 5);
-    EXPECT_FALSE(list->items[1]->getLock());   // only the literal true locks
+    EXPECT_FALSE(list->items[1]->getLock());  // only the literal true locks
     EXPECT_EQ(list->items[1]->getLevel(), -1);
     EXPECT_FALSE(list->items[2]->getLock());
     platform()->deleWifiInfoVec(list);
@@ -215,7 +215,8 @@ TEST(ExchangeOrderTest, MatchesTheLiteralProcedureOnRandomLists) {
         const int categories = 1 + static_cast<int>(random() % 6);
         // Pairs (category, identity) so that ties can be told apart.
         std::vector<std::pair<int, int>> items;
-        for (size_t k = 0; k < n; ++k) items.emplace_back(static_cast<int>(random() % categories) - 1, static_cast<int>(k));
+        for (size_t k = 0; k < n; ++k)
+            items.emplace_back(static_cast<int>(random() % categories) - 1, static_cast<int>(k));
         std::vector<std::pair<int, int>> literal = items;
         for (size_t i = 0; i + 1 < literal.size(); ++i) {
             for (size_t j = i + 1; j < literal.size(); ++j) {
@@ -264,8 +265,8 @@ TEST_F(RecordRequestsTest, DownloadImageNeverTakesAnAddressAsAPath) {
     FakeHostChannel host;
     writeScratch("secret.jpg", "jpeg");
     const std::string outside = scratch("secret.jpg");
-    for (const std::string& url : {outside, std::string("../secret.jpg"), std::string("./secret.jpg"),
-                                   std::string("..")}) {
+    for (const std::string& url :
+         {outside, std::string("../secret.jpg"), std::string("./secret.jpg"), std::string("..")}) {
         SCOPED_TRACE(url);
         EXPECT_EQ(platform()->getDownloadImage(url, 0, "svc", "/save"), "");
     }
@@ -277,9 +278,17 @@ TEST_F(RecordRequestsTest, LeadingIntegerClampsAndStopsAtTheFirstNonDigit) {
         const char* text;
         int64_t value;
     } cases[] = {
-        {"42", 42}, {"  42x", 42}, {"+7", 7}, {"-7", -7}, {"x1", 0}, {"", 0}, {"-", 0},
-        {"9223372036854775807", INT64_MAX}, {"9223372036854775808", INT64_MAX},
-        {"-9223372036854775808", INT64_MIN}, {"-99999999999999999999", INT64_MIN},
+        {"42", 42},
+        {"  42x", 42},
+        {"+7", 7},
+        {"-7", -7},
+        {"x1", 0},
+        {"", 0},
+        {"-", 0},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"-9223372036854775808", INT64_MIN},
+        {"-99999999999999999999", INT64_MIN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/BlurData.h"
@@ -14,6 +13,7 @@
 #include "Classes/Data/WifiInfo.h"
 #include "Classes/Data/WifiInfoVec.h"
 #include "engine/core/Texture2D.h"
+#include "tests/classes_data/BridgeTest.h"
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(RecordsTest, ReleasingListsDeletesOnlyTheRecordsTheyHold) {
 
 TEST_F(RecordsTest, ServiceImageOwnsItsTexture) {
     auto* texture = new engine::Texture2D();
-    texture->retain();   // the test's own reference, to watch the count
+    texture->retain();  // the test's own reference, to watch the count
     auto* image = new ServiceImage();
     image->setTexture2D(texture);
     EXPECT_EQ(texture->getReferenceCount(), 2u);

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_data/BridgeTest.h"
 #include "engine/core/TextRenderer.h"
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/EventCapture.h"
 #include "tests/support/FakeHostChannel.h"
 
@@ -19,9 +19,9 @@ TEST_F(ReplyRulesTest, TimeIsTheFirstTenDigitsOrTheFallback) {
         const char* reply;
         int64_t seconds;
     } cases[] = {
-        {"1430435678123", 1430435678},   // milliseconds
+        {"1430435678123", 1430435678},  // milliseconds
         {"1430435678", 1430435678},
-        {"", 1430435678},                // no clock on the host
+        {"", 1430435678},  // no clock on the host
         {"12", 12},
         {"abc", 0},
         {"99999999999999999999", 9999999999},
@@ -101,7 +101,7 @@ TEST_F(ReplyRulesTest, SplitNeverYieldsEmptyPieces) {
 }
 
 TEST_F(ReplyRulesTest, PreferredListsAreReadOnceFoundThenCached) {
-    EXPECT_TRUE(platform()->getTvList().empty());   // missing: read again next time
+    EXPECT_TRUE(platform()->getTvList().empty());  // missing: read again next time
     writeScratch("tvList.txt", "com.tv.a,com.tv.b,,com.tv.c");
     writeScratch("moveList.txt", "com.video.a");
     EXPECT_EQ(platform()->getTvList(), (std::vector<std::string>{"com.tv.a", "com.tv.b", "com.tv.c"}));
@@ -120,7 +120,7 @@ TEST_F(ReplyRulesTest, PreferredListsAreReadOnceFoundThenCached) {
 
 TEST_F(ReplyRulesTest, EllipsisCutUsesCountTimesFontSize) {
     // The core's text renderer gives each Latin character half the font size.
-    std::string fits = platform()->subStringWithEllipsis("abcd", 2, 20);   // 40 wide: 4 chars
+    std::string fits = platform()->subStringWithEllipsis("abcd", 2, 20);  // 40 wide: 4 chars
     EXPECT_EQ(fits, "abcd");
     std::string cut = platform()->subStringWithEllipsis("abcdefgh", 2, 20);
     EXPECT_NE(cut, "abcdefgh");
@@ -130,7 +130,7 @@ TEST_F(ReplyRulesTest, EllipsisCutUsesCountTimesFontSize) {
 
 TEST_F(ReplyRulesTest, ScreenFitAndGate) {
     engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize({1280, 800});   // 16:10, so 1200 design units high
+    director->setFrameSize({1280, 800});  // 16:10, so 1200 design units high
     platform()->screenShowByExactFit();
     EXPECT_EQ(director->getDesignResolutionSize().width, 1920);
     EXPECT_FLOAT_EQ(platform()->getScreenHeightOffsetY(), (1200.f - 1080.f) / 2);

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_data/BridgeTest.h"
+#include <rapidjson/document.h>
 #include "Classes/Data/HostChannel.h"
 #include "engine/core/Log.h"
-#include <rapidjson/document.h>
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/FakeHostChannel.h"
 
 namespace {
@@ -24,9 +24,7 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 std::vector<std::string> logLines;
-void captureLog(engine::LogLevel, const std::string& line) {
-    logLines.push_back(line);
-}
+void captureLog(engine::LogLevel, const std::string& line) { logLines.push_back(line); }
 
 }  // namespace
 
@@ -38,7 +36,7 @@ TEST_F(RequestLogTest, RequestsRepliesAndMessagesAreLinesInOrder) {
     lumoHostMessage(R"({"module":"time","action":"gtm","data":{"time":"1"}})");
     platform()->forget("网络");
     RequestLog::close();
-    platform()->openWifi();   // after close: not logged
+    platform()->openWifi();  // after close: not logged
 
     std::vector<std::string> lines = readLines(scratch("requests.jsonl"));
     ASSERT_EQ(lines.size(), 3u);
@@ -49,8 +47,7 @@ TEST_F(RequestLogTest, RequestsRepliesAndMessagesAreLinesInOrder) {
     EXPECT_STREQ(first["reply"].GetString(), "/data/\"files\"");
     rapidjson::Document second;
     second.Parse(lines[1].c_str());
-    EXPECT_STREQ(second["message"].GetString(),
-                 R"({"module":"time","action":"gtm","data":{"time":"1"}})");
+    EXPECT_STREQ(second["message"].GetString(), R"({"module":"time","action":"gtm","data":{"time":"1"}})");
     EXPECT_EQ(lines[2], R"({"request":{"module":"wifi","method":"forget","data":{"ssid":"网络"}},"reply":""})");
 }
 
@@ -102,7 +99,7 @@ TEST_F(RequestLogTest, AnUnwritablePathLeavesLoggingOff) {
     EXPECT_FALSE(RequestLog::open(scratch("no/such/dir/log.jsonl")));
     EXPECT_FALSE(RequestLog::isOpen());
     FakeHostChannel host;
-    platform()->openWifi();   // must not crash
+    platform()->openWifi();  // must not crash
     EXPECT_EQ(host.requests.size(), 1u);
 }
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/classes_data/BridgeTest.h"
 #include <rapidjson/document.h>
+#include "tests/classes_data/BridgeTest.h"
 #include "tests/support/FakeHostChannel.h"
 
 namespace {
@@ -18,12 +18,9 @@ struct RequestCase {
 };
 
 const RequestCase kRequests[] = {
-    {"getAndroidTime", [](PlatformInterface* p) { p->getAndroidTime(); },
-     R"({"module":"time","method":"getTime"})"},
-    {"getCacheDir", [](PlatformInterface* p) { p->getCacheDir(); },
-     R"({"module":"common","method":"getCacheDir"})"},
-    {"getFilesDir", [](PlatformInterface* p) { p->getFilesDir(); },
-     R"({"module":"common","method":"getFilesDir"})"},
+    {"getAndroidTime", [](PlatformInterface* p) { p->getAndroidTime(); }, R"({"module":"time","method":"getTime"})"},
+    {"getCacheDir", [](PlatformInterface* p) { p->getCacheDir(); }, R"({"module":"common","method":"getCacheDir"})"},
+    {"getFilesDir", [](PlatformInterface* p) { p->getFilesDir(); }, R"({"module":"common","method":"getFilesDir"})"},
     {"checkUpdate", [](PlatformInterface* p) { p->checkUpdate("update.dialog.tag"); },
      R"({"module":"update","method":"checkUpdate","data":{"tag":"update.dialog.tag"}})"},
     {"download", [](PlatformInterface* p) { p->download("http://u/p.apk", "d41d"); },
@@ -42,10 +39,8 @@ const RequestCase kRequests[] = {
      R"({"module":"download","method":"download","data":{"url":"http://a/x.apk","md5":"ff00"}})"},
     {"downloadApkWithoutDigest", [](PlatformInterface* p) { p->downloadApk("http://a/x.apk", nullptr); },
      R"({"module":"download","method":"download","data":{"url":"http://a/x.apk"}})"},
-    {"openWifi", [](PlatformInterface* p) { p->openWifi(); },
-     R"({"module":"wifi","method":"openWifi"})"},
-    {"closeWifi", [](PlatformInterface* p) { p->closeWifi(); },
-     R"({"module":"wifi","method":"closeWifi"})"},
+    {"openWifi", [](PlatformInterface* p) { p->openWifi(); }, R"({"module":"wifi","method":"openWifi"})"},
+    {"closeWifi", [](PlatformInterface* p) { p->closeWifi(); }, R"({"module":"wifi","method":"closeWifi"})"},
     {"getWifiStatus", [](PlatformInterface* p) { p->getWifiStatus(); },
      R"({"module":"wifi","method":"getWifiStatus"})"},
     {"connectDidozi", [](PlatformInterface* p) { p->connectDidozi("Cafe"); },
@@ -62,18 +57,15 @@ const RequestCase kRequests[] = {
      R"({"module":"wifi","method":"sendAccessPointChange","data":{"sendAccessPointChange":true}})"},
     {"sendAccessPointChangeOff", [](PlatformInterface* p) { p->sendAccessPointChange(false); },
      R"({"module":"wifi","method":"sendAccessPointChange","data":{"sendAccessPointChange":false}})"},
-    {"getWifiTitle", [](PlatformInterface* p) { p->getWifiTitle(); },
-     R"({"module":"wifi","method":"getWifiTitle"})"},
+    {"getWifiTitle", [](PlatformInterface* p) { p->getWifiTitle(); }, R"({"module":"wifi","method":"getWifiTitle"})"},
     {"blurImageFile", [](PlatformInterface* p) { p->blurImageFile("/w/a.jpg", "/w/blur_a.jpg"); },
      R"({"module":"common","method":"blurImageFile","data":{"srcPath":"/w/a.jpg","dstPath":"/w/blur_a.jpg"}})"},
-    {"getBootStart", [](PlatformInterface* p) { p->getBootStart(); },
-     R"({"module":"common","method":"getBootStart"})"},
+    {"getBootStart", [](PlatformInterface* p) { p->getBootStart(); }, R"({"module":"common","method":"getBootStart"})"},
     {"setBootStart", [](PlatformInterface* p) { p->setBootStart(true); },
      R"({"module":"common","method":"setBootStart","data":{"bootStart":true}})"},
     {"sendEvent", [](PlatformInterface* p) { p->sendEvent("1", "main", "click", "tv"); },
      R"({"module":"analysis","method":"sendEvent","data":{"id":"1","categery":"main","action":"click","label":"tv","value":0}})"},
-    {"getChannel", [](PlatformInterface* p) { p->getChannel(); },
-     R"({"module":"common","method":"getChannel"})"},
+    {"getChannel", [](PlatformInterface* p) { p->getChannel(); }, R"({"module":"common","method":"getChannel"})"},
     {"getHotWallpaperUrl", [](PlatformInterface* p) { p->getHotWallpaperUrl(); },
      R"({"module":"common","method":"getHotWallpaperUrl"})"},
     {"getApplist", [](PlatformInterface* p) { p->deleAppInfoDataVec(p->getApplist()); },
@@ -102,11 +94,8 @@ TEST_F(RequestTextTest, EveryOperationSendsItsExactText) {
 
 TEST_F(RequestTextTest, ArgumentsCannotAddOrChangeMembers) {
     const std::string hostile[] = {
-        R"(a","password":"x)",
-        "back\\slash\\",
-        std::string("ctl\x01\n\t\x1f end"),
-        "\"}],{\"module\":\"app\"",
-        "网络 📶",
+        R"(a","password":"x)",      "back\\slash\\", std::string("ctl\x01\n\t\x1f end"),
+        "\"}],{\"module\":\"app\"", "网络 📶",
     };
     for (const std::string& ssid : hostile) {
         SCOPED_TRACE(ssid);
@@ -126,8 +115,7 @@ TEST_F(RequestTextTest, ArgumentsCannotAddOrChangeMembers) {
 TEST_F(RequestTextTest, NullArgumentsAreSentEmpty) {
     FakeHostChannel host;
     platform()->openApp(nullptr, nullptr);
-    EXPECT_EQ(host.lastRequest(),
-              R"({"module":"app","method":"openApp","data":{"pkgName":"","className":""}})");
+    EXPECT_EQ(host.lastRequest(), R"({"module":"app","method":"openApp","data":{"pkgName":"","className":""}})");
 }
 
 TEST_F(RequestTextTest, WithoutAChannelEveryRequestAnswersEmpty) {

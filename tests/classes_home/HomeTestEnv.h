@@ -12,25 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_shell/TempDir.h"
 #include "Classes/Data/CustKeyEventData.h"
 #include "Classes/Data/LanguageManager.h"
-#include "Classes/Data/ViewerLocale.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/Data/ViewerLocale.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StoredSettings.h"
+#include "tests/classes_shell/TempDir.h"
 #include "tests/support/FakeHostChannel.h"
 
 class HomeTestEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         savedPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
-        engine::FileUtils::getInstance()->setSearchPaths(
-            {std::string(LUMO_SOURCE_DIR) + "/Resources", files_.path()});
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(LUMO_SOURCE_DIR) + "/Resources", files_.path()});
         LanguageManager::destroyInstance();
         PlatformInterface::destroyInstance();
         ViewerLocale::instance().reset();
@@ -54,14 +53,10 @@ protected:
 
     engine::Layer* root() const { return root_; }
     static engine::StoredSettings* settings() { return engine::StoredSettings::getInstance(); }
-    static engine::EventDispatcher* dispatcher() {
-        return engine::Director::getInstance()->getEventDispatcher();
-    }
+    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
     static void advance(double seconds) { engine::Director::getInstance()->advance(seconds); }
     static void frame() { engine::Director::getInstance()->tick(1 / 60.f); }
-    static std::string text(const char* key) {
-        return LanguageManager::getInstance()->getLocalStringByKey(key);
-    }
+    static std::string text(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }
 
     // The engine's own key-down notice (also sent on every auto-repeat).
     static void keyDown(engine::KeyCode key) {
@@ -88,7 +83,7 @@ protected:
             for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(v >> shift));
         }
         png += std::string("\x08\x06\0\0\0", 5);
-        png += std::string(4, '\0');   // CRC, not checked by the header reader
+        png += std::string(4, '\0');  // CRC, not checked by the header reader
         png += std::string("\0\0\0\0IEND\0\0\0\0", 12);
         files_.write(name, png);
     }

@@ -9,10 +9,10 @@
 
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/DownLoadApkData.h"
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/home/HomeDefaults.h"
 #include "Classes/home/MainBtnContainerLayer.h"
 #include "Classes/home/MainBtnLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -23,8 +23,7 @@ constexpr const char* kTvKey = "main.tv.packagename";
 constexpr const char* kMoveKey = "main.move.packagename";
 
 std::string appJson(const std::string& pkg, const std::string& label) {
-    return R"({"pkgName":")" + pkg + R"(","className":")" + pkg + R"(.Main","label":")" + label +
-           R"("})";
+    return R"({"pkgName":")" + pkg + R"(","className":")" + pkg + R"(.Main","label":")" + label + R"("})";
 }
 
 AppInfoData installedApp(const std::string& pkg, const std::string& label) {
@@ -80,12 +79,11 @@ protected:
 };
 
 TEST_F(MainBtnAppsTest, FirstRunTakesTheFirstInstalledPreferredAppsAndStoresThem) {
-    installed({appJson(tvList_[1], "Second TV"), appJson(tvList_[0], "First TV"),
-               appJson("com.other", "Other")});
+    installed({appJson(tvList_[1], "Second TV"), appJson(tvList_[0], "First TV"), appJson("com.other", "Other")});
     Strip* strip = openStrip();
 
     ASSERT_NE(strip->getTvAppInfoData(), nullptr);
-    EXPECT_EQ(strip->getTvAppInfoData()->getPackageName(), tvList_[0]);   // list order wins
+    EXPECT_EQ(strip->getTvAppInfoData()->getPackageName(), tvList_[0]);  // list order wins
     EXPECT_EQ(strip->getTvAppInfoData()->getAppFlag(), 0);
     EXPECT_EQ(settings()->getStringForKey(kTvKey), tvList_[0]);
     EXPECT_EQ(strip->getBtn(Strip::BTN_TV)->getLabel()->getString(), "First TV");
@@ -102,8 +100,8 @@ TEST_F(MainBtnAppsTest, FirstRunTakesTheFirstInstalledPreferredAppsAndStoresThem
     const Case defaults[] = {
         {strip->getMoveAppInfoData(), Strip::BTN_MOVE, "buding", HomeDefaults::kVideoPackageName,
          HomeDefaults::kVideoApkUrl},
-        {strip->getMarketAppInfoData(), Strip::BTN_MARKET, "lumo_market",
-         HomeDefaults::kMarketPackageName, HomeDefaults::kMarketApkUrl},
+        {strip->getMarketAppInfoData(), Strip::BTN_MARKET, "lumo_market", HomeDefaults::kMarketPackageName,
+         HomeDefaults::kMarketApkUrl},
     };
     for (const Case& c : defaults) {
         ASSERT_NE(c.record, nullptr);
@@ -133,8 +131,7 @@ TEST_F(MainBtnAppsTest, StoredPackagesAreKeptOnlyWhileInstalled) {
     };
     for (const Case& c : cases) {
         settings()->setStringForKey(kTvKey, c.stored);
-        installed(c.installedNow ? std::vector<std::string>{appJson(c.stored, "Kept"),
-                                                            appJson(tvList_[0], "Preferred")}
+        installed(c.installedNow ? std::vector<std::string>{appJson(c.stored, "Kept"), appJson(tvList_[0], "Preferred")}
                                  : std::vector<std::string>{appJson(tvList_[0], "Preferred")});
         Strip* strip = Strip::create();
         root()->addChild(strip);
@@ -147,7 +144,7 @@ TEST_F(MainBtnAppsTest, StoredPackagesAreKeptOnlyWhileInstalled) {
 }
 
 TEST_F(MainBtnAppsTest, NoAppListMeansNoAppsAndOkDoesNothing) {
-    Strip* strip = openStrip();   // the host answers nothing
+    Strip* strip = openStrip();  // the host answers nothing
     EXPECT_EQ(strip->getTvAppInfoData(), nullptr);
     EXPECT_EQ(strip->getMarketAppInfoData(), nullptr);
     const size_t before = host_.requests.size();
@@ -166,8 +163,8 @@ TEST_F(MainBtnAppsTest, DefaultAppDownloadsInstallsAndThenOpens) {
     strip->tvBtnAction();
     ASSERT_EQ(host_.requestsFor("download", "download").size(), 1u);
     EXPECT_EQ(host_.requestsFor("download", "download")[0],
-              std::string(R"({"module":"download","method":"download","data":{"url":")") +
-                  HomeDefaults::kTvApkUrl + R"("}})");
+              std::string(R"({"module":"download","method":"download","data":{"url":")") + HomeDefaults::kTvApkUrl +
+                  R"("}})");
     EXPECT_NE(tile->getSpinner(), nullptr);
     EXPECT_EQ(tile->getProgressLabel()->getString(), text("downloading"));
 
@@ -176,8 +173,7 @@ TEST_F(MainBtnAppsTest, DefaultAppDownloadsInstallsAndThenOpens) {
     EXPECT_EQ(tile->getSpinner(), nullptr);
     EXPECT_EQ(tile->getProgressLabel()->getString(), text("install"));
     ASSERT_EQ(host_.requestsFor("common", "installApk").size(), 1u);
-    EXPECT_NE(host_.requestsFor("common", "installApk")[0].find(R"("apkPath":"/data/tv.apk")"),
-              std::string::npos);
+    EXPECT_NE(host_.requestsFor("common", "installApk")[0].find(R"("apkPath":"/data/tv.apk")"), std::string::npos);
 
     // OK before the host reports the install asks to install again.
     strip->tvBtnAction();
@@ -194,9 +190,8 @@ TEST_F(MainBtnAppsTest, DefaultAppDownloadsInstallsAndThenOpens) {
     strip->tvBtnAction();
     ASSERT_EQ(host_.requestsFor("app", "openApp").size(), 1u);
     EXPECT_EQ(host_.requestsFor("app", "openApp")[0],
-              std::string(R"({"module":"app","method":"openApp","data":{"pkgName":")") +
-                  HomeDefaults::kTvPackageName + R"(","className":")" +
-                  HomeDefaults::kTvPackageName + R"(.Main"}})");
+              std::string(R"({"module":"app","method":"openApp","data":{"pkgName":")") + HomeDefaults::kTvPackageName +
+                  R"(","className":")" + HomeDefaults::kTvPackageName + R"(.Main"}})");
 }
 
 TEST_F(MainBtnAppsTest, FailedDownloadToastsOnceAndRetries) {
@@ -218,7 +213,7 @@ TEST_F(MainBtnAppsTest, FailedDownloadToastsOnceAndRetries) {
     advance(2.1);
     EXPECT_EQ(toasts(), 0u);
 
-    strip->moveBtnAction();   // retry
+    strip->moveBtnAction();  // retry
     EXPECT_EQ(host_.requestsFor("download", "download").size(), 2u);
     report(strip, HomeDefaults::kTvApkUrl, 1, "/data/tv.apk");
     EXPECT_EQ(strip->getTvAppInfoData()->getAppFlag(), 3);
@@ -231,11 +226,11 @@ TEST_F(MainBtnAppsTest, ReportsForNoButtonChangeNothing) {
     Strip* strip = openStrip();
     const std::string before = strip->getMarketAppInfoData()->getDownloadUrl();
     report(strip, "http://elsewhere/app.apk", 1, "/data/x.apk");
-    report(strip, "", 0, "");   // no address at all: the installed app stays
+    report(strip, "", 0, "");  // no address at all: the installed app stays
     EXPECT_EQ(strip->getTvAppInfoData()->getAppFlag(), 0);
     EXPECT_EQ(strip->getMarketAppInfoData()->getAppFlag(), 1);
     EXPECT_TRUE(host_.requestsFor("common", "installApk").empty());
-    EXPECT_EQ(toasts(), 1u);   // the failed one still tells the viewer
+    EXPECT_EQ(toasts(), 1u);  // the failed one still tells the viewer
 }
 
 TEST_F(MainBtnAppsTest, RemovedAppFallsBackToTheDefault) {
@@ -273,10 +268,10 @@ TEST_F(MainBtnAppsTest, ChoosingAnAppWhileItsDefaultDownloadsStopsTheSpinner) {
     EXPECT_EQ(tile->getProgressLabel()->getString(), "");
     EXPECT_TRUE(tile->getIcon()->isVisible());
     EXPECT_EQ(strip->getMoveAppInfoData()->getPackageName(), "com.chosen.video");
-    EXPECT_NE(strip->getMoveAppInfoData(), &chosen);   // a copy of its own
+    EXPECT_NE(strip->getMoveAppInfoData(), &chosen);  // a copy of its own
     EXPECT_EQ(settings()->getStringForKey(kMoveKey), "com.chosen.video");
 
-    strip->tvBtnChangeAction(nullptr);   // nothing to choose: no change
+    strip->tvBtnChangeAction(nullptr);  // nothing to choose: no change
     EXPECT_EQ(settings()->getStringForKey(kTvKey), HomeDefaults::kTvPackageName);
 }
 
@@ -302,7 +297,7 @@ TEST_F(MainBtnAppsTest, AnInstallReportDuringTheDownloadStopsTheSpinner) {
 
 TEST_F(MainBtnAppsTest, WithoutAPackageSourceAnEmptyButtonSaysSoAndKeepsNoChoice) {
     host_.reply("download", "hasPackageSource", "false");
-    settings()->setStringForKey(kTvKey, "com.gone.tv");   // removed while the launcher was not running
+    settings()->setStringForKey(kTvKey, "com.gone.tv");  // removed while the launcher was not running
     installed({appJson("com.first.video", "Player")});
     settings()->setStringForKey(kMoveKey, "com.first.video");
     Strip* strip = openStrip();

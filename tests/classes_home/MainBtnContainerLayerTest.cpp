@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/home/MainBtnLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -77,8 +77,8 @@ TEST_F(MainBtnContainerLayerTest, OpensFromTheHubOntoLiveTvWithItsNameOut) {
     advance(0.30);
     EXPECT_EQ(strip_->getCurOperIndex(), Strip::BTN_TV);
     EXPECT_EQ(delegate_.animationEnds, 1);
-    EXPECT_TRUE(strip_->animationFlag);   // until the logo has shrunk
-    strip_->showUpAnimation();            // refused while opening
+    EXPECT_TRUE(strip_->animationFlag);  // until the logo has shrunk
+    strip_->showUpAnimation();           // refused while opening
     EXPECT_EQ(strip_->getCurOperIndex(), Strip::BTN_TV);
     advance(0.05 + 0.15);
     EXPECT_FALSE(strip_->packUpFlag);
@@ -98,7 +98,7 @@ TEST_F(MainBtnContainerLayerTest, StepsWrapAroundAndEndOnTheSlots) {
     };
     // From live TV: up to video, up to pack up (wrap), down back to video,
     // then down past settings and pack up to video again.
-    const Case cases[] = {{true, 5}, {true, 0}, {false, 5}, {false, 4}, {false, 3},
+    const Case cases[] = {{true, 5},  {true, 0},  {false, 5}, {false, 4}, {false, 3},
                           {false, 2}, {false, 1}, {false, 0}, {false, 5}};
     for (const Case& c : cases) {
         const int endsBefore = delegate_.animationEnds;
@@ -108,7 +108,7 @@ TEST_F(MainBtnContainerLayerTest, StepsWrapAroundAndEndOnTheSlots) {
         advance(0.15);
         EXPECT_EQ(delegate_.animationEnds, endsBefore + 1);
         expectSettledOn(c.focusAfter);
-        advance(0.15);   // the label slides out
+        advance(0.15);  // the label slides out
         EXPECT_FLOAT_EQ(tile(c.focusAfter)->getLabel()->getScale(), MainBtnLayer::kLabelScale);
     }
 }
@@ -188,14 +188,15 @@ std::vector<float> holdAndRelease(Strip* strip, bool up, const std::function<voi
 TEST_F(MainBtnContainerLayerTest, HeldKeySpeedsUpThenCoastsTwoStepsOnRelease) {
     struct Case {
         bool up;
-        float midpoint;   // first coasting step after 0.08 s steps
+        float midpoint;  // first coasting step after 0.08 s steps
     };
     // After a step down the midpoint is cut to whole hundredths.
     const Case cases[] = {{true, 0.115f}, {false, 0.11f}};
     for (const Case& c : cases) {
         open();
         float labelScale = -1;
-        const std::vector<float> d = holdAndRelease(strip_, c.up, [this] { release(); }, &labelScale);
+        const std::vector<float> d = holdAndRelease(
+            strip_, c.up, [this] { release(); }, &labelScale);
         ASSERT_GE(d.size(), 12u);
         // 0.15 s steps for the first 1.5 s (a step and a frame each).
         size_t i = 0;
@@ -219,8 +220,7 @@ TEST_F(MainBtnContainerLayerTest, HeldKeySpeedsUpThenCoastsTwoStepsOnRelease) {
         EXPECT_FALSE(strip_->accelerateScheduleFlag);
         EXPECT_FLOAT_EQ(strip_->getBtnAnimationDur(), Strip::kDefaultDur);
         expectSettledOn(strip_->getCurOperIndex());
-        EXPECT_FLOAT_EQ(tile(strip_->getCurOperIndex())->getLabel()->getScale(),
-                        MainBtnLayer::kLabelScale);
+        EXPECT_FLOAT_EQ(tile(strip_->getCurOperIndex())->getLabel()->getScale(), MainBtnLayer::kLabelScale);
         strip_->packUpOper();
         advance(0.5);
     }
@@ -238,7 +238,7 @@ TEST_F(MainBtnContainerLayerTest, CoastingRefusesPackUp) {
     ASSERT_TRUE(strip_->resetDurFlag);
     strip_->packUpOper();
     EXPECT_FALSE(strip_->packUpFlag);
-    advance(1.0);   // let the coast finish
+    advance(1.0);  // let the coast finish
     (void)unused;
     EXPECT_FALSE(strip_->resetDurFlag);
     strip_->packUpOper();
@@ -258,18 +258,18 @@ TEST_F(MainBtnContainerLayerTest, PacksIntoTheHubAndReopensOnLiveTv) {
     advance(0.3);
     EXPECT_TRUE(strip_->packUpFlag);
     EXPECT_FLOAT_EQ(strip_->getHubLogo()->getScale(), Strip::kLogoScale);
-    advance(0.1);   // the last tile leaves 0.1 s behind the first
+    advance(0.1);  // the last tile leaves 0.1 s behind the first
     for (int i = 0; i < Strip::BTN_COUNT; ++i) {
         EXPECT_EQ(tile(i)->getPosition(), Strip::kParkPoint) << "tile " << i;
         EXPECT_FLOAT_EQ(tile(i)->getScale(), 1);
         EXPECT_FLOAT_EQ(tile(i)->getLabel()->getScale(), 0);
     }
-    strip_->showDownAnimation();   // packed: steps are refused
+    strip_->showDownAnimation();  // packed: steps are refused
     EXPECT_EQ(strip_->getCurOperIndex(), 0);
 
     open();
     expectSettledOn(Strip::BTN_TV);
-    EXPECT_EQ(strip_->getChildrenCount(), 1u + Strip::BTN_COUNT);   // tiles made once
+    EXPECT_EQ(strip_->getChildrenCount(), 1u + Strip::BTN_COUNT);  // tiles made once
 }
 
 TEST_F(MainBtnContainerLayerTest, TouchOnAVisibleTileReachesTheDelegate) {

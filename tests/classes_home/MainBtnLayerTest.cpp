@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "engine/core/EventDispatcher.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -96,7 +96,7 @@ TEST_F(MainBtnLayerTest, EmptyProgressTextLeavesAnEmptyLabelNotAStaleOne) {
 
 TEST_F(MainBtnLayerTest, SpinnerTurnsWhileRunningAndGoesAwayOnStop) {
     MainBtnLayer* tile = addTile(5);
-    tile->stopProgressAnimation();   // nothing running: only the flag moves
+    tile->stopProgressAnimation();  // nothing running: only the flag moves
     EXPECT_EQ(tile->getDownloadFlag(), MainBtnLayer::DOWNLOAD_STOPPED);
     EXPECT_EQ(tile->getSpinner(), nullptr);
 
@@ -107,7 +107,7 @@ TEST_F(MainBtnLayerTest, SpinnerTurnsWhileRunningAndGoesAwayOnStop) {
     EXPECT_NEAR(std::fmod(tile->getSpinner()->getRotation(), 360.0f), 90, 0.5);
 
     const size_t withSpinner = tile->getChildrenCount();
-    tile->showProgressAnimation();   // a second start keeps one spinner
+    tile->showProgressAnimation();  // a second start keeps one spinner
     EXPECT_EQ(tile->getChildrenCount(), withSpinner);
     tile->stopProgressAnimation();
     EXPECT_EQ(tile->getSpinner(), nullptr);
@@ -126,8 +126,8 @@ TEST_F(MainBtnLayerTest, TouchThatBeganOnTheTileReportsItsIndexWhereverItEnds) {
     };
     const Case cases[] = {
         {{200, 200}, {200, 200}, true},
-        {{265, 140}, {900, 900}, true},    // inside the enlarged box, ends far away
-        {{275, 200}, {200, 200}, false},   // beyond the enlarged box
+        {{265, 140}, {900, 900}, true},   // inside the enlarged box, ends far away
+        {{275, 200}, {200, 200}, false},  // beyond the enlarged box
         {{100, 100}, {200, 200}, false},
     };
     for (const Case& c : cases) {

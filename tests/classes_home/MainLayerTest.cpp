@@ -11,14 +11,14 @@
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/BlurData.h"
 #include "Classes/Data/VersionUpdateInfo.h"
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/apps/ApplicationLayer.h"
-#include "engine/core/ScrollView.h"
 #include "Classes/home/MainBtnContainerLayer.h"
 #include "Classes/home/MainBtnLayer.h"
 #include "Classes/home/MainStatusBarLayer.h"
 #include "Classes/settings/SettingLayer.h"
 #include "Classes/settings/UpdateVersionDialog.h"
+#include "engine/core/ScrollView.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 using K = engine::KeyCode;
@@ -125,7 +125,7 @@ protected:
         return out;
     }
     static void sendUpdateAnswer(const std::string& tag, int status, int versionCode) {
-        auto* info = new VersionUpdateInfo();   // the controller releases it
+        auto* info = new VersionUpdateInfo();  // the controller releases it
         info->setTag(tag);
         info->setStatus(status);
         info->setVersionCode(versionCode);
@@ -147,8 +147,8 @@ TEST_F(MainLayerTest, MissingWallpaperFallsBackToThePackageDefault) {
         const char* blurAfter;
     };
     const Case cases[] = {
-        {"mine.jpg", "blur_mine.jpg", true, "mine.jpg", "blur_mine.jpg"},   // both exist: both keys kept
-        {"gone.jpg", "blur_mine.jpg", true, "bg.jpg", "blur_bg.jpg"},       // missing: both keys reset
+        {"mine.jpg", "blur_mine.jpg", true, "mine.jpg", "blur_mine.jpg"},  // both exist: both keys kept
+        {"gone.jpg", "blur_mine.jpg", true, "bg.jpg", "blur_bg.jpg"},      // missing: both keys reset
         // The blurred copy alone has gone: the other screens show the plain
         // wallpaper instead.
         {"mine.jpg", "gone_blur.jpg", false, "mine.jpg", "mine.jpg"},
@@ -158,7 +158,7 @@ TEST_F(MainLayerTest, MissingWallpaperFallsBackToThePackageDefault) {
     writeImage("cut.jpg", 1920, 1080);
     {
         const std::string whole = *engine::FileUtils::getInstance()->getStringFromFile(files_.path() + "/cut.jpg");
-        files_.write("cut.jpg", whole.substr(0, whole.size() - 6));   // IEND cut off
+        files_.write("cut.jpg", whole.substr(0, whole.size() - 6));  // IEND cut off
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.blurred);
@@ -223,31 +223,22 @@ TEST_F(MainLayerTest, ArrowsAndOkGoToTheInnermostScreen) {
     struct Case {
         const char* screen;
         Open open;
-        std::vector<std::string> expected;   // for Up, Down, Left, Right, OK
+        std::vector<std::string> expected;  // for Up, Down, Left, Right, OK
     };
     const Case cases[] = {
-        {"settings menu", [](MainLayerTest*, TestSetting*) {},
-         {"setting.left", "setting.right", "setting.ok-1"}},
+        {"settings menu", [](MainLayerTest*, TestSetting*) {}, {"setting.left", "setting.right", "setting.ok-1"}},
         {"Wi-Fi list",
          [](MainLayerTest* t, TestSetting* s) { openIn<TestWifi>(s, &SettingLayer::setWifiMainLayer); },
          {"wifi.up", "wifi.down", "wifi.left", "wifi.right", "wifi.ok"}},
         {"wallpaper grid",
-         [](MainLayerTest* t, TestSetting* s) {
-             openIn<TestWallpaper>(s, &SettingLayer::setWallpaperLayer);
-         },
+         [](MainLayerTest* t, TestSetting* s) { openIn<TestWallpaper>(s, &SettingLayer::setWallpaperLayer); },
          {"wallpaper.up", "wallpaper.down", "wallpaper.left", "wallpaper.right", "wallpaper.ok-1"}},
-        {"about",
-         [](MainLayerTest* t, TestSetting* s) { openIn<AboutLayer>(s, &SettingLayer::setAboutLayer); },
-         {}},
+        {"about", [](MainLayerTest* t, TestSetting* s) { openIn<AboutLayer>(s, &SettingLayer::setAboutLayer); }, {}},
         {"update check",
-         [](MainLayerTest* t, TestSetting* s) {
-             openIn<TestCheckUpdate>(s, &SettingLayer::setCheckUpdateLayer);
-         },
+         [](MainLayerTest* t, TestSetting* s) { openIn<TestCheckUpdate>(s, &SettingLayer::setCheckUpdateLayer); },
          {"check.left", "check.right", "check.ok"}},
         {"boot start",
-         [](MainLayerTest* t, TestSetting* s) {
-             openIn<TestBootStart>(s, &SettingLayer::setBootStartLayer);
-         },
+         [](MainLayerTest* t, TestSetting* s) { openIn<TestBootStart>(s, &SettingLayer::setBootStartLayer); },
          {"boot.ok"}},
     };
     for (const Case& c : cases) {
@@ -289,27 +280,27 @@ TEST_F(MainLayerTest, BackClosesExactlyOneScreenPerPress) {
     PlatformInterface::getInstance()->showUpdateDialog(offer);
     ASSERT_NE(PlatformInterface::getInstance()->getUpdateVersionDialog(), nullptr);
 
-    press(K::KEY_BACK);   // the dialog only
+    press(K::KEY_BACK);  // the dialog only
     EXPECT_EQ(PlatformInterface::getInstance()->getUpdateVersionDialog(), nullptr);
     EXPECT_EQ(wifi->getWifiLoginLayer(), login);
 
-    press(K::KEY_BACK);   // the password screen, hiding its keyboard first
+    press(K::KEY_BACK);  // the password screen, hiding its keyboard first
     EXPECT_EQ(take(), std::vector<std::string>{"login.back"});
     EXPECT_EQ(wifi->getWifiLoginLayer(), nullptr);
     EXPECT_EQ(login->getParent(), nullptr);
     EXPECT_TRUE(host_.requestsFor("wifi", "sendAccessPointChange").empty());
 
-    press(K::KEY_BACK);   // the Wi-Fi list, telling the host to stop tracking
+    press(K::KEY_BACK);  // the Wi-Fi list, telling the host to stop tracking
     ASSERT_EQ(host_.requestsFor("wifi", "sendAccessPointChange").size(), 1u);
     EXPECT_NE(host_.requestsFor("wifi", "sendAccessPointChange")[0].find("false"), std::string::npos);
     EXPECT_EQ(setting->getWifiMainLayer(), nullptr);
     EXPECT_EQ(home_->getSettingLayer(), setting);
 
-    press(K::KEY_BACK);   // the settings screen
+    press(K::KEY_BACK);  // the settings screen
     EXPECT_EQ(home_->getSettingLayer(), nullptr);
     EXPECT_FALSE(strip()->packUpFlag) << "Back under a screen never packs the wheel";
 
-    press(K::KEY_BACK);   // home: key-down packs
+    press(K::KEY_BACK);  // home: key-down packs
     advance(0.4);
     EXPECT_TRUE(strip()->packUpFlag);
 }
@@ -333,9 +324,7 @@ TEST_F(MainLayerTest, BackClosesSettingsSubScreensInnermostFirst) {
              return openIn<WifiInfoLayer>(wifi, &WifiMainLayer::setWifiInfoLayer);
          }},
         {"about",
-         [](MainLayerTest* t, TestSetting* s) -> Node* {
-             return openIn<AboutLayer>(s, &SettingLayer::setAboutLayer);
-         }},
+         [](MainLayerTest* t, TestSetting* s) -> Node* { return openIn<AboutLayer>(s, &SettingLayer::setAboutLayer); }},
         {"update check",
          [](MainLayerTest* t, TestSetting* s) -> Node* {
              return openIn<TestCheckUpdate>(s, &SettingLayer::setCheckUpdateLayer);
@@ -365,14 +354,14 @@ TEST_F(MainLayerTest, BackClosesSettingsSubScreensInnermostFirst) {
 
 TEST_F(MainLayerTest, OkOnTheWheel) {
     makeHome();
-    press(K::KEY_DPAD_CENTER);   // packed: OK opens instead of acting
+    press(K::KEY_DPAD_CENTER);  // packed: OK opens instead of acting
     EXPECT_TRUE(host_.requestsFor("analysis", "sendEvent").empty());
     advance(0.4);
     ASSERT_FALSE(strip()->packUpFlag);
     EXPECT_EQ(strip()->getCurOperIndex(), MainBtnContainerLayer::BTN_TV);
 
     press(K::KEY_DOWN_ARROW);
-    press(K::KEY_DOWN_ARROW);   // dropped: a step is running
+    press(K::KEY_DOWN_ARROW);  // dropped: a step is running
     advance(0.3);
     press(K::KEY_DOWN_ARROW);
     advance(0.3);
@@ -386,14 +375,13 @@ TEST_F(MainLayerTest, OkOnTheWheel) {
     const auto reports = host_.requestsFor("analysis", "sendEvent");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], R"({"module":"analysis","method":"sendEvent","data":{"id":"home_click","categery":")" +
-                              text("home_click") + R"(","action":")" + text("setting") +
-                              R"(","label":"","value":0}})");
+                              text("home_click") + R"(","action":")" + text("setting") + R"(","label":"","value":0}})");
 }
 
 TEST_F(MainLayerTest, TouchOnTheMarketTileActsLikeOkOnIt) {
     host_.reply("app", "getAppList", R"({"data":{"list":[]}})");
     makeHome();
-    openWheel();   // live TV focused, market on the lower slot
+    openWheel();  // live TV focused, market on the lower slot
     MainBtnLayer* market = strip()->getBtn(MainBtnContainerLayer::BTN_MARKET);
     Touch touch(market->getPosition());
     EventTouch began(EventTouch::Phase::Began, &touch);
@@ -410,7 +398,7 @@ TEST_F(MainLayerTest, TouchOnTheMarketTileActsLikeOkOnIt) {
 TEST_F(MainLayerTest, OkWhileTheWheelCoastsDoesNothing) {
     makeHome();
     openWheel();
-    for (int f = 0; f < 150; ++f) {   // Up held 2.5 s, repeating every frame
+    for (int f = 0; f < 150; ++f) {  // Up held 2.5 s, repeating every frame
         keyDown(K::KEY_UP_ARROW);
         frame();
     }
@@ -420,26 +408,24 @@ TEST_F(MainLayerTest, OkWhileTheWheelCoastsDoesNothing) {
     keyDown(K::KEY_BACK);
     EXPECT_TRUE(host_.requestsFor("analysis", "sendEvent").empty());
     EXPECT_EQ(home_->getSettingLayer(), nullptr);
-    advance(1.0);   // the coast ends
+    advance(1.0);  // the coast ends
     EXPECT_FALSE(strip()->resetDurFlag);
     EXPECT_FALSE(strip()->packUpFlag);
 }
 
 TEST_F(MainLayerTest, UpdateOfferShownOnlyForANewerRemindableVersion) {
     struct Case {
-        int stored;   // -2: nothing stored
+        int stored;  // -2: nothing stored
         std::string tag;
         int status;
         int versionCode;
         bool shown;
     };
     const Case cases[] = {
-        {-2, "update.dialog.tag", 0, 0, true},   // -1 by default lets 0 through
-        {-2, "update.dialog.tag", 2, 7, true},
-        {-2, "update.dialog.tag", 1, 7, false},
-        {7, "update.dialog.tag", 0, 7, false},   // declined this version
-        {7, "update.dialog.tag", 0, 8, true},
-        {-2, "update.layer.tag", 0, 9, false},   // not this screen's check
+        {-2, "update.dialog.tag", 0, 0, true},  // -1 by default lets 0 through
+        {-2, "update.dialog.tag", 2, 7, true}, {-2, "update.dialog.tag", 1, 7, false},
+        {7, "update.dialog.tag", 0, 7, false},                                         // declined this version
+        {7, "update.dialog.tag", 0, 8, true},  {-2, "update.layer.tag", 0, 9, false},  // not this screen's check
     };
     makeHome();
     for (const Case& c : cases) {
@@ -450,8 +436,8 @@ TEST_F(MainLayerTest, UpdateOfferShownOnlyForANewerRemindableVersion) {
         }
         sendUpdateAnswer(c.tag, c.status, c.versionCode);
         UpdateVersionDialog* dialog = PlatformInterface::getInstance()->getUpdateVersionDialog();
-        EXPECT_EQ(dialog != nullptr, c.shown) << c.tag << " status " << c.status << " code "
-                                              << c.versionCode << " stored " << c.stored;
+        EXPECT_EQ(dialog != nullptr, c.shown)
+            << c.tag << " status " << c.status << " code " << c.versionCode << " stored " << c.stored;
         if (dialog) {
             EXPECT_EQ(dialog->getVersionUpdateInfo()->getVersionCode(), c.versionCode);
             PlatformInterface::getInstance()->removeUpdateDialog();
@@ -488,7 +474,7 @@ TEST_F(MainLayerTest, WallpaperHandOverStoresTheBlurAndRefreshesEveryScreen) {
 }
 
 TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
-    host_.reply("time", "getTime", "1427767140000");   // 09:59 in UTC+8
+    host_.reply("time", "getTime", "1427767140000");  // 09:59 in UTC+8
     makeHome();
     MainStatusBarLayer* first = home_->getMainStatusBarLayer();
     ASSERT_NE(first, nullptr);
@@ -500,7 +486,7 @@ TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
     EXPECT_EQ(first->getChildByTag<Label>(1)->getString(), "1");
     EXPECT_EQ(first->getCurTime()->tm_hour, 10);
 
-    host_.reply("time", "getTime", "1427770800000");   // 11:00
+    host_.reply("time", "getTime", "1427770800000");  // 11:00
     PlatformInterface::getInstance()->enterForeground();
     advance(0.05);
     EXPECT_EQ(home_->getMainStatusBarLayer(), first);
@@ -515,11 +501,11 @@ TEST_F(MainLayerTest, StatusBarFollowsTheHostAndIsRebuiltInTheForeground) {
 }
 
 TEST_F(MainLayerTest, ANewLanguageOnComingBackBuildsTheHomeScreenAgainInIt) {
-    host_.reply("time", "getTime", "1427767140000");   // 01:59 UTC
-    ViewerLocale::instance().refreshLanguage();         // the host says nothing: zh-CN
+    host_.reply("time", "getTime", "1427767140000");  // 01:59 UTC
+    ViewerLocale::instance().refreshLanguage();       // the host says nothing: zh-CN
     makeHome();
     EXPECT_EQ(LanguageManager::getInstance()->currentLanguage(), "zh-CN");
-    EXPECT_EQ(home_->getMainStatusBarLayer()->getChildByTag<Label>(1)->getString(), "0");   // 09:59
+    EXPECT_EQ(home_->getMainStatusBarLayer()->getChildByTag<Label>(1)->getString(), "0");  // 09:59
 
     // While another app ran, the viewer chose English in New York.
     host_.reply("common", "getLocale", "en-US");
@@ -572,10 +558,10 @@ TEST_F(MainLayerTest, EventsForClosedScreensStillReleaseTheirPayloads) {
     EXPECT_EQ(strip()->getTvAppInfoData()->getAppFlag(), 0);
     EXPECT_EQ(strip()->getBtn(MainBtnContainerLayer::BTN_TV)->getLabel()->getString(), "Back again");
 
-    for (const char* name : {"android.app.add", "android.app.DELETE", "android.download.apk.action",
-                             "android.version.update", "android.wallpaper.change.action",
-                             "onAndroidKeyUp", "android.wifi.status.action"}) {
-        dispatcher()->dispatchCustomEvent(name, nullptr);   // no payload: ignored
+    for (const char* name :
+         {"android.app.add", "android.app.DELETE", "android.download.apk.action", "android.version.update",
+          "android.wallpaper.change.action", "onAndroidKeyUp", "android.wifi.status.action"}) {
+        dispatcher()->dispatchCustomEvent(name, nullptr);  // no payload: ignored
     }
 }
 
@@ -583,7 +569,7 @@ TEST_F(MainLayerTest, ListenersOnlyHearWhileInTheSceneAndGoWithTheLayer) {
     const size_t before = dispatcher()->listenerCount();
     MainLayer* home = MainLayer::create();
     home->retain();
-    dispatcher()->dispatchCustomEvent("android.enter.foreground");   // not in the scene yet
+    dispatcher()->dispatchCustomEvent("android.enter.foreground");  // not in the scene yet
     root()->addChild(home, 1);
     EXPECT_GE(dispatcher()->listenerCount(), before + MainLayer::kListenerCount);
     home->removeFromParent();

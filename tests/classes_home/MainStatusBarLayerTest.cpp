@@ -80,7 +80,7 @@ TEST_F(MainStatusBarLayerTest, RollsEveryChangedDigitAndSwapsTags) {
     Label* before[9] = {};
     for (int tag = 1; tag <= 8; ++tag) before[tag] = bar->getChildByTag<Label>(tag);
 
-    bar->showTimeAnimation(kAt0959 + kMinute);   // 10:00: all four roll
+    bar->showTimeAnimation(kAt0959 + kMinute);  // 10:00: all four roll
     advance(1.0);
     EXPECT_EQ(shown(bar), "1000");
     for (int tag = 1; tag <= 4; ++tag) {
@@ -92,7 +92,7 @@ TEST_F(MainStatusBarLayerTest, RollsEveryChangedDigitAndSwapsTags) {
         EXPECT_FLOAT_EQ(before[tag]->getPositionY(), 106 + before[tag]->getContentSize().height);
     }
 
-    bar->showTimeAnimation(kAt0959 + 2 * kMinute);   // 10:01: only the minute ones
+    bar->showTimeAnimation(kAt0959 + 2 * kMinute);  // 10:01: only the minute ones
     advance(1.0);
     EXPECT_EQ(shown(bar), "1001");
     EXPECT_EQ(bar->getChildByTag<Label>(1), before[5]);
@@ -126,9 +126,12 @@ TEST_F(MainStatusBarLayerTest, ShowsUtcPlusEightWhateverTheBoxZone) {
     const std::string savedZone = saved ? saved : "";
     setenv("TZ", "America/New_York", 1);
     tzset();
-    MainStatusBarLayer* bar = makeBar(0);   // 1970-01-01 00:00 UTC
+    MainStatusBarLayer* bar = makeBar(0);  // 1970-01-01 00:00 UTC
     EXPECT_EQ(shown(bar), "0800");
-    if (saved) setenv("TZ", savedZone.c_str(), 1); else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", savedZone.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 
@@ -141,10 +144,10 @@ TEST_F(MainStatusBarLayerTest, ShowsTheRightTimeAndDatePast2038) {
         const char* month;
         const char* day;
     } cases[] = {
-        {2147483647, "1114", "1", "19"},    // 2038-01-19 03:14:07 UTC, the last 32-bit second
-        {2147483708, "1115", "1", "19"},    // a minute later
-        {4102444800, "0800", "1", "1"},     // 2100-01-01 00:00 UTC
-        {32503680000, "0800", "1", "1"},    // 3000-01-01 00:00 UTC
+        {2147483647, "1114", "1", "19"},  // 2038-01-19 03:14:07 UTC, the last 32-bit second
+        {2147483708, "1115", "1", "19"},  // a minute later
+        {4102444800, "0800", "1", "1"},   // 2100-01-01 00:00 UTC
+        {32503680000, "0800", "1", "1"},  // 3000-01-01 00:00 UTC
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utc);
@@ -165,10 +168,14 @@ TEST_F(MainStatusBarLayerTest, NetworkIconFollowsTheStatusText) {
         const char* icon;
     };
     const Case cases[] = {
-        {"Status_OFF", "wifi_none.png"},    {"Status_NoConnect", "wifi_none.png"},
-        {"Status_ETHERNET", "wifi_0.png"},  {"Status_RSSI_1", "wifi_1.png"},
-        {"Status_RSSI_2", "wifi_2.png"},    {"Status_RSSI_3", "wifi_3.png"},
-        {"", "wifi_3.png"},                 {"status_off", "wifi_3.png"},
+        {"Status_OFF", "wifi_none.png"},
+        {"Status_NoConnect", "wifi_none.png"},
+        {"Status_ETHERNET", "wifi_0.png"},
+        {"Status_RSSI_1", "wifi_1.png"},
+        {"Status_RSSI_2", "wifi_2.png"},
+        {"Status_RSSI_3", "wifi_3.png"},
+        {"", "wifi_3.png"},
+        {"status_off", "wifi_3.png"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MainStatusBarLayer::getFileNameByString(c.status), c.icon) << c.status;

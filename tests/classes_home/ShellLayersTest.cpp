@@ -8,13 +8,13 @@
 #include <filesystem>
 
 #include "Classes/Data/HostMessageDispatcher.h"
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/apps/ApplicationLayer.h"
-#include "engine/core/RecordingCanvas.h"
-#include "engine/core/TextureCache.h"
 #include "Classes/home/MainLayer.h"
 #include "Classes/home/PowerMenuLayer.h"
 #include "Classes/home/ScreenSaverLayer.h"
+#include "engine/core/RecordingCanvas.h"
+#include "engine/core/TextureCache.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 namespace {
 
@@ -112,7 +112,8 @@ TEST_F(ShellLayersTest, ThePowerDialogOffersWhatTheHostSaysAndKeepsItsFocusWhenT
     menu->downArrowOper();
     EXPECT_EQ(menu->focusedEntry(), Entry::Suspend);
 
-    HostMessageDispatcher::handle(R"({"module":"power","action":"powerActions","data":{"powerOff":true,"suspend":true}})");
+    HostMessageDispatcher::handle(
+        R"({"module":"power","action":"powerActions","data":{"powerOff":true,"suspend":true}})");
     EXPECT_EQ(menu->entries(), (std::vector<Entry>{Entry::PowerOff, Entry::Suspend, Entry::Cancel}));
     EXPECT_EQ(menu->focusedEntry(), Entry::Suspend);
     HostMessageDispatcher::handle(R"({"module":"power","action":"powerActions","data":{"powerOff":"yes"}})");

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/VersionUpdateInfo.h"
@@ -27,11 +26,6 @@
 #include "Classes/Data/WifiInfoVec.h"
 #include "Classes/apps/ApplicaitonBottomMenuLayer.h"
 #include "Classes/apps/ApplicationMenuItemLayer.h"
-#include "engine/core/Label.h"
-#include "engine/core/Sprite.h"
-#include "engine/core/ToggleSwitch.h"
-#include "engine/headless/OffscreenRenderer.h"
-#include "engine/portable/PortableServices.h"
 #include "Classes/common/FittedText.h"
 #include "Classes/home/LogoLayer.h"
 #include "Classes/home/MainBtnContainerLayer.h"
@@ -50,6 +44,12 @@
 #include "Classes/settings/WifiMainLayer.h"
 #include "Classes/wallpaper/WallpaperLayer.h"
 #include "Classes/wallpaper/WallpaperPreviewLayer.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/ToggleSwitch.h"
+#include "engine/headless/OffscreenRenderer.h"
+#include "engine/portable/PortableServices.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -205,7 +205,6 @@ protected:
         const std::string path = std::string(dir) + "/" + GetParam() + "-" + name + ".png";
         EXPECT_TRUE(renderer->saveScreenshot(path, &error)) << error;
     }
-
 };
 
 // ---------------------------------------------------------------- screens
@@ -293,7 +292,7 @@ TEST_P(LabelFit, SettingsTiles) {
 // A row: the network's name on the left, the state caption right-aligned in
 // the row's right third; the title runs up to the on/off switch.
 TEST_P(LabelFit, WifiList) {
-    const char* const states[] = {"CONNECTED", "DISCONNECTED", "FAILED", "SCANNING",
+    const char* const states[] = {"CONNECTED",  "DISCONNECTED",     "FAILED",        "SCANNING",
                                   "CONNECTING", "OBTAINING_IPADDR", "AUTHENTICATING"};
     auto* list = new WifiInfoVec();
     int id = 0;
@@ -391,8 +390,7 @@ TEST_P(LabelFit, About) {
     root()->addChild(screen);
     expectWithin(screen->getTitle(), AboutLayer::kSeparatorWidth, "about_us (the separator)");
     expectWithin(screen->getTopParagraph(), AboutLayer::kSeparatorWidth, "about_us_content_top (the separator)");
-    expectWithin(screen->getBottomParagraph(), AboutLayer::kSeparatorWidth,
-                 "about_us_content_bottom (the separator)");
+    expectWithin(screen->getBottomParagraph(), AboutLayer::kSeparatorWidth, "about_us_content_bottom (the separator)");
     float qrLeft = screenWidth();
     for (Node* child : screen->getChildren()) {
         if (auto* sprite = dynamic_cast<Sprite*>(child); sprite && sprite->getFileName() == "setting_about_us_qr.jpg") {
@@ -424,11 +422,12 @@ TEST_P(LabelFit, UpdateScreens) {
     }
     finish(root(), "update-check");
 
-    screen->enterArrowOper();   // the download starts: a hide button
+    screen->enterArrowOper();  // the download starts: a hide button
     advance(0.2);
     ASSERT_NE(screen->getHideBtn(), nullptr);
     expectInDisc(screen->getHideBtn()->getCaption(), screen->getHideBtn(), "hide", 40);
-    lumoHostMessage(R"({"module":"update","action":"download","data":{"status":2,"progress":100,"filePath":"/tmp/x.apk"}})");
+    lumoHostMessage(
+        R"({"module":"update","action":"download","data":{"status":2,"progress":100,"filePath":"/tmp/x.apk"}})");
     advance(0.2);
     ASSERT_NE(screen->getHideBtn(), nullptr);
     EXPECT_EQ(screen->getHideBtn()->getCaption()->getString(), localText("install"));
@@ -465,7 +464,7 @@ TEST_P(LabelFit, UpdateDialog) {
     expectWithin(dialog, "update_now", kFocusImage - kGap, "the focus image");
     expectWithin(dialog, "not_remind", kFocusImage - kGap, "the focus image");
     finish(root(), "update-dialog");
-    dialog->enterArrowOper();   // update now: the download's hide option
+    dialog->enterArrowOper();  // update now: the download's hide option
     advance(0.2);
     expectWithin(dialog->getHideLabel(), kFocusImage - kGap, "hide (the focus image)");
 }
@@ -477,7 +476,7 @@ TEST_P(LabelFit, Toasts) {
         PlatformInterface::getInstance()->showToastLayer(localText(key));
         expectWithin(root(), key, screenWidth() - 4 * 54, "the screen, with the box's margins");
         if (std::string(key) == "no_tv_app") finish(root(), "toast");
-        advance(2.5);   // the toast goes
+        advance(2.5);  // the toast goes
     }
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/Data/BoxInfo.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -28,9 +28,12 @@ protected:
     }
     // Replaces the upper paragraph's text for the pages made from now on.
     void setTopParagraph(const std::string& xmlText) {
-        files_.write("about.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n"
-                                  "<string key=\"about_us_content_top\" value=\"" + xmlText + "\"/>\n"
-                                  "</resources>\n");
+        files_.write("about.xml",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n"
+                     "<string key=\"about_us_content_top\" value=\"" +
+                         xmlText +
+                         "\"/>\n"
+                         "</resources>\n");
         ASSERT_TRUE(LanguageManager::getInstance()->parseXml("about.xml"));
     }
     // The host tells the box's model, system version and all three support lines.
@@ -139,11 +142,11 @@ TEST_F(AboutLayerTest, EverythingTheHostTellsIsShownInOrder) {
     open();
     std::vector<std::string> shown;
     for (Label* line : page_->getInfoLines()) shown.push_back(line->getString());
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         withValue("about_launcher_version", BoxInfo::launcherVersion()),
-                         withValue("about_box_model", "Box S1"), withValue("about_box_version", "9.0"),
-                         withValue("official_forum", "bbs.example.com"), withValue("official_qq", "123456"),
-                         withValue("call_way", "400-123-4567")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{withValue("about_launcher_version", BoxInfo::launcherVersion()),
+                                        withValue("about_box_model", "Box S1"), withValue("about_box_version", "9.0"),
+                                        withValue("official_forum", "bbs.example.com"),
+                                        withValue("official_qq", "123456"), withValue("call_way", "400-123-4567")}));
     // Six lines close up and stay on the screen.
     EXPECT_GT(page_->getContactLine()->getPositionY() - page_->getContactLine()->getContentSize().height / 2, 0);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tests/classes_home/HomeTestEnv.h"
-#include "engine/core/FileUtils.h"
 #include "Classes/settings/AboutLayer.h"
+#include "engine/core/FileUtils.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -16,8 +16,8 @@ constexpr float kW = 1920;
 constexpr float kH = 1080;
 
 std::string bootStartRequest(bool on) {
-    return std::string(R"({"module":"common","method":"setBootStart","data":{"bootStart":)") +
-           (on ? "true" : "false") + "}}";
+    return std::string(R"({"module":"common","method":"setBootStart","data":{"bootStart":)") + (on ? "true" : "false") +
+           "}}";
 }
 
 class BootStartLayerTest : public HomeTestEnv {

@@ -11,12 +11,12 @@
 
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/VersionUpdateInfo.h"
-#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/settings/CheckUpdateLayer.h"
+#include "Classes/settings/UpdateBtnLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Sprite.h"
-#include "Classes/settings/CheckUpdateLayer.h"
-#include "Classes/settings/UpdateBtnLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
 #include "tests/support/CountedRecord.h"
 
 using namespace engine;
@@ -45,17 +45,18 @@ protected:
         info->setMd5("0123abcd");
         CheckUpdateLayer* screen = CheckUpdateLayer::create();
         screen->setVersionUpdateInfo(info);
-        if (status == 0 || status == 2) screen->showUpdateText();
-        else screen->showUnUpdateText();
+        if (status == 0 || status == 2)
+            screen->showUpdateText();
+        else
+            screen->showUnUpdateText();
         root()->addChild(screen);
         return screen;
     }
 
     // A download report as the host sends it.
     static void report(int status, int progress, const char* path = "") {
-        lumoHostMessage(R"({"module":"update","action":"download","data":{"status":)" +
-                        std::to_string(status) + R"(,"progress":)" + std::to_string(progress) +
-                        R"(,"filePath":")" + path + R"("}})");
+        lumoHostMessage(R"({"module":"update","action":"download","data":{"status":)" + std::to_string(status) +
+                        R"(,"progress":)" + std::to_string(progress) + R"(,"filePath":")" + path + R"("}})");
     }
     // Keys as the home screen hands them on: L, R, U, D and O (OK); answers the last OK's answer.
     static int keys(CheckUpdateLayer* screen, const std::string& sequence) {
@@ -73,8 +74,7 @@ protected:
         return button && button->getCaption() ? button->getCaption()->getString() : "<none>";
     }
     static Color3B tint(UpdateBtnLayer* button) {
-        return button && button->getBackground() ? button->getBackground()->getColor()
-                                                 : Color3B{0, 0, 0};
+        return button && button->getBackground() ? button->getBackground()->getColor() : Color3B{0, 0, 0};
     }
     static std::vector<Label*> noteLines(CheckUpdateLayer* screen) {
         std::vector<Label*> lines;
@@ -155,20 +155,16 @@ TEST_F(CheckUpdateLayerTest, NoUpdateShowsTheAnswerWithoutButtons) {
 TEST_F(CheckUpdateLayerTest, KeysMoveThroughTheStates) {
     struct Case {
         const char* keys;
-        int answer;        // of the last OK
+        int answer;  // of the last OK
         int state, index;
         bool updateFocused, cancelFocused;
         size_t downloads;
     };
     const Case cases[] = {
-        {"R", -100, 2, 1, false, true, 0},
-        {"RR", -100, 2, 1, false, true, 0},
-        {"RL", -100, 2, 0, true, false, 0},
-        {"LL", -100, 2, 0, true, false, 0},
-        {"RO", 1, 2, 1, false, true, 0},      // cancel: the home screen closes it
-        {"RLO", 0, 1, 2, false, false, 1},    // update: download started
-        {"O", 0, 1, 2, false, false, 1},
-        {"OLRO", 2, 1, 2, false, false, 1},   // hide: closed, arrows dead meanwhile
+        {"R", -100, 2, 1, false, true, 0},  {"RR", -100, 2, 1, false, true, 0}, {"RL", -100, 2, 0, true, false, 0},
+        {"LL", -100, 2, 0, true, false, 0}, {"RO", 1, 2, 1, false, true, 0},     // cancel: the home screen closes it
+        {"RLO", 0, 1, 2, false, false, 1},                                       // update: download started
+        {"O", 0, 1, 2, false, false, 1},    {"OLRO", 2, 1, 2, false, false, 1},  // hide: closed, arrows dead meanwhile
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("keys ") + c.keys);
@@ -216,14 +212,14 @@ TEST_F(CheckUpdateLayerTest, LongNotesScrollAboveTheButtons) {
         EXPECT_LE(lines[0]->getPositionX() + lines[0]->getContentSize().width, (W + 1200) / 2);
         EXPECT_EQ(lines[0]->getString().substr(lines[0]->getString().size() - 3), "…");
 
-        keys(screen, "DDDD");   // three rows more, then the end
+        keys(screen, "DDDD");  // three rows more, then the end
         EXPECT_EQ(shown(), "345678");
         EXPECT_FLOAT_EQ(lines[8]->getPositionY(), H - 390 - 68 * 5);
         keys(screen, "RU");
         EXPECT_EQ(shown(), "234567");
         if (status == 0) {
             EXPECT_EQ(screen->getCurBtnIndex(), 1);
-            EXPECT_EQ(keys(screen, "LO"), 0);   // the update button still downloads
+            EXPECT_EQ(keys(screen, "LO"), 0);  // the update button still downloads
             for (int tag = 1000; tag < 1009; ++tag) EXPECT_EQ(screen->getChildByTag(tag), nullptr) << tag;
         }
         screen->removeFromParentAndCleanup(true);
@@ -262,7 +258,7 @@ TEST_F(CheckUpdateLayerTest, DownloadReportsFillTheBarThenOfferTheInstall) {
         float bar;
     };
     const Step steps[] = {
-        {1, 10, 10}, {1, 55, 55}, {3, 70, 55},   // a failure changes nothing
+        {1, 10, 10}, {1, 55, 55},   {3, 70, 55},  // a failure changes nothing
         {9, 80, 55}, {1, 100, 100}, {1, 250, 100}, {1, -5, 0},
     };
     for (const Step& s : steps) {
@@ -270,7 +266,7 @@ TEST_F(CheckUpdateLayerTest, DownloadReportsFillTheBarThenOfferTheInstall) {
         EXPECT_EQ(screen->getProgressBar()->getPercentage(), s.bar) << s.status << "/" << s.progress;
         EXPECT_EQ(screen->getTotalBtnCount(), 1);
     }
-    lumoHostMessage(R"({"module":"update","action":"download"})");   // no payload
+    lumoHostMessage(R"({"module":"update","action":"download"})");  // no payload
     EXPECT_EQ(screen->getTotalBtnCount(), 1);
 
     report(2, 0, "/files/update/launcher.apk");
@@ -317,10 +313,10 @@ TEST_F(CheckUpdateLayerTest, AnswerReleasedOnceWithTheScreenAndLaterReportsIgnor
     int deaths = 0;
     CheckUpdateLayer* screen = open(0, kTwoLines, "2.1", new CountedRecord<VersionUpdateInfo>(&deaths));
     screen->enterArrowOper();
-    screen->setVersionUpdateInfo(screen->getVersionUpdateInfo());   // the same record again
+    screen->setVersionUpdateInfo(screen->getVersionUpdateInfo());  // the same record again
     EXPECT_EQ(deaths, 0);
     screen->removeFromParentAndCleanup(true);
-    frame();   // the frame's end drains what create() handed out
+    frame();  // the frame's end drains what create() handed out
     EXPECT_EQ(deaths, 1);
     report(1, 50);
     report(2, 100, "/p.apk");

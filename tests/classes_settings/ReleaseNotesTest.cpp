@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Classes/settings/ReleaseNotes.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "Classes/settings/ReleaseNotes.h"
 
 using namespace engine;
 

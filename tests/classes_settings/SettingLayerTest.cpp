@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/Data/VersionUpdateInfo.h"
 #include "Classes/common/LoadingLayer.h"
+#include "Classes/home/MainLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
-#include "Classes/home/MainLayer.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -45,8 +45,8 @@ protected:
         }
     }
     std::string settingReport(const char* captionKey) const {
-        return R"({"module":"analysis","method":"sendEvent","data":{"id":"setting","categery":")" +
-               text("setting") + R"(","action":")" + text(captionKey) + R"(","label":"","value":0}})";
+        return R"({"module":"analysis","method":"sendEvent","data":{"id":"setting","categery":")" + text("setting") +
+               R"(","action":")" + text(captionKey) + R"(","label":"","value":0}})";
     }
     // The methods of every request since the last call, in order.
     std::vector<std::string> methodsSince(size_t& seen) const {
@@ -66,8 +66,8 @@ protected:
             EXPECT_EQ(tile(i)->getPosition(), rest(i));
             Label* caption = tile(i)->getLabel();
             EXPECT_FLOAT_EQ(caption->getScale(), isFocused ? SettingItemLayer::kLabelShownScale : 0.f);
-            EXPECT_EQ(caption->getPosition(), isFocused ? SettingItemLayer::labelShownPosition()
-                                                        : SettingItemLayer::labelHiddenPosition());
+            EXPECT_EQ(caption->getPosition(),
+                      isFocused ? SettingItemLayer::labelShownPosition() : SettingItemLayer::labelHiddenPosition());
         }
         EXPECT_EQ(setting_->getCurIndex(), focused);
     }
@@ -117,7 +117,7 @@ TEST_F(SettingLayerTest, KeysWaitForTheOpeningAnimationThenTileZeroHasTheFocus) 
     }
     EXPECT_TRUE(setting_->getStartFlag());
 
-    advance(0.3);   // tile 4 has not finished popping in yet
+    advance(0.3);  // tile 4 has not finished popping in yet
     EXPECT_TRUE(tile(4)->isVisible());
     setting_->leftArrowOper();
     setting_->rightArrowOper();
@@ -139,16 +139,15 @@ TEST_F(SettingLayerTest, FocusMovesWrapAndNudgeOnlyTheNeighboursOnThisSideOfTheW
         int from;
         bool left;
         int to;
-        float oldDx;   // the old tile's nudge at its far point, 0 for none
+        float oldDx;  // the old tile's nudge at its far point, 0 for none
         int far;
         float farDx;
     };
     const Case cases[] = {
-        {0, true, 4, 0, 3, -10},    // wraps: tile 0 is not pushed
-        {1, true, 0, 10, 4, 0},     // tile 4 across the wrap stays
-        {2, true, 1, 10, 0, -10},
-        {4, false, 0, 0, 1, 10},    // wraps: tile 4 is not pushed
-        {3, false, 4, -10, 0, 0},   // tile 0 across the wrap stays
+        {0, true, 4, 0, 3, -10},                             // wraps: tile 0 is not pushed
+        {1, true, 0, 10, 4, 0},                              // tile 4 across the wrap stays
+        {2, true, 1, 10, 0, -10},  {4, false, 0, 0, 1, 10},  // wraps: tile 4 is not pushed
+        {3, false, 4, -10, 0, 0},                            // tile 0 across the wrap stays
         {2, false, 3, -10, 4, 10},
     };
     for (const Case& c : cases) {
@@ -160,7 +159,7 @@ TEST_F(SettingLayerTest, FocusMovesWrapAndNudgeOnlyTheNeighboursOnThisSideOfTheW
         // The old tile drops to rest size at once and hides its caption.
         EXPECT_FLOAT_EQ(tile(c.from)->getScale(), 1.0f);
 
-        advance(0.1);   // the nudges' far point; the new tile at its pop
+        advance(0.1);  // the nudges' far point; the new tile at its pop
         EXPECT_NEAR(tile(c.from)->getPositionX(), rest(c.from).x + c.oldDx, 0.01);
         EXPECT_NEAR(tile(c.far)->getPositionX(), rest(c.far).x + c.farDx, 0.01);
         EXPECT_NEAR(tile(c.to)->getScale(), 1.32f, 0.01);
@@ -217,8 +216,8 @@ TEST_F(SettingLayerTest, OkOpensTheTilesScreenAfterReportingTheChoice) {
         EXPECT_EQ(host_.requestsFor("analysis", "sendEvent").back(),
                   settingReport(SettingLayer::captionKeyForIndex(c.index)));
 
-        Node* opened[] = {setting_->getWifiMainLayer(), setting_->getWallpaperLayer(),
-                          setting_->getBootStartLayer(), nullptr, setting_->getAboutLayer()};
+        Node* opened[] = {setting_->getWifiMainLayer(), setting_->getWallpaperLayer(), setting_->getBootStartLayer(),
+                          nullptr, setting_->getAboutLayer()};
         for (int i = 0; i < 5; ++i) {
             if (i == c.index && i != 3) {
                 ASSERT_NE(opened[i], nullptr);
@@ -262,16 +261,13 @@ TEST_F(SettingLayerTest, UpdateCheckShowsTheOverlayAndOpensOnlyOnItsOwnAnswer) {
     EXPECT_EQ(setting_->getCheckUpdateLayer(), nullptr);
 
     struct Case {
-        const char* tag;   // nullptr: no payload
+        const char* tag;  // nullptr: no payload
         int status;
         bool opens;
     };
     const Case cases[] = {
-        {nullptr, 0, false},
-        {"update.dialog.tag", 0, false},
-        {"update.layer.tag", 1, true},
-        {"update.layer.tag", 0, true},
-        {"update.layer.tag", 2, true},
+        {nullptr, 0, false},           {"update.dialog.tag", 0, false}, {"update.layer.tag", 1, true},
+        {"update.layer.tag", 0, true}, {"update.layer.tag", 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag ? c.tag : "no payload") + " " + std::to_string(c.status));
@@ -339,7 +335,7 @@ TEST_F(SettingLayerTest, PreloadsTheWallpaperThumbnailWhileOpenAndDropsItAfter) 
     Director::getInstance()->drainUiTasks();
     EXPECT_NE(cache->getTextureForKey(SettingLayer::kWallpaperPlaceholder), nullptr);
     root()->removeChild(setting_);
-    frame();   // the autorelease pool lets the layer go
+    frame();  // the autorelease pool lets the layer go
     EXPECT_EQ(cache->getTextureForKey(SettingLayer::kWallpaperPlaceholder), nullptr);
 }
 
@@ -352,7 +348,7 @@ TEST_F(SettingLayerTest, HomeScreenForwardsItsUpdateAnswersToTheMenu) {
     home->addChild(setting);
     advance(kSettle);
 
-    auto* info = new VersionUpdateInfo();   // the dispatcher's; the home screen destroys it
+    auto* info = new VersionUpdateInfo();  // the dispatcher's; the home screen destroys it
     info->setTag("update.layer.tag");
     info->setStatus(1);
     dispatcher()->dispatchCustomEvent("android.version.update", info);

@@ -13,11 +13,11 @@
 #include "Classes/Data/DownloadStatus.h"
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/VersionUpdateInfo.h"
-#include "tests/classes_home/HomeTestEnv.h"
+#include "Classes/settings/UpdateVersionDialog.h"
 #include "engine/core/Label.h"
 #include "engine/core/ProgressSprite.h"
 #include "engine/core/Sprite.h"
-#include "Classes/settings/UpdateVersionDialog.h"
+#include "tests/classes_home/HomeTestEnv.h"
 
 using namespace engine;
 
@@ -45,9 +45,8 @@ protected:
 
     // A download report as the host sends it.
     static void report(int status, int progress, const char* path = "") {
-        lumoHostMessage(R"({"module":"update","action":"download","data":{"status":)" +
-                        std::to_string(status) + R"(,"progress":)" + std::to_string(progress) +
-                        R"(,"filePath":")" + path + R"("}})");
+        lumoHostMessage(R"({"module":"update","action":"download","data":{"status":)" + std::to_string(status) +
+                        R"(,"progress":)" + std::to_string(progress) + R"(,"filePath":")" + path + R"("}})");
     }
     // Keys as the home screen hands them on: L, R and O (OK).
     static void keys(UpdateVersionDialog* d, const std::string& sequence) {
@@ -101,23 +100,23 @@ TEST_F(UpdateVersionDialogTest, KeysMoveThroughTheStates) {
     struct Case {
         const char* notes;
         const char* keys;
-        bool open;            // the dialog still shown afterwards
-        int state, index;     // when open
-        Vec2 marker;          // when open; (-1, -1): no marker
-        size_t downloads;     // download requests sent
-        int stored;           // "update.dialog.versioncode" afterwards
+        bool open;         // the dialog still shown afterwards
+        int state, index;  // when open
+        Vec2 marker;       // when open; (-1, -1): no marker
+        size_t downloads;  // download requests sent
+        int stored;        // "update.dialog.versioncode" afterwards
     };
     const Case cases[] = {
-        {"", "LROLRO", true, -1, -1, {-1, -1}, 0, -1},   // no notes: no options at all
+        {"", "LROLRO", true, -1, -1, {-1, -1}, 0, -1},  // no notes: no options at all
         {kTwoLines, "R", true, 2, 1, {565, 89}, 0, -1},
         {kTwoLines, "RR", true, 2, 1, {565, 89}, 0, -1},
         {kTwoLines, "RL", true, 2, 0, {255, 89}, 0, -1},
         {kTwoLines, "LL", true, 2, 0, {255, 89}, 0, -1},
         {kTwoLines, "O", true, 1, 2, {410, 89}, 1, -1},
-        {kTwoLines, "OLRL", true, 1, 2, {410, 89}, 1, -1},   // arrows are dead once downloading
-        {kTwoLines, "RO", false, 0, 0, {}, 0, kCode},        // not reminded
+        {kTwoLines, "OLRL", true, 1, 2, {410, 89}, 1, -1},  // arrows are dead once downloading
+        {kTwoLines, "RO", false, 0, 0, {}, 0, kCode},       // not reminded
         {kTwoLines, "RLRO", false, 0, 0, {}, 0, kCode},
-        {kTwoLines, "OO", false, 0, 0, {}, 1, -1},           // hidden; nothing stored
+        {kTwoLines, "OO", false, 0, 0, {}, 1, -1},  // hidden; nothing stored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("notes '") + c.notes + "' keys " + c.keys);
@@ -149,9 +148,10 @@ TEST_F(UpdateVersionDialogTest, UpdateNowSwapsNotesAndOptionsForAnEmptyBarAndAsk
     EXPECT_EQ(d->getProgressBar()->getPercentage(), 0);
     EXPECT_EQ(d->getProgressBar()->getPosition(), Vec2(410, 275));
     EXPECT_EQ(d->getProgressBar()->getContentSize(), Size(600, 6));
-    EXPECT_EQ(host_.requestsFor("update", "download"),
-              std::vector<std::string>{
-                  R"({"module":"update","method":"download","data":{"updateUrl":"http://box/launcher.apk","md5":"0123abcd"}})"});
+    EXPECT_EQ(
+        host_.requestsFor("update", "download"),
+        std::vector<std::string>{
+            R"({"module":"update","method":"download","data":{"updateUrl":"http://box/launcher.apk","md5":"0123abcd"}})"});
 }
 
 TEST_F(UpdateVersionDialogTest, DownloadReportsFillTheBarThenOfferTheInstall) {
@@ -163,7 +163,7 @@ TEST_F(UpdateVersionDialogTest, DownloadReportsFillTheBarThenOfferTheInstall) {
         int state;
     };
     const Step steps[] = {
-        {1, 10, 10, 1}, {1, 55, 55, 1}, {3, 70, 55, 1},   // a failure changes nothing
+        {1, 10, 10, 1}, {1, 55, 55, 1},   {3, 70, 55, 1},  // a failure changes nothing
         {9, 80, 55, 1}, {1, 250, 100, 1}, {1, 40, 40, 1},
     };
     for (const Step& s : steps) {
@@ -171,7 +171,7 @@ TEST_F(UpdateVersionDialogTest, DownloadReportsFillTheBarThenOfferTheInstall) {
         EXPECT_EQ(d->getProgressBar()->getPercentage(), s.bar) << s.status << "/" << s.progress;
         EXPECT_EQ(d->getTotalBtnCount(), s.state);
     }
-    lumoHostMessage(R"({"module":"update","action":"download"})");   // no payload
+    lumoHostMessage(R"({"module":"update","action":"download"})");  // no payload
     EXPECT_EQ(d->getTotalBtnCount(), 1);
 
     report(2, 0, "/files/update/launcher.apk");
@@ -203,8 +203,7 @@ TEST_F(UpdateVersionDialogTest, FinishedReportInAnyStateOffersTheInstall) {
         EXPECT_EQ(markerAt(d), Vec2(410, 89));
         EXPECT_EQ(d->getProgressBar(), nullptr);
         d->enterArrowOper();
-        EXPECT_EQ(host_.lastRequest(),
-                  R"({"module":"update","method":"installApk","data":{"filePath":"/p.apk"}})");
+        EXPECT_EQ(host_.lastRequest(), R"({"module":"update","method":"installApk","data":{"filePath":"/p.apk"}})");
         platform()->removeUpdateDialog();
     }
 }
@@ -251,9 +250,9 @@ TEST_F(UpdateVersionDialogTest, LongNotesScrollInsideThePanelAboveTheOptions) {
     EXPECT_EQ(shown(), "12345");
     EXPECT_FLOAT_EQ(line(5)->getPositionY(), 394 - 62 * 4);
     d->downArrowOper();
-    d->downArrowOper();   // at the end: stays
+    d->downArrowOper();  // at the end: stays
     EXPECT_EQ(shown(), "23456");
-    EXPECT_EQ(d->getCurBtnIndex(), 0);   // the options keep their focus
+    EXPECT_EQ(d->getCurBtnIndex(), 0);  // the options keep their focus
     d->upArrowOper();
     EXPECT_EQ(shown(), "12345");
 
@@ -295,7 +294,7 @@ TEST_F(UpdateVersionDialogTest, TheOfferIsReleasedExactlyOnce) {
         EXPECT_EQ(droppedDeaths[i], 1);
 
         cases[i].close();
-        if (Director::getInstanceIfExists()) frame();   // drains the autorelease pool
+        if (Director::getInstanceIfExists()) frame();  // drains the autorelease pool
         EXPECT_EQ(deaths[i], 1);
         EXPECT_EQ(dialog(), nullptr);
     }

@@ -17,8 +17,8 @@ TEST(FittedText, ShrinksThenCuts) {
     struct Case {
         const char* why;
         std::string text;
-        float size;       // expected font size
-        bool cut;         // shown with an ellipsis
+        float size;  // expected font size
+        bool cut;    // shown with an ellipsis
     };
     const Case cases[] = {
         {"fits", "abcd", 40, false},
@@ -33,7 +33,7 @@ TEST(FittedText, ShrinksThenCuts) {
     engine::AutoreleasePool::current().drain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        fittedtext::show(label, c.text, 40, 100);   // the same label each time, as screens reuse theirs
+        fittedtext::show(label, c.text, 40, 100);  // the same label each time, as screens reuse theirs
         EXPECT_NEAR(label->getFontSize(), c.size, 0.5f);
         EXPECT_LE(label->getContentSize().width, 100);
         if (c.cut) {
@@ -44,7 +44,7 @@ TEST(FittedText, ShrinksThenCuts) {
         }
     }
     label->release();
-    fittedtext::show(nullptr, "abc", 40, 100);   // no label: nothing happens
+    fittedtext::show(nullptr, "abc", 40, 100);  // no label: nothing happens
 }
 
 }  // namespace

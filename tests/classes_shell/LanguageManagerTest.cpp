@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/classes_shell/TempDir.h"
 #include "engine/core/FileUtils.h"
+#include "tests/classes_shell/TempDir.h"
 
 namespace {
 
@@ -23,9 +23,7 @@ protected:
         LanguageManager::destroyInstance();
         engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
     }
-    std::string lookUp(const char* key) {
-        return LanguageManager::getInstance()->getLocalStringByKey(key);
-    }
+    std::string lookUp(const char* key) { return LanguageManager::getInstance()->getLocalStringByKey(key); }
 
     TempDir dir_;
     std::vector<std::string> savedPaths_;
@@ -45,19 +43,18 @@ TEST_F(LanguageManagerTest, ReadsEntriesByTheFileRules) {
   <string key="chinese" value="设置"/>
   <string key="empty" value=""/>
 </resources>)");
-    struct Case { const char* key; std::string expected; };
+    struct Case {
+        const char* key;
+        std::string expected;
+    };
     const Case cases[] = {
-        {"title", "second"},                 // the last entry wins
-        {"Title", "upper case key"},         // keys are exact: case matters
-        {"TITLE", kNotFound},
-        {"title ", kNotFound},
-        {"spaced", "  two spaces  "},        // whitespace kept
-        {"amp", "A & B <C> 中"},             // entities expanded
-        {"novalue", kNotFound},              // an incomplete entry is skipped
-        {"sibling", "read too"},             // any element after the first entry
-        {"chinese", "设置"},
-        {"empty", ""},
-        {"", kNotFound},
+        {"title", "second"},          // the last entry wins
+        {"Title", "upper case key"},  // keys are exact: case matters
+        {"TITLE", kNotFound},        {"title ", kNotFound}, {"spaced", "  two spaces  "},  // whitespace kept
+        {"amp", "A & B <C> 中"},                                                           // entities expanded
+        {"novalue", kNotFound},   // an incomplete entry is skipped
+        {"sibling", "read too"},  // any element after the first entry
+        {"chinese", "设置"},         {"empty", ""},         {"", kNotFound},
         {nullptr, kNotFound},
     };
     for (const Case& c : cases) {
@@ -75,11 +72,14 @@ TEST_F(LanguageManagerTest, ReadsOnlyOnce) {
     EXPECT_EQ(LanguageManager::getInstance(), first);
     EXPECT_STREQ(lookUp("k").c_str(), "old");
     EXPECT_EQ(lookUp("n"), kNotFound);
-    EXPECT_EQ(first->getLocalStringByKey("k"), old);   // the same, still valid text
+    EXPECT_EQ(first->getLocalStringByKey("k"), old);  // the same, still valid text
 }
 
 TEST_F(LanguageManagerTest, UnusableFileGivesEmptyTable) {
-    struct Case { const char* name; const char* text; };
+    struct Case {
+        const char* name;
+        const char* text;
+    };
     const Case cases[] = {
         {"missing", nullptr},
         {"empty", ""},
@@ -115,7 +115,7 @@ TEST_F(LanguageManagerTest, ChangLanguageKeepsTheTable) {
 }
 
 TEST_F(LanguageManagerTest, TableCodesAndFiles) {
-    const std::vector<std::string> expected = {"zh-CN", "en", "de", "fr", "es", "it",
+    const std::vector<std::string> expected = {"zh-CN", "en", "de", "fr", "es",   "it",
                                                "pt-BR", "ru", "ja", "ko", "zh-TW"};
     EXPECT_EQ(LanguageManager::tableCodes(), expected);
     EXPECT_EQ(LanguageManager::tableFile("zh-CN"), kFile);
@@ -141,12 +141,12 @@ TEST_F(LanguageManagerTest, SwitchesTablesAndKeepsEarlierTextsValid) {
     EXPECT_EQ(lm->getLanguagePath(), LanguageManager::tableFile("en"));
     const char* en = lm->getLocalStringByKey("k");
     EXPECT_STREQ(en, "English");
-    EXPECT_STREQ(lm->getLocalStringByKey("only_zh"), "No text");   // no fallback to zh-CN
+    EXPECT_STREQ(lm->getLocalStringByKey("only_zh"), "No text");  // no fallback to zh-CN
     EXPECT_STREQ(lm->getLocalStringByKey(nullptr), "No text");
 
     ASSERT_TRUE(lm->useLanguage("de"));
     EXPECT_STREQ(lm->getLocalStringByKey("k"), "Deutsch");
-    EXPECT_EQ(lookUp("nothing"), kNotFound);   // a table without its own not-found text
+    EXPECT_EQ(lookUp("nothing"), kNotFound);  // a table without its own not-found text
 
     // Switching back reads nothing again: a changed file is not seen, and the
     // texts handed out before are the same, still valid pointers.
@@ -168,14 +168,13 @@ TEST_F(LanguageManagerTest, RefusedSwitchKeepsTheTableInUse) {
     dir_.write(LanguageManager::tableFile("it"), R"(<r><string key="k" value="Italiano"/></r>)");
     LanguageManager* lm = LanguageManager::getInstance();
     ASSERT_TRUE(lm->useLanguage("it"));
-    struct Case { const char* code; const char* why; };
+    struct Case {
+        const char* code;
+        const char* why;
+    };
     const Case cases[] = {
-        {"xx", "not a table code"},
-        {"", "empty code"},
-        {"IT", "codes are exact"},
-        {"ja", "no file"},
-        {"fr", "not XML"},
-        {"es", "no entry"},
+        {"xx", "not a table code"}, {"", "empty code"}, {"IT", "codes are exact"},
+        {"ja", "no file"},          {"fr", "not XML"},  {"es", "no entry"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(lm->useLanguage(c.code)) << c.why;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Classes/Data/LanguageManager.h"
-#include "tests/classes_shell/LocalisedKeyScanner.h"
 #include "engine/core/FileUtils.h"
+#include "tests/classes_shell/LocalisedKeyScanner.h"
 #include "tests/support/FileText.h"
 
 namespace {
@@ -37,8 +37,8 @@ TEST(LocalisedKeyScanner, FindsLookUpsAndKeyTables) {
         std::string module = "wifi";
         LUMO_LOGD("MainLayer::enterArrowOper line = %d", 42);
     )";
-    std::set<std::string> expected = {"logo_title", "spaced_call", "install", "pack_up", "setting",
-                                      "more_application", "wifi_setting", "unload", "set_tv"};
+    std::set<std::string> expected = {"logo_title",       "spaced_call",  "install", "pack_up", "setting",
+                                      "more_application", "wifi_setting", "unload",  "set_tv"};
     EXPECT_EQ(findLocalisedKeys(source), expected);
 }
 
@@ -68,8 +68,8 @@ TEST_F(PackageLocalisation, EveryLookedUpKeyIsInTheFile) {
         for (const std::string& key : findLocalisedKeys(readFile(entry.path()))) {
             ++keysSeen;
             EXPECT_STRNE(strings->getLocalStringByKey(key.c_str()), LanguageManager::kNotFoundText)
-                << "key \"" << key << "\" used in " << entry.path().lexically_relative(classes)
-                << " is missing from " << LanguageManager::kLanguageFile;
+                << "key \"" << key << "\" used in " << entry.path().lexically_relative(classes) << " is missing from "
+                << LanguageManager::kLanguageFile;
         }
     }
     EXPECT_GT(keysSeen, 0u) << "no look-up found: the scanner no longer matches the sources";
@@ -78,11 +78,9 @@ TEST_F(PackageLocalisation, EveryLookedUpKeyIsInTheFile) {
 TEST_F(PackageLocalisation, NoEntryIsLostOrEmpty) {
     // Every entry must load: a repeated key would silently replace another
     // text, and an entry without a value would be skipped.
-    const std::string text = readFile(fs::path(LUMO_SOURCE_DIR) / "Resources" /
-                                      LanguageManager::kLanguageFile);
+    const std::string text = readFile(fs::path(LUMO_SOURCE_DIR) / "Resources" / LanguageManager::kLanguageFile);
     size_t entries = 0;
-    for (size_t at = text.find("<string "); at != std::string::npos;
-         at = text.find("<string ", at + 1)) {
+    for (size_t at = text.find("<string "); at != std::string::npos; at = text.find("<string ", at + 1)) {
         ++entries;
     }
     EXPECT_EQ(LanguageManager::getInstance()->getStringCount(), entries);
@@ -118,8 +116,8 @@ FileKeys readKeys(const fs::path& path) {
         const char* key = e->Attribute("key");
         const char* value = e->Attribute("value");
         if (std::string(e->Name()) != "string" || !key || !value) {
-            keys.error = std::string("an entry that is not <string key=... value=...>: line ") +
-                         std::to_string(e->GetLineNum());
+            keys.error =
+                std::string("an entry that is not <string key=... value=...>: line ") + std::to_string(e->GetLineNum());
             keys.parsed = false;
             return keys;
         }
@@ -201,8 +199,7 @@ TEST_F(PackageLocalisation, FormatKeysHaveTheirPlaceholders) {
         ASSERT_TRUE(file.parsed) << file.error;
         const std::string date = file.values.count("date_format") ? file.values.at("date_format") : "";
         EXPECT_NE(date.find("{day}"), std::string::npos) << date;
-        EXPECT_TRUE(date.find("{month}") != std::string::npos || date.find("{mon}") != std::string::npos)
-            << date;
+        EXPECT_TRUE(date.find("{month}") != std::string::npos || date.find("{mon}") != std::string::npos) << date;
         for (int month = 1; month <= 12; ++month) {
             const std::string key = "month_short_" + std::to_string(month);
             EXPECT_FALSE(file.values.count(key) && file.values.at(key).empty()) << key;

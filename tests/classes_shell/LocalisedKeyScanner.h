@@ -18,8 +18,8 @@ namespace keyscan {
 
 struct Literal {
     std::string text;
-    size_t begin;   // offset of the opening quote
-    size_t end;     // offset just past the closing quote
+    size_t begin;  // offset of the opening quote
+    size_t end;    // offset just past the closing quote
 };
 
 inline bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -27,8 +27,7 @@ inline bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>
 inline bool isKeyLike(const std::string& s) {
     if (s.empty() || !std::islower(static_cast<unsigned char>(s[0]))) return false;
     for (char c : s) {
-        if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) &&
-            c != '_') {
+        if (!std::islower(static_cast<unsigned char>(c)) && !std::isdigit(static_cast<unsigned char>(c)) && c != '_') {
             return false;
         }
     }
@@ -44,7 +43,7 @@ inline std::string lower(std::string s) {
 inline std::string withoutComments(const std::string& src) {
     std::string out = src;
     for (size_t i = 0; i + 1 < out.size(); ++i) {
-        if (out[i] == '"' || out[i] == '\'') {   // skip literals whole
+        if (out[i] == '"' || out[i] == '\'') {  // skip literals whole
             char quote = out[i];
             for (++i; i < out.size() && out[i] != quote && out[i] != '\n'; ++i) {
                 if (out[i] == '\\') ++i;
@@ -54,7 +53,8 @@ inline std::string withoutComments(const std::string& src) {
         } else if (out[i] == '/' && out[i + 1] == '*') {
             size_t close = out.find("*/", i + 2);
             size_t stop = close == std::string::npos ? out.size() : close + 2;
-            for (; i < stop; ++i) if (out[i] != '\n') out[i] = ' ';
+            for (; i < stop; ++i)
+                if (out[i] != '\n') out[i] = ' ';
         }
     }
     return out;
@@ -70,8 +70,10 @@ inline std::vector<Literal> literals(const std::string& src) {
         } else if (src[i] == '"') {
             Literal lit{"", i, 0};
             for (++i; i < src.size() && src[i] != '"' && src[i] != '\n'; ++i) {
-                if (src[i] == '\\' && i + 1 < src.size()) lit.text += src[++i];
-                else lit.text += src[i];
+                if (src[i] == '\\' && i + 1 < src.size())
+                    lit.text += src[++i];
+                else
+                    lit.text += src[i];
             }
             lit.end = i + 1;
             found.push_back(lit);
@@ -117,9 +119,9 @@ inline std::string initialisedName(const std::string& src, const Literal& lit) {
         if (c == ';') return "";
         if (c == '}') ++closedBraces;
         if (c == ')') ++closedParens;
-        if (c == '{' && closedBraces > 0) --closedBraces;   // a group we passed over
+        if (c == '{' && closedBraces > 0) --closedBraces;  // a group we passed over
         if (c == '(') {
-            if (closedParens == 0) return "";               // inside a call's arguments
+            if (closedParens == 0) return "";  // inside a call's arguments
             --closedParens;
         }
         if (c == '=' && closedBraces == 0 && closedParens == 0) break;
@@ -127,7 +129,7 @@ inline std::string initialisedName(const std::string& src, const Literal& lit) {
     if (pos == 0) return "";
     size_t at = skipBlanksBack(src, pos - 1);
     if (at > 0 && std::string("=!<>+-*/").find(src[at - 1]) != std::string::npos) return "";
-    while (at > 0 && src[at - 1] == ']') {   // array extents
+    while (at > 0 && src[at - 1] == ']') {  // array extents
         size_t open = src.rfind('[', at - 1);
         if (open == std::string::npos) return "";
         at = skipBlanksBack(src, open);
@@ -160,7 +162,7 @@ inline std::set<std::string> findLocalisedKeys(const std::string& source) {
         size_t before = skipBlanksBack(src, lit.begin);
         if (before > 0 && src[before - 1] == '(' &&
             lower(identifierBefore(src, before - 1)).find("local") != std::string::npos) {
-            keys.insert(lit.text);   // a direct look-up, whatever the key looks like
+            keys.insert(lit.text);  // a direct look-up, whatever the key looks like
             continue;
         }
         if (!isKeyLike(lit.text)) continue;

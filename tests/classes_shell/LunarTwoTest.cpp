@@ -14,8 +14,8 @@ namespace {
 constexpr long k20150331_2030 = 1427833800;
 constexpr long k20150101_0200 = 1420077600;
 constexpr long k20150105_0905 = 1420448700;
-constexpr long k20150104_0000 = 1420329600;   // a Sunday
-constexpr long k20150105_0000 = 1420416000;   // a Monday
+constexpr long k20150104_0000 = 1420329600;  // a Sunday
+constexpr long k20150105_0000 = 1420416000;  // a Monday
 constexpr long k20160229_2359 = 1456790340;
 
 // Runs the test body with the process's time zone set to a POSIX TZ text,
@@ -30,8 +30,10 @@ public:
         tzset();
     }
     ~ScopedTimeZone() {
-        if (hadOld_) setenv("TZ", old_.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadOld_)
+            setenv("TZ", old_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     ScopedTimeZone(const ScopedTimeZone&) = delete;
@@ -47,26 +49,27 @@ private:
 const char* const kBoxZones[] = {"UTC0", "CST-8", "EST5EDT,M3.2.0,M11.1.0"};
 
 TEST(LunarTwoFixedZone, TimeRecordIgnoresTheBoxZone) {
-    struct Case { long t; int zone; int hour, minute, day, month; };
+    struct Case {
+        long t;
+        int zone;
+        int hour, minute, day, month;
+    };
     const Case cases[] = {
-        {k20150331_2030, 8, 4, 30, 1, 4},      // the shift crosses into April
-        {k20150101_0200, -5, 21, 0, 31, 12},   // and back into the previous year
-        {k20150101_0200, 0, 2, 0, 1, 1},
-        {k20160229_2359, 8, 7, 59, 1, 3},      // leap day rolls to 1 March
-        {k20160229_2359, -12, 11, 59, 29, 2},
-        {0, 8, 8, 0, 1, 1},
+        {k20150331_2030, 8, 4, 30, 1, 4},                                        // the shift crosses into April
+        {k20150101_0200, -5, 21, 0, 31, 12},                                     // and back into the previous year
+        {k20150101_0200, 0, 2, 0, 1, 1},      {k20160229_2359, 8, 7, 59, 1, 3},  // leap day rolls to 1 March
+        {k20160229_2359, -12, 11, 59, 29, 2}, {0, 8, 8, 0, 1, 1},
     };
     for (const char* tz : kBoxZones) {
         ScopedTimeZone zone(tz);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(tz) + " t=" + std::to_string(c.t) + " zone=" +
-                         std::to_string(c.zone));
+            SCOPED_TRACE(std::string(tz) + " t=" + std::to_string(c.t) + " zone=" + std::to_string(c.zone));
             std::unique_ptr<std::tm> tm(LunarTwo::getTimeByDefaultDst(c.t, c.zone));
             ASSERT_NE(tm, nullptr);
             EXPECT_EQ(tm->tm_hour, c.hour);
             EXPECT_EQ(tm->tm_min, c.minute);
             EXPECT_EQ(tm->tm_mday, c.day);
-            EXPECT_EQ(tm->tm_mon, c.month);   // one-based
+            EXPECT_EQ(tm->tm_mon, c.month);  // one-based
             EXPECT_EQ(tm->tm_sec, 0);
             EXPECT_EQ(tm->tm_year, 0);
             EXPECT_EQ(tm->tm_wday, 0);
@@ -130,8 +133,7 @@ TEST(LunarTwoBoxLocal, TextsFollowTheBoxZone) {
 
 TEST(LunarTwoBoxLocal, EveryWeekday) {
     ScopedTimeZone zone("UTC0");
-    const char* const names[] = {"星期日", "星期一", "星期二", "星期三",
-                                 "星期四", "星期五", "星期六"};
+    const char* const names[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
     for (int day = 0; day < 7; ++day) {
         EXPECT_EQ(LunarTwo::getWeek(k20150104_0000 + day * 86400L), names[day]) << day;
     }

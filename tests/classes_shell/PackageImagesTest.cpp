@@ -32,8 +32,7 @@ TEST(PackageImages, EveryNamedImageShips) {
             if (!image || name.find('%') != std::string::npos || name.front() == '.') continue;
             ++named;
             EXPECT_TRUE(fs::is_regular_file(resources / name))
-                << name << " named in " << entry.path().lexically_relative(classes)
-                << " is not in Resources/";
+                << name << " named in " << entry.path().lexically_relative(classes) << " is not in Resources/";
         }
     }
     EXPECT_GT(named, 0u);

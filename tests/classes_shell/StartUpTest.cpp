@@ -6,20 +6,20 @@
 
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
+#include "Classes/home/LogoLayer.h"
+#include "Classes/home/LumoApplication.h"
+#include "Classes/home/LumoScene.h"
+#include "Classes/home/MainLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/Layer.h"
 #include "engine/core/RecordingCanvas.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TextureCache.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
-#include "Classes/home/LogoLayer.h"
-#include "Classes/home/LumoApplication.h"
-#include "Classes/home/LumoScene.h"
-#include "Classes/home/MainLayer.h"
+#include "engine/core/TextureCache.h"
 #include "tests/support/EventCapture.h"
 #include "tests/support/FakeHostChannel.h"
 
@@ -96,10 +96,13 @@ TEST_F(StartUp, ContextAttributes) {
 }
 
 TEST_F(StartUp, HostDirectoriesComeAfterThePackage) {
-    struct Case { const char* filesDir; std::vector<std::string> expected; };
+    struct Case {
+        const char* filesDir;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {"/data/box/files", {kResources, "/data/box/files", "/data/box/files/wallpaper"}},
-        {"", {kResources}},   // no answer: only the package is searched
+        {"", {kResources}},  // no answer: only the package is searched
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filesDir);
@@ -119,19 +122,21 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
     engine::Sprite* logo = logoLayer->getLogoSprite();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->getFileName(), "logo.png");
-    ASSERT_EQ(logoLayer->getChildrenCount(), 3u);   // plain background, logo, title in order
+    ASSERT_EQ(logoLayer->getChildrenCount(), 3u);  // plain background, logo, title in order
     auto* background = dynamic_cast<engine::LayerColor*>(logoLayer->getChildren()[0]);
     ASSERT_NE(background, nullptr);
-    EXPECT_EQ(background->getColor(), engine::Color3B(LogoLayer::kPlainColour[0], LogoLayer::kPlainColour[1],
-                                                      LogoLayer::kPlainColour[2]));
+    EXPECT_EQ(background->getColor(),
+              engine::Color3B(LogoLayer::kPlainColour[0], LogoLayer::kPlainColour[1], LogoLayer::kPlainColour[2]));
     auto* title = dynamic_cast<engine::Label*>(logoLayer->getChildren()[2]);
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->getString(),
-              LanguageManager::getInstance()->getLocalStringByKey("logo_title"));
+    EXPECT_EQ(title->getString(), LanguageManager::getInstance()->getLocalStringByKey("logo_title"));
     EXPECT_EQ(title->getPosition(), engine::Vec2(960, 150));
     EXPECT_EQ(background->getBoundingBox().size, engine::Size(1920, 1080));
 
-    struct Sample { double at; int opacity; };
+    struct Sample {
+        double at;
+        int opacity;
+    };
     const Sample samples[] = {{0, 0}, {0.5, 127}, {1, 255}, {2, 0}, {2.5, 127}, {2.95, 242}};
     double now = 0;
     for (const Sample& s : samples) {
@@ -142,7 +147,7 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
         EXPECT_TRUE(background->isVisible());
         EXPECT_EQ(background->getDisplayedOpacity(), 255);
         EXPECT_EQ(title->getDisplayedOpacity(), 255);
-        EXPECT_EQ(childOfRoot<LogoLayer>(), logoLayer);   // not handed over early
+        EXPECT_EQ(childOfRoot<LogoLayer>(), logoLayer);  // not handed over early
         EXPECT_EQ(childOfRoot<MainLayer>(), nullptr);
     }
 
@@ -157,7 +162,7 @@ TEST_F(StartUp, LogoShowsVanishesShowsThenHandsOverToTheHomeScreen) {
     ASSERT_NE(home->getBackground(), nullptr);
     EXPECT_EQ(home->getBackground()->getFileName(), MainLayer::kDefaultBackground);
 
-    director->advance(1);   // nothing runs twice after the hand-over
+    director->advance(1);  // nothing runs twice after the hand-over
     EXPECT_EQ(childOfRoot<MainLayer>(), home);
     EXPECT_EQ(root()->getChildrenCount(), 2u);
 }
@@ -229,7 +234,7 @@ TEST_F(StartUp, TheHomeImagesAreUploadedAfterTheFirstFrame) {
 TEST_F(StartUp, ABackgroundDecodedAfterTheLogoWentIsNotCached) {
     engine::Director* director = engine::Director::getInstance();
     ASSERT_NE(LogoLayer::create(), nullptr);
-    engine::AutoreleasePool::current().drain();   // gone before the worker is done
+    engine::AutoreleasePool::current().drain();  // gone before the worker is done
     director->getTextureCache()->waitForPendingLoads();
     director->tick(0);
     EXPECT_EQ(director->getTextureCache()->getTextureForKey("logo_bg.jpg"), nullptr);

@@ -71,8 +71,12 @@ TEST_F(ImageLoadingTest, RecordsNamingAnyOtherEventAreDroppedUnannounced) {
     // A host message may name any event; only the two image services carry
     // an image record. The hot-list event carries a list, the app events an
     // app record: handing them an image would be read as the wrong type.
-    const char* others[] = {"android.app.add", "android.app.DELETE", ServiceNames::kWallpaperHotList,
-                            "android.wallpaper.change.action", "", "zar.iveruz.lumo.service.wallpaper.hot.type.imag"};
+    const char* others[] = {"android.app.add",
+                            "android.app.DELETE",
+                            ServiceNames::kWallpaperHotList,
+                            "android.wallpaper.change.action",
+                            "",
+                            "zar.iveruz.lumo.service.wallpaper.hot.type.imag"};
     std::vector<std::unique_ptr<EventCapture>> captures;
     int heard = 0;
     for (const char* name : others) {

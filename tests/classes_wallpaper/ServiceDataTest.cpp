@@ -23,8 +23,8 @@ struct Seen {
 };
 
 std::ostream& operator<<(std::ostream& out, const Seen& s) {
-    return out << "{" << s.title << " " << s.url << " " << s.url720 << " " << s.thumb << " " << s.track << " "
-               << s.hits << " " << s.flag << "}";
+    return out << "{" << s.title << " " << s.url << " " << s.url720 << " " << s.thumb << " " << s.track << " " << s.hits
+               << " " << s.flag << "}";
 }
 
 const Seen kBuiltIn{"", "bg.jpg", "bg.jpg", "bg.jpg", "", 0, 1};
@@ -69,7 +69,8 @@ TEST_F(ServiceDataTest, RepliesGiveTheBuiltInWallpaperFirstThenTheListInOrder) {
               "hits":42,"dl_track":"http://w/t1","extra":1},
              {"title":"Hill","url":"http://w/hill.jpg","url_720p":"http://w/hill7.jpg","thumb":"http://w/hill_t.jpg",
               "hits":7,"dl_track":"http://w/t2"}]}})",
-         {kBuiltIn, {"Sea", "http://w/sea.jpg", "http://w/sea7.jpg", "http://w/sea_t.jpg", "http://w/t1", 42, -1},
+         {kBuiltIn,
+          {"Sea", "http://w/sea.jpg", "http://w/sea7.jpg", "http://w/sea_t.jpg", "http://w/t1", 42, -1},
           {"Hill", "http://w/hill.jpg", "http://w/hill7.jpg", "http://w/hill_t.jpg", "http://w/t2", 7, -1}}},
         {"hits truncated toward zero, absent members keep defaults",
          R"({"success":true,"data":{"list":[{"title":"a","hits":12.9},{"title":"b"}]}})",
@@ -86,8 +87,14 @@ TEST_F(ServiceDataTest, RepliesGiveTheBuiltInWallpaperFirstThenTheListInOrder) {
         {"half a surrogate pair in a title: U+FFFD in its place, the rest stands",
          R"({"success":true,"data":{"list":[{"title":"a\ud800b","hits":1},{"title":"\udc00"},
              {"title":"\ud83d\ude00 \\ud800 \ud800\u0041","hits":3}]}})",
-         {kBuiltIn, {"a\xEF\xBF\xBD" "b", "", "", "", "", 1, -1}, {"\xEF\xBF\xBD", "", "", "", "", 0, -1},
-          {"\xF0\x9F\x98\x80 \\ud800 \xEF\xBF\xBD" "A", "", "", "", "", 3, -1}}},
+         {kBuiltIn,
+          {"a\xEF\xBF\xBD"
+           "b",
+           "", "", "", "", 1, -1},
+          {"\xEF\xBF\xBD", "", "", "", "", 0, -1},
+          {"\xF0\x9F\x98\x80 \\ud800 \xEF\xBF\xBD"
+           "A",
+           "", "", "", "", 3, -1}}},
         {"not JSON", "<html>busy</html>", {}},
         {"a JSON array", "[1,2]", {}},
     };

@@ -14,26 +14,26 @@
 #include <string>
 #include <vector>
 
-#include "tests/classes_home/HomeTestEnv.h"
 #include "Classes/Data/HostJson.h"
+#include "Classes/Data/LanguageManager.h"
+#include "Classes/Data/MyMd5/MyMd5.h"
 #include "Classes/Data/ServiceNames.h"
 #include "Classes/Data/WallpaperData.h"
 #include "Classes/Data/WallpaperDataVec.h"
-#include "Classes/Data/MyMd5/MyMd5.h"
-#include "Classes/Data/LanguageManager.h"
 #include "Classes/common/LoadingLayer.h"
 #include "Classes/common/ToastLayer.h"
-#include "engine/core/Label.h"
-#include "engine/core/HttpClient.h"
-#include "engine/core/ScrollView.h"
-#include "engine/core/Sprite.h"
-#include "engine/core/TextureCache.h"
-#include "tests/engine_core/ImageFixtures.h"
-#include "tests/support/HttpTestServer.h"
 #include "Classes/wallpaper/ServiceData.h"
 #include "Classes/wallpaper/WallItemLayer.h"
 #include "Classes/wallpaper/WallpaperLayer.h"
 #include "Classes/wallpaper/WallpaperPreviewLayer.h"
+#include "engine/core/HttpClient.h"
+#include "engine/core/Label.h"
+#include "engine/core/ScrollView.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+#include "tests/classes_home/HomeTestEnv.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/support/HttpTestServer.h"
 
 class WallpaperFixture : public HomeTestEnv {
 protected:

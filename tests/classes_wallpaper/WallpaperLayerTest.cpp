@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/classes_wallpaper/WallpaperFixture.h"
 #include "Classes/home/MainLayer.h"
 #include "Classes/settings/SettingBackground.h"
 #include "Classes/settings/SettingLayer.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
 
 using engine::Vec2;
 
@@ -68,7 +68,8 @@ TEST_F(WallpaperLayerTest, SixWallpapersMakeTwoRowsOfFourWithCountsAndThumbnails
         EXPECT_EQ(tile(i)->getContentSize(), engine::Size(384, 216));
         EXPECT_EQ(tile(i)->getLabel()->getString(), i == 0 ? "" : "下载量:" + std::to_string(99 + i));
         EXPECT_EQ(tile(i)->getBadge() != nullptr, i == 0);
-        const std::string thumb = i == 0 ? "bg.jpg" : cacheName(server_.url("/w" + std::to_string(i - 1) + "_thumb.jpg"));
+        const std::string thumb =
+            i == 0 ? "bg.jpg" : cacheName(server_.url("/w" + std::to_string(i - 1) + "_thumb.jpg"));
         EXPECT_EQ(tileImage(i), thumb);
         EXPECT_NE(cache()->getTextureForKey(thumb), nullptr);
         // Every picture fills its tile exactly, whatever its own size.
@@ -124,7 +125,7 @@ TEST_F(WallpaperLayerTest, MovesAmongSixWallpapers) {
         SCOPED_TRACE(c.name);
         focus(c.from);
         (grid_->*c.key)();
-        advance(0.1);   // half-way: the frame is moving, the tile not enlarged yet
+        advance(0.1);  // half-way: the frame is moving, the tile not enlarged yet
         if (c.to != c.from) {
             EXPECT_NE(framePosition(), tileCentre(c.to));
             EXPECT_FLOAT_EQ(tile(c.to)->getScale(), 1.0f);
@@ -216,14 +217,14 @@ TEST_F(WallpaperLayerTest, PreviewsTakeTheAddressForTheScreenHeight) {
     openStore();
     settleWithDownloads();
     const size_t asked = previewDownloads().size();
-    grid_->enterArrowOper(-1);   // the built-in wallpaper is a package file
+    grid_->enterArrowOper(-1);  // the built-in wallpaper is a package file
     EXPECT_EQ(previewDownloads().size(), asked);
     grid_->enterArrowOper(1);
     EXPECT_EQ(previewDownloads().back(), server_.url("/w0_720.jpg"));
 }
 
 TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
-    openStoreWith(2);   // three items, the built-in one first
+    openStoreWith(2);  // three items, the built-in one first
     grid_->enterArrowOper(1);
     settleWithDownloads();
     WallpaperPreviewLayer* preview = grid_->getWallpaperPreviewLayer();
@@ -242,7 +243,7 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     EXPECT_EQ(preview->getCurPath(), second);
     EXPECT_EQ(cache()->getTextureForKey(first), nullptr) << "the replaced image left the cache";
 
-    grid_->downArrowOper();   // the last wallpaper: nothing
+    grid_->downArrowOper();  // the last wallpaper: nothing
     grid_->upArrowOper();
     settleWithDownloads();
     EXPECT_EQ(preview->getCurPath(), first);
@@ -250,7 +251,7 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     settleWithDownloads();
     EXPECT_EQ(grid_->getCurPreIndex(), 0);
     EXPECT_EQ(preview->getCurPath(), "bg.jpg");
-    grid_->upArrowOper();   // the first: nothing
+    grid_->upArrowOper();  // the first: nothing
     EXPECT_EQ(grid_->getCurPreIndex(), 0);
     EXPECT_FALSE(overlayShown());
 
@@ -264,7 +265,8 @@ TEST_F(WallpaperLayerTest, UpAndDownSwitchTheOpenPreviewAlongTheList) {
     // OK applies and closes it; the grid keeps its focus.
     grid_->enterArrowOper(-1);
     EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
-    for (engine::Node* child : grid_->getChildren()) EXPECT_NE(child->getTypeName(), std::string("WallpaperPreviewLayer"));
+    for (engine::Node* child : grid_->getChildren())
+        EXPECT_NE(child->getTypeName(), std::string("WallpaperPreviewLayer"));
     EXPECT_EQ(settings()->getStringForKey("main_bg_image_normal_tag", ""), "bg.jpg");
     expectFocusOn(0);
 }
@@ -305,12 +307,13 @@ TEST_F(WallpaperLayerTest, AListThatDoesNotComeTakesTheOverlayDownWithAToast) {
         EXPECT_EQ(grid_->getWallItemCount(), 0);
         EXPECT_FALSE(overlayShown());
         EXPECT_EQ(toasts(), std::vector<std::string>{text(WallpaperLayer::kListFailedKey)});
-        EXPECT_NE(text(WallpaperLayer::kListFailedKey), LanguageManager::getInstance()->getLocalStringByKey("no-such-key"));
+        EXPECT_NE(text(WallpaperLayer::kListFailedKey),
+                  LanguageManager::getInstance()->getLocalStringByKey("no-such-key"));
         press(engine::KeyCode::KEY_BACK);
         EXPECT_EQ(setting->getWallpaperLayer(), nullptr) << "Back leaves the store";
         grid_ = nullptr;
         root()->removeChild(home, true);
-        advance(2.5);   // the toast goes
+        advance(2.5);  // the toast goes
     }
 }
 
@@ -332,7 +335,7 @@ TEST_F(WallpaperLayerTest, AReopenedStoreShowsItsOwnAnswerNotTheOneOfAHungReques
     }
     EXPECT_EQ(grid_->getWallItemCount(), 7);
     EXPECT_EQ(server_.hits("/hung"), 1);
-    server_.release();   // the old answer comes late: dropped
+    server_.release();  // the old answer comes late: dropped
     settle();
     EXPECT_EQ(grid_->getWallItemCount(), 7);
     ASSERT_NE(tile(6), nullptr);
@@ -381,7 +384,7 @@ TEST_F(WallpaperLayerTest, APictureTheViewerStoppedWaitingForOpensNoPreview) {
     PlatformInterface::getInstance()->removeLoadingLayer();
     grid_->rigthArrowOper();
     advance(0.3);
-    settleWithDownloads();   // the picture of wallpaper 1 arrives
+    settleWithDownloads();  // the picture of wallpaper 1 arrives
     EXPECT_EQ(grid_->getWallpaperPreviewLayer(), nullptr);
     expectFocusOn(1);
     // OK on wallpaper 2 then on 3 before either came: only 3 opens.
@@ -588,11 +591,11 @@ TEST_F(WallpaperLayerTest, ATapOnATileReachesItsDelegateWithItsTagWhileItIsOnScr
     item->setTag(7);
     item->setPosition(100, 200);
     root()->addChild(item);
-    root()->removeChild(item, false);   // entering twice must not listen twice
+    root()->removeChild(item, false);  // entering twice must not listen twice
     root()->addChild(item);
     tap({110, 210});
-    tap({99, 210});    // just outside
-    tap({483, 415});   // inside, the far corner
+    tap({99, 210});   // just outside
+    tap({483, 415});  // inside, the far corner
     EXPECT_EQ(delegate.tags, (std::vector<int>{7, 7}));
     EXPECT_FALSE(item->getTouchInside());
     item->retain();

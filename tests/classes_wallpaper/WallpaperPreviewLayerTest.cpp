@@ -6,11 +6,11 @@
 #include <string>
 
 #include "Classes/Data/BlurData.h"
-#include "tests/classes_wallpaper/WallpaperFixture.h"
-#include "engine/core/Label.h"
-#include "engine/core/NineSliceSprite.h"
 #include "Classes/home/MainLayer.h"
 #include "Classes/settings/SettingLayer.h"
+#include "engine/core/Label.h"
+#include "engine/core/NineSliceSprite.h"
+#include "tests/classes_wallpaper/WallpaperFixture.h"
 #include "tests/support/EventCapture.h"
 
 using engine::Vec2;
@@ -64,7 +64,8 @@ TEST_F(WallpaperPreviewLayerTest, BarWithTwoChoicesAHintAndTheFocusOnUse) {
         const char* key;
         Vec2 position;
         int tag;
-    } choices[] = {{preview_->getUseLabel(), "use", {703, 75}, 0}, {preview_->getCancelLabel(), "cancel", {1217, 75}, 1}};
+    } choices[] = {{preview_->getUseLabel(), "use", {703, 75}, 0},
+                   {preview_->getCancelLabel(), "cancel", {1217, 75}, 1}};
     for (const auto& c : choices) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(c.label->getParent(), bar);
@@ -109,8 +110,9 @@ TEST_F(WallpaperPreviewLayerTest, UsingADownloadedWallpaperAsksForItsBlurAndStor
     openPreview("abc.jpg");
     preview_->setWallpaperPath();
     EXPECT_EQ(host_.requestsFor("common", "blurImageFile"),
-              std::vector<std::string>{R"({"module":"common","method":"blurImageFile","data":{)"
-                                       R"("srcPath":"/data/x/wallpaper/abc.jpg","dstPath":"/data/x/wallpaper/blur_abc.jpg"}})"});
+              std::vector<std::string>{
+                  R"({"module":"common","method":"blurImageFile","data":{)"
+                  R"("srcPath":"/data/x/wallpaper/abc.jpg","dstPath":"/data/x/wallpaper/blur_abc.jpg"}})"});
     EXPECT_EQ(settings()->getStringForKey("main_bg_image_normal_tag", ""), "abc.jpg");
     EXPECT_EQ(settings()->getStringForKey("main_bg_image_tag", "unset"), "unset") << "written when the blur comes";
     EXPECT_TRUE(blurs.empty()) << "the host announces the blur";
@@ -156,7 +158,7 @@ TEST_F(WallpaperPreviewLayerTest, ReplacedAndUnusedImagesLeaveTheCacheButNotOnes
     EXPECT_EQ(cache()->getTextureForKey("abc.jpg"), nullptr);
     EXPECT_EQ(preview_->getCurPath(), "def.jpg");
     EXPECT_FLOAT_EQ(preview_->getImage()->getScaleX(), 1.0f);
-    closePreview();   // Back: not applied
+    closePreview();  // Back: not applied
     EXPECT_EQ(cache()->getTextureForKey("def.jpg"), nullptr);
 
     // The home screen shows the built-in wallpaper: previewing and
@@ -173,7 +175,7 @@ TEST_F(WallpaperPreviewLayerTest, ReplacedAndUnusedImagesLeaveTheCacheButNotOnes
 // The whole road: settings, store, preview, OK on "use", the host's blur
 // report, and every open screen taking the new wallpaper.
 TEST_F(WallpaperPreviewLayerTest, AnAppliedWallpaperReachesTheHomeAndSettingsScreens) {
-    openStoreWith(2);   // a store on its own, for the images' names
+    openStoreWith(2);  // a store on its own, for the images' names
     const std::string applied = cacheName(server_.url("/w0_1080.jpg"));
     closeStore();
 

@@ -3,9 +3,9 @@
 
 #include "tests/classes_wifi/WifiFixture.h"
 
-#include "engine/core/TextInputBox.h"
 #include "Classes/home/MainLayer.h"
 #include "Classes/settings/SettingLayer.h"
+#include "engine/core/TextInputBox.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(WifiBackTest, DetailThenListCloseOneAPress) {
     EXPECT_TRUE(host_.requestsFor("wifi", "forget").empty());
     EXPECT_TRUE(host_.requestsFor("wifi", "sendAccessPointChange").empty());
 
-    home_->backArrowOper();   // the list goes, tracking off
+    home_->backArrowOper();  // the list goes, tracking off
     EXPECT_EQ(setting_->getWifiMainLayer(), nullptr);
     const std::vector<std::string> off = host_.requestsFor("wifi", "sendAccessPointChange");
     ASSERT_EQ(off.size(), 1u);
@@ -57,7 +57,7 @@ TEST_F(WifiBackTest, PasswordScreenClosesAndLetsTheKeyboardGo) {
     openRow(2, R"({"data":{"sub_title":"locked","sub_security":2}})");
     WifiLoginLayer* login = wifi_->getWifiLoginLayer();
     ASSERT_NE(login, nullptr);
-    wifi_->enterArrowOper();   // keyboard on the password box
+    wifi_->enterArrowOper();  // keyboard on the password box
     ASSERT_NE(engine::TextInputBox::getAttached(), nullptr);
     engine::TextInputBox::insertText("typed");
     home_->backArrowOper();

@@ -8,22 +8,21 @@
 
 #include "tests/support/ScratchResources.h"
 
-
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
 #include "Classes/Data/LanguageManager.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/Data/WifiInfo.h"
 #include "Classes/Data/WifiInfoVec.h"
+#include "Classes/settings/WifiMainLayer.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextInputBox.h"
 #include "tests/engine_core/ImageFixtures.h"
-#include <rapidjson/document.h>
-#include "Classes/settings/WifiMainLayer.h"
 #include "tests/support/CountedRecord.h"
 #include "tests/support/FakeHostChannel.h"
 
@@ -47,8 +46,8 @@ protected:
 
     void SetUp() override {
         write("lumo_launcher_selected_gou.png", fixtures::png(kCheckWidth, 30));
-        for (const char* signal : {"lumo_launcher_wifi_rssi_1.png", "lumo_launcher_wifi_rssi_2.png",
-                                   "lumo_launcher_wifi_rssi_3.png"}) {
+        for (const char* signal :
+             {"lumo_launcher_wifi_rssi_1.png", "lumo_launcher_wifi_rssi_2.png", "lumo_launcher_wifi_rssi_3.png"}) {
             write(signal, fixtures::png(kSignalWidth, 40));
         }
         write("lumo_launcher_arrow_right.png", fixtures::png(kArrowWidth, 40));
@@ -93,9 +92,7 @@ protected:
         engine::Director::destroyInstance();
     }
 
-    void write(const std::string& name, const std::string& contents) const {
-        resources_.write(name, contents);
-    }
+    void write(const std::string& name, const std::string& contents) const { resources_.write(name, contents); }
 
     static WifiInfo* record(const Network& n, WifiInfo* into = nullptr) {
         WifiInfo* r = into ? into : new WifiInfo();

@@ -4,10 +4,10 @@
 
 #include "tests/classes_wifi/WifiFixture.h"
 
-#include "engine/core/Label.h"
-#include "engine/core/Sprite.h"
 #include "Classes/settings/UpdateBtnLayer.h"
 #include "Classes/settings/WifiInfoLayer.h"
+#include "engine/core/Label.h"
+#include "engine/core/Sprite.h"
 
 namespace {
 
@@ -36,13 +36,11 @@ protected:
     }
     static bool focusedLook(const UpdateBtnLayer* button, const engine::Color3B& colour) {
         return button->getBackground()->getFileName() == "icon_bg_color.png" &&
-               button->getBackground()->getColor() == colour &&
-               button->getScale() == UpdateBtnLayer::kFocusedScale;
+               button->getBackground()->getColor() == colour && button->getScale() == UpdateBtnLayer::kFocusedScale;
     }
     static bool plainLook(const UpdateBtnLayer* button) {
         return button->getBackground()->getFileName() == "main_icon_logo_bg.png" &&
-               button->getBackground()->getColor() == engine::Color3B::WHITE &&
-               button->getScale() == 1.0f;
+               button->getBackground()->getColor() == engine::Color3B::WHITE && button->getScale() == 1.0f;
     }
     const engine::Color3B green{101, 191, 97};
     const engine::Color3B red{244, 71, 37};
@@ -50,9 +48,8 @@ protected:
 
 TEST_F(WifiInfoTest, ShowsTheNameAndTheFourRows) {
     WifiInfoLayer* screen = makeDetail("Status_RSSI_2", "CONNECTED");
-    const std::vector<std::string> expected = {"IP address",   "Mask",          "Gateway",
-                                               "DNS",          "home",          "192.168.1.20",
-                                               "255.255.255.0", "192.168.1.1", "192.168.1.2"};
+    const std::vector<std::string> expected = {"IP address",   "Mask",          "Gateway",     "DNS",        "home",
+                                               "192.168.1.20", "255.255.255.0", "192.168.1.1", "192.168.1.2"};
     EXPECT_EQ(texts(screen), expected);
     EXPECT_EQ(screen->getSsid(), "home");
 }
@@ -94,13 +91,13 @@ TEST_F(WifiInfoTest, PairMovesTheFocusAndSendsTheFocusedRequest) {
     EXPECT_TRUE(focusedLook(connect, green));
     EXPECT_TRUE(plainLook(ignore));
 
-    screen->leftArrowOper();   // already leftmost
+    screen->leftArrowOper();  // already leftmost
     EXPECT_EQ(screen->getCurBtnIndex(), 0);
     screen->rightArrowOper();
     EXPECT_EQ(screen->getCurBtnIndex(), 1);
     EXPECT_TRUE(plainLook(connect));
     EXPECT_TRUE(focusedLook(ignore, red));
-    EXPECT_EQ(ignore->getCaption()->getString(), "Forget");   // kept by the empty caption
+    EXPECT_EQ(ignore->getCaption()->getString(), "Forget");  // kept by the empty caption
     screen->rightArrowOper();
     EXPECT_EQ(screen->getCurBtnIndex(), 1);
     screen->enterArrowOper();
@@ -144,7 +141,7 @@ TEST_F(WifiInfoTest, ListOpensTheDetailOfASavedNetworkAndClosesItAfterOk) {
     list->rightArrowOper();
     EXPECT_EQ(detail->getCurBtnIndex(), 1);
     list->leftArrowOper();
-    list->enterArrowOper();   // connect, then the screen closes
+    list->enterArrowOper();  // connect, then the screen closes
     EXPECT_EQ(member(host_.requestsFor("wifi", "connectDidozi").at(0), "ssid"), "office");
     EXPECT_EQ(list->getWifiInfoLayer(), nullptr);
     EXPECT_EQ(detail->getParent(), nullptr);

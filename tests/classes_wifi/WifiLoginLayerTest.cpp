@@ -4,10 +4,10 @@
 
 #include "tests/classes_wifi/WifiFixture.h"
 
+#include "Classes/settings/WifiLoginLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/TextInputBox.h"
-#include "Classes/settings/WifiLoginLayer.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST_F(WifiLoginTest, OpenNetworkJoinsWithoutABox) {
 
 TEST_F(WifiLoginTest, PasswordIsTypedMaskedAndSentWithoutIdentity) {
     WifiLoginLayer* screen = openFromList(2);
-    list_->enterArrowOper();   // OK on the box: keyboard, the screen stays
+    list_->enterArrowOper();  // OK on the box: keyboard, the screen stays
     EXPECT_EQ(list_->getWifiLoginLayer(), screen);
     EXPECT_TRUE(screen->getKeyShowFlag());
     EXPECT_TRUE(screen->getPasswordBox()->isKeyboardOpen());
@@ -90,7 +90,7 @@ TEST_F(WifiLoginTest, PasswordIsTypedMaskedAndSentWithoutIdentity) {
 
     list_->downArrowOper();
     EXPECT_FLOAT_EQ(frameY(screen), rowY(1));
-    list_->downArrowOper();   // the label is the last row
+    list_->downArrowOper();  // the label is the last row
     EXPECT_EQ(screen->getCurBtnIndex(), 1);
     list_->enterArrowOper();
     const std::vector<std::string> sent = host_.requestsFor("wifi", "connectSecurity");
@@ -112,7 +112,7 @@ TEST_F(WifiLoginTest, ThreeRowsSendNameAndPasswordEvenWhenEmpty) {
     list_->downArrowOper();
     EXPECT_EQ(screen->getCurBtnIndex(), 2);
     list_->upArrowOper();
-    list_->enterArrowOper();   // the password box takes the keyboard over
+    list_->enterArrowOper();  // the password box takes the keyboard over
     EXPECT_TRUE(screen->getPasswordBox()->isKeyboardOpen());
     EXPECT_FALSE(screen->getUserNameBox()->isKeyboardOpen());
     list_->downArrowOper();
@@ -125,9 +125,9 @@ TEST_F(WifiLoginTest, ThreeRowsSendNameAndPasswordEvenWhenEmpty) {
 
 TEST_F(WifiLoginTest, BackDetachesTheBoxThatHoldsTheKeyboard) {
     WifiLoginLayer* screen = openFromList(3);
-    list_->enterArrowOper();   // user-name box
+    list_->enterArrowOper();  // user-name box
     list_->downArrowOper();
-    list_->downArrowOper();    // focus on the label now
+    list_->downArrowOper();  // focus on the label now
     ASSERT_TRUE(screen->getUserNameBox()->isKeyboardOpen());
     screen->backArrowOper();
     EXPECT_EQ(engine::TextInputBox::getAttached(), nullptr);

@@ -5,9 +5,9 @@
 
 #include <set>
 
+#include "Classes/settings/WifiItemLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/ScrollView.h"
-#include "Classes/settings/WifiItemLayer.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST_F(WifiLongListTest, ARescanUpdatesTheRowsInPlace) {
     EXPECT_FLOAT_EQ(view->getContentOffset().y, offset);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(screen->getWifiItem(i), before[static_cast<size_t>(i)]) << i;
-        if (before[static_cast<size_t>(i)]) EXPECT_EQ(screen->getWifiItem(i)->getWifiLabel(), labelsBefore[static_cast<size_t>(i)]) << i;
+        if (before[static_cast<size_t>(i)])
+            EXPECT_EQ(screen->getWifiItem(i)->getWifiLabel(), labelsBefore[static_cast<size_t>(i)]) << i;
     }
 
     // One network renamed, one row shorter: that row shows the new name,

@@ -3,9 +3,9 @@
 
 #include "tests/classes_wifi/WifiFixture.h"
 
+#include "Classes/settings/WifiItemLayer.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ScrollView.h"
-#include "Classes/settings/WifiItemLayer.h"
 
 #include <cmath>
 
@@ -16,13 +16,13 @@ namespace {
 class WifiFocusTest : public WifiFixture {
 protected:
     float highlightY(WifiMainLayer* screen) const { return screen->getFocusSprite()->getPositionY(); }
-    float containerY(WifiMainLayer* screen) const {
-        return screen->getScrollView()->getContainer()->getPositionY();
-    }
+    float containerY(WifiMainLayer* screen) const { return screen->getScrollView()->getContainer()->getPositionY(); }
     void press(WifiMainLayer* screen, bool down, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            if (down) screen->downArrowOper();
-            else screen->upArrowOper();
+            if (down)
+                screen->downArrowOper();
+            else
+                screen->upArrowOper();
             settle();
         }
     }
@@ -34,8 +34,8 @@ protected:
         const float y = highlightY(screen);
         for (int i = 0; i < screen->getMaxIndex(); ++i) {
             WifiItemLayer* row = screen->getWifiItem(i);
-            const float centre = screen->getScrollView()->getPositionY() + containerY(screen) +
-                                 row->getPositionY() + 45;
+            const float centre =
+                screen->getScrollView()->getPositionY() + containerY(screen) + row->getPositionY() + 45;
             if (std::abs(centre - y) < 0.5f) return row->getWifiLabel()->getString();
         }
         return "<no row>";
@@ -65,27 +65,27 @@ TEST_F(WifiFocusTest, DownWalksTheSlotsThenScrollsAndUpComesBack) {
         EXPECT_FLOAT_EQ(highlightY(screen), slotCentre(s)) << s;
         EXPECT_FLOAT_EQ(containerY(screen), start);
     }
-    press(screen, true);   // row 5: the list moves, the highlight stays
+    press(screen, true);  // row 5: the list moves, the highlight stays
     EXPECT_EQ(screen->getCurIndex(), 6);
     EXPECT_FLOAT_EQ(highlightY(screen), slotCentre(4));
     EXPECT_FLOAT_EQ(containerY(screen), start + 115);
     press(screen, true);
     EXPECT_FLOAT_EQ(containerY(screen), start + 230);
-    press(screen, true);   // past the last row: nothing
+    press(screen, true);  // past the last row: nothing
     EXPECT_EQ(screen->getCurIndex(), 7);
     EXPECT_FLOAT_EQ(containerY(screen), start + 230);
 
-    press(screen, false, 4);   // up to the top slot, no scrolling
+    press(screen, false, 4);  // up to the top slot, no scrolling
     EXPECT_EQ(screen->getCurIndex(), 3);
     EXPECT_FLOAT_EQ(highlightY(screen), slotCentre(0));
     EXPECT_FLOAT_EQ(containerY(screen), start + 230);
-    press(screen, false);   // now the list moves back down
+    press(screen, false);  // now the list moves back down
     EXPECT_EQ(screen->getCurIndex(), 2);
     EXPECT_FLOAT_EQ(highlightY(screen), slotCentre(0));
     EXPECT_FLOAT_EQ(containerY(screen), start + 115);
     EXPECT_FLOAT_EQ(screen->getScrollContentOffset().y, start + 115);
 
-    press(screen, false, 2);   // onto the switch row
+    press(screen, false, 2);  // onto the switch row
     EXPECT_EQ(screen->getCurIndex(), 0);
     EXPECT_FLOAT_EQ(highlightY(screen), height() - 235);
     press(screen, false);
@@ -104,7 +104,7 @@ TEST_F(WifiFocusTest, NewScanKeepsTheFocusedRow) {
 
 TEST_F(WifiFocusTest, NewScanWithTheFocusBelowTheSlotsScrollsOneRow) {
     WifiMainLayer* screen = makeScreen(7);
-    press(screen, true, 6);   // row 5, list scrolled by one
+    press(screen, true, 6);  // row 5, list scrolled by one
     screen->updateScrollView(plainList(7));
     settle();
     // A rebuild starts at the top and then scrolls by one row.
@@ -118,8 +118,8 @@ TEST_F(WifiFocusTest, NewScanWithTheFocusBelowTheSlotsScrollsOneRow) {
 struct RescanCase {
     const char* name;
     std::vector<std::string> scan;
-    const char* focused;   // the network the highlight must be on afterwards
-    int slot;              // and the visible slot it is in
+    const char* focused;  // the network the highlight must be on afterwards
+    int slot;             // and the visible slot it is in
 };
 
 TEST_F(WifiFocusTest, RescanKeepsTheHighlightAndOkOnTheFocusedNetwork) {
@@ -127,7 +127,7 @@ TEST_F(WifiFocusTest, RescanKeepsTheHighlightAndOkOnTheFocusedNetwork) {
     for (int i = 0; i < 12; ++i) before.push_back("net" + std::to_string(i));
     std::vector<std::string> reversed(before.rbegin(), before.rend());
     std::vector<std::string> gone = before;
-    gone.erase(gone.begin() + 7);   // net7, the focused one, left
+    gone.erase(gone.begin() + 7);  // net7, the focused one, left
     const RescanCase cases[] = {
         {"same order", before, "net7", 4},
         {"reversed", reversed, "net7", 4},
@@ -143,7 +143,7 @@ TEST_F(WifiFocusTest, RescanKeepsTheHighlightAndOkOnTheFocusedNetwork) {
         SCOPED_TRACE(c.name);
         WifiMainLayer* screen = makeScreen(0);
         screen->updateScrollView(namedList(before));
-        press(screen, true, 8);   // eight rows down: net7, in the bottom slot
+        press(screen, true, 8);  // eight rows down: net7, in the bottom slot
         ASSERT_EQ(highlightedSsid(screen), "net7");
 
         screen->updateScrollView(namedList(c.scan));

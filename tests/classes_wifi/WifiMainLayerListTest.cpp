@@ -3,12 +3,12 @@
 
 #include "tests/classes_wifi/WifiFixture.h"
 
+#include "Classes/settings/WifiItemLayer.h"
 #include "engine/core/Label.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/ToggleSwitch.h"
-#include "Classes/settings/WifiItemLayer.h"
 
 namespace {
 
@@ -16,9 +16,8 @@ class WifiListTest : public WifiFixture {};
 
 TEST_F(WifiListTest, RowsFollowTheScanTopDown) {
     WifiMainLayer* screen = makeScreen(0);
-    screen->updateScrollView(list({{"home", 2, true, "CONNECTED", 3},
-                                   {"cafe", 0, false, "IDLE", -1},
-                                   {"office", 1, true, "AUTHENTICATING", 7}}));
+    screen->updateScrollView(list(
+        {{"home", 2, true, "CONNECTED", 3}, {"cafe", 0, false, "IDLE", -1}, {"office", 1, true, "AUTHENTICATING", 7}}));
     ASSERT_NE(screen->getScrollView(), nullptr);
     EXPECT_EQ(screen->getMaxIndex(), 3);
     const char* names[] = {"home", "cafe", "office"};
@@ -31,14 +30,13 @@ TEST_F(WifiListTest, RowsFollowTheScanTopDown) {
     // The container's top is flush with the view's: row 0's lower edge at H - 440.
     const engine::Vec2 offset = screen->getScrollContentOffset();
     EXPECT_FLOAT_EQ(offset.y, 575 - 3 * 115.0f);
-    EXPECT_FLOAT_EQ(screen->getScrollView()->getPositionY() + offset.y +
-                        screen->getWifiItem(0)->getPositionY(),
+    EXPECT_FLOAT_EQ(screen->getScrollView()->getPositionY() + offset.y + screen->getWifiItem(0)->getPositionY(),
                     height() - 440);
 }
 
 struct RowCase {
     Network network;
-    const char* signalImage;   // "" for none
+    const char* signalImage;  // "" for none
     const char* caption;
     bool check;
 };
@@ -99,18 +97,18 @@ TEST_F(WifiListTest, EachScanIsFreedExactlyOnce) {
         WifiMainLayer* screen = makeScreen(0);
         screen->updateScrollView(counted(2));
         EXPECT_EQ(deaths, 0);
-        screen->updateScrollView(counted(3));   // the first goes
+        screen->updateScrollView(counted(3));  // the first goes
         EXPECT_EQ(deaths, 2);
-        screen->updateScrollView(nullptr);      // nothing happens
+        screen->updateScrollView(nullptr);  // nothing happens
         EXPECT_EQ(deaths, 2);
         screen->getControlSwitch()->setOn(false);
-        screen->updateScrollView(counted(4));   // refused while off
+        screen->updateScrollView(counted(4));  // refused while off
         EXPECT_EQ(deaths, 6);
         EXPECT_EQ(screen->getMaxIndex(), 3);
         screen->removeFromParent();
         engine::AutoreleasePool::current().drain();
     }
-    EXPECT_EQ(deaths, 9);   // the held scan went with the screen
+    EXPECT_EQ(deaths, 9);  // the held scan went with the screen
 }
 
 TEST_F(WifiListTest, SwitchRowTogglesWifiThroughTheHost) {
@@ -119,11 +117,11 @@ TEST_F(WifiListTest, SwitchRowTogglesWifiThroughTheHost) {
     screen->downArrowOper();
     settle();
     screen->upArrowOper();
-    screen->upArrowOper();   // back on the switch row
+    screen->upArrowOper();  // back on the switch row
     settle();
     ASSERT_EQ(screen->getCurIndex(), 0);
 
-    screen->enterArrowOper();   // off: the list goes at once
+    screen->enterArrowOper();  // off: the list goes at once
     EXPECT_FALSE(screen->getControlSwitch()->isOn());
     EXPECT_EQ(host_.requestsFor("wifi", "closeWifi").size(), 1u);
     EXPECT_EQ(screen->getScrollView(), nullptr);
@@ -132,7 +130,7 @@ TEST_F(WifiListTest, SwitchRowTogglesWifiThroughTheHost) {
     screen->downArrowOper();
     EXPECT_EQ(screen->getCurIndex(), 0);
 
-    screen->enterArrowOper();   // on: the list comes with the host's events
+    screen->enterArrowOper();  // on: the list comes with the host's events
     EXPECT_TRUE(screen->getControlSwitch()->isOn());
     EXPECT_EQ(host_.requestsFor("wifi", "openWifi").size(), 1u);
     EXPECT_EQ(screen->getScrollView(), nullptr);
@@ -147,7 +145,7 @@ TEST_F(WifiListTest, HostStateChangesSwitchAndFetchTheScan) {
     host_.reply("wifi", "getAccessPoints", kTwoPoints);
     WifiMainLayer* screen = makeScreen(0);
 
-    screen->wifiChange(3);   // already on: nothing asked
+    screen->wifiChange(3);  // already on: nothing asked
     EXPECT_TRUE(host_.requestsFor("wifi", "getAccessPoints").empty());
 
     screen->wifiChange(1);
@@ -180,7 +178,7 @@ TEST_F(WifiListTest, ControlSwitchFollowsTheHostStatus) {
         SCOPED_TRACE(c.status);
         host_.requests.clear();
         WifiMainLayer* screen = makeScreen(0);
-        screen->getControlSwitch()->setOn(false);   // out-of-range codes leave it as it is
+        screen->getControlSwitch()->setOn(false);  // out-of-range codes leave it as it is
         screen->updateControlSwitch(c.status);
         EXPECT_EQ(screen->getControlSwitch()->isOn(), c.on);
         EXPECT_EQ(host_.requestsFor("wifi", "getAccessPoints").size(), c.scans);

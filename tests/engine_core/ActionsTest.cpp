@@ -70,11 +70,11 @@ TEST_F(ActionsTest, CallbacksRunOnTheFrameTheirStepEndsInOrder) {
     auto mark = [&](const std::string& what) {
         return CallFunc::create([&log, what, this](Node* n) {
             EXPECT_EQ(n, node);
-            log.emplace_back(what, director->getFrameCount() + 1);   // the frame being run
+            log.emplace_back(what, director->getFrameCount() + 1);  // the frame being run
         });
     };
-    node->runAction(Sequence::create({MoveTo::create(0.1f, {10, 0}), mark("a"), mark("b"),
-                                      DelayTime::create(0.05f), mark("c")}));
+    node->runAction(
+        Sequence::create({MoveTo::create(0.1f, {10, 0}), mark("a"), mark("b"), DelayTime::create(0.05f), mark("c")}));
     director->advance(0.5);
     EXPECT_EQ(log, (std::vector<std::pair<std::string, unsigned>>{{"a", 6}, {"b", 6}, {"c", 9}}));
 }
@@ -82,8 +82,8 @@ TEST_F(ActionsTest, CallbacksRunOnTheFrameTheirStepEndsInOrder) {
 TEST_F(ActionsTest, CallbackWithABoundArgumentSeesTheNodeAndTheArgument) {
     std::vector<std::pair<Node*, int>> seen;
     auto callback = [&](Node* n, int extra) { seen.emplace_back(n, extra); };
-    node->runAction(Sequence::create(
-        {DelayTime::create(0.2f), CallFunc::create([&callback](Node* n) { callback(n, -1); })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.2f), CallFunc::create([&callback](Node* n) { callback(n, -1); })}));
     EXPECT_EQ(framesUntil([&] { return !seen.empty(); }), 12);
     EXPECT_EQ(seen, (std::vector<std::pair<Node*, int>>{{node, -1}}));
 }
@@ -92,7 +92,7 @@ TEST_F(ActionsTest, CardinalSplineEndsOnItsLastPointAndItsReverseWhereItStarted)
     node->setPosition(500, 300);
     std::vector<Vec2> points{{0, 0}, {-120.5f, 80.25f}, {-300.75f, 40.5f}, {-410.3f, -60.1f}};
     auto* spline = CardinalSplineBy::create(0.35f, points, 0.2f);
-    spline->retain();   // kept past its run for reverse()
+    spline->retain();  // kept past its run for reverse()
     node->runAction(spline);
     director->advance(0.35);
     EXPECT_EQ(node->getPosition(), Vec2(500 - 410.3f, 300 - 60.1f));
@@ -107,7 +107,7 @@ TEST_F(ActionsTest, CardinalSplineEndsOnItsLastPointAndItsReverseWhereItStarted)
 TEST_F(ActionsTest, SplineKeepsMovesMadeByOthersMeanwhile) {
     node->runAction(CardinalSplineBy::create(0.2f, {{0, 0}, {100, 0}}, 0));
     director->tick(kFrame);
-    node->setPositionY(node->getPositionY() + 50);   // someone else moves it
+    node->setPositionY(node->getPositionY() + 50);  // someone else moves it
     director->advance(0.2);
     EXPECT_PRED2(nearRect, Rect(node->getPosition(), Size()), Rect(100, 50, 0, 0));
 }
@@ -156,11 +156,10 @@ TEST_F(ActionsTest, SpawnEndsWithItsLongestAction) {
 TEST_F(ActionsTest, StoppingAllActionsFromInsideACallback) {
     int later = 0;
     node->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
-    node->runAction(Sequence::create({DelayTime::create(0.1f),
-                                      CallFunc::create([](Node* n) { n->stopAllActions(); }),
+    node->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([](Node* n) { n->stopAllActions(); }),
                                       CallFunc::create([&] { ++later; })}));
     director->advance(0.5);
-    EXPECT_EQ(later, 0);   // the rest of the stopped sequence never runs
+    EXPECT_EQ(later, 0);  // the rest of the stopped sequence never runs
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(director->getActionManager()->getNumberOfRunningActions(), 0u);
 }
@@ -168,8 +167,8 @@ TEST_F(ActionsTest, StoppingAllActionsFromInsideACallback) {
 TEST_F(ActionsTest, NodeRemovedByItsOwnActionIsFreedSafely) {
     Node* child = Node::create();
     node->addChild(child);
-    child->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                       CallFunc::create([](Node* n) { n->setPosition(1, 1); })}));
+    child->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([](Node* n) { n->setPosition(1, 1); })}));
     child->runAction(RepeatForever::create(RotateBy::create(1, 10)));
     director->advance(0.2);
     EXPECT_EQ(node->getChildrenCount(), 0u);
@@ -203,8 +202,8 @@ TEST_F(ActionsTest, FrameStepsThatAreNotTimeAdvanceNothing) {
     bool fired = false;
     node->scheduleOnce([&](float) { fired = true; }, 0.1f, "once");
     node->runAction(MoveTo::create(0.1f, {60, 0}));
-    for (float bad : {std::nanf(""), -5.0f, -std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::nanf(""), -5.0f, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()}) {
         director->tick(bad);
     }
     EXPECT_FALSE(fired);

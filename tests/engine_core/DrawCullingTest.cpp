@@ -65,17 +65,17 @@ TEST_F(DrawCullingTest, ASubtreeOffScreenComesBackWhenADeepChildMovesIn) {
     layer->setPosition(100, 100);
     EXPECT_EQ(drawCalls(), 1u);
 
-    inner->setPosition(-500, 0);   // the middle node moves it out again
+    inner->setPosition(-500, 0);  // the middle node moves it out again
     EXPECT_EQ(drawCalls(), 0u);
-    inner->setScale(10);   // ... and a scale brings part of it back
+    inner->setScale(10);  // ... and a scale brings part of it back
     EXPECT_EQ(drawCalls(), 1u);
     inner->setScale(1);
 
-    layer->setContentSize({1000, 100});   // grows into the frame
+    layer->setContentSize({1000, 100});  // grows into the frame
     EXPECT_EQ(drawCalls(), 1u);
     layer->setVisible(false);
     EXPECT_EQ(drawCalls(), 0u);
-    layer->setVisible(true);   // a hidden child that shows again counts again
+    layer->setVisible(true);  // a hidden child that shows again counts again
     EXPECT_EQ(drawCalls(), 1u);
     layer->removeFromParent();
     EXPECT_EQ(drawCalls(), 0u);
@@ -92,7 +92,7 @@ TEST_F(DrawCullingTest, ShapesCountWhereTheyLieNotAtTheNodesOrigin) {
     shapes->drawDot({2500, 500}, 10, Color4F(1, 1, 1, 1));
     EXPECT_EQ(drawCalls(), 1u);
     shapes->clear();
-    shapes->drawSolidRect({0, 0}, {10, 10}, Color4F(1, 1, 1, 1));   // off screen
+    shapes->drawSolidRect({0, 0}, {10, 10}, Color4F(1, 1, 1, 1));  // off screen
     EXPECT_EQ(drawCalls(), 0u);
 }
 

@@ -73,13 +73,13 @@ TEST_F(EventsTest, ListenersRemovedDuringDeliveryAreNotCalledAndNothingBreaks) {
     EventListenerCustom* second = nullptr;
     EventListenerCustom* first = dispatcher->addCustomEventListener("e", [&](EventCustom*) {
         log.push_back("first");
-        dispatcher->removeEventListener(second);   // another one
+        dispatcher->removeEventListener(second);  // another one
     });
     second = dispatcher->addCustomEventListener("e", [&](EventCustom*) { log.push_back("second"); });
     EventListenerCustom* self = nullptr;
     self = dispatcher->addCustomEventListener("e", [&](EventCustom*) {
         log.push_back("self");
-        dispatcher->removeEventListener(self);     // itself
+        dispatcher->removeEventListener(self);  // itself
     });
     dispatcher->dispatchCustomEvent("e");
     dispatcher->dispatchCustomEvent("e");
@@ -103,10 +103,10 @@ TEST_F(EventsTest, NodeRemovedFromTheTreeInItsOwnListenerIsSafe) {
     Node* inner = child(layer);
     auto* l = EventListenerCustom::create("e", [&](EventCustom*) {
         log.push_back("removing");
-        layer->removeFromParent();   // frees layer and inner once delivery is over
+        layer->removeFromParent();  // frees layer and inner once delivery is over
     });
     dispatcher->addEventListenerWithSceneGraphPriority(l, inner);
-    listen("e", layer, "layer");     // its node is gone mid-delivery
+    listen("e", layer, "layer");  // its node is gone mid-delivery
     dispatcher->dispatchCustomEvent("e");
     director->tick(1 / 60.f);
     dispatcher->dispatchCustomEvent("e");
@@ -123,7 +123,7 @@ TEST_F(EventsTest, SceneGraphListenersHearOnlyWhileTheirNodeRuns) {
     dispatcher->dispatchCustomEvent("e");
     scene->addChild(outside);
     dispatcher->dispatchCustomEvent("e");
-    outside->removeFromParentAndCleanup(false);   // leaves, keeps its listener
+    outside->removeFromParentAndCleanup(false);  // leaves, keeps its listener
     dispatcher->dispatchCustomEvent("e");
     EXPECT_EQ(log, (std::vector<std::string>{"inside", "outside", "inside", "inside"}));
     outside->release();
@@ -138,15 +138,14 @@ TEST_F(EventsTest, OrderIsNegativeFixedThenTopmostNodeFirstThenPositiveFixed) {
     fixed(1, "fixed+1");
     Node* low = child(scene, 1);
     Node* high = child(scene, 2);
-    Node* highChild = child(high, -1);   // drawn before its parent
+    Node* highChild = child(high, -1);  // drawn before its parent
     listen("e", low, "low");
     listen("e", highChild, "highChild");
     listen("e", high, "high");
     fixed(-3, "fixed-3");
     fixed(-8, "fixed-8");
     dispatcher->dispatchCustomEvent("e");
-    EXPECT_EQ(log, (std::vector<std::string>{"fixed-8", "fixed-3", "high", "highChild", "low", "fixed+1",
-                                             "fixed+5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed-8", "fixed-3", "high", "highChild", "low", "fixed+1", "fixed+5"}));
 }
 
 TEST_F(EventsTest, StopPropagationEndsDelivery) {
@@ -210,7 +209,7 @@ TEST_F(EventsTest, LayerKeyboardHooksFollowTheSwitchAndTheScene) {
     layer->retain();
     layer->setKeyboardEnabled(true);
     EventKeyboard down(KeyCode::KEY_LEFT_ARROW, true), up(KeyCode::KEY_LEFT_ARROW, false);
-    dispatcher->dispatchEvent(&down);   // not in the scene yet
+    dispatcher->dispatchEvent(&down);  // not in the scene yet
     scene->addChild(layer);
     dispatcher->dispatchEvent(&down);
     dispatcher->dispatchEvent(&up);
@@ -248,7 +247,7 @@ TEST_F(EventsTest, TouchGoesToClaimersOnlyAndSwallowingStopsTheRest) {
     touch(EventTouch::Phase::Ended, t);
     EXPECT_EQ(log, (std::vector<std::string>{"top began", "middle began", "middle moved", "middle ended"}));
     log.clear();
-    touch(EventTouch::Phase::Ended, t);   // an end without a begin reaches nobody
+    touch(EventTouch::Phase::Ended, t);  // an end without a begin reaches nobody
     EXPECT_TRUE(log.empty());
 }
 
@@ -267,7 +266,7 @@ TEST_F(EventsTest, ClaimerRemovedBeforeTheTouchEndsIsNotCalled) {
     dispatcher->addEventListenerWithSceneGraphPriority(remover, child(scene, 1));
     Touch t({10, 10});
     touch(EventTouch::Phase::Began, t);
-    director->tick(1 / 60.f);   // drains the pool: the removed claimer is freed
+    director->tick(1 / 60.f);  // drains the pool: the removed claimer is freed
     touch(EventTouch::Phase::Ended, t);
     EXPECT_EQ(log, (std::vector<std::string>{"remover ended"}));
 }

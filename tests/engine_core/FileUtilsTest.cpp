@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "tests/engine_core/TempDir.h"
 #include "engine/core/FileUtils.h"
+#include "tests/engine_core/TempDir.h"
 
 using engine::FileUtils;
 
@@ -47,7 +47,7 @@ TEST_F(FileUtilsTest, BareNameResolvesInSearchOrder) {
     EXPECT_EQ(files()->getSearchPaths(), (std::vector<std::string>{second_, first_}));
     EXPECT_EQ(files()->fullPathForFilename("both.txt"), second_ + "/both.txt");
 
-    files()->addSearchPath(first_);   // already listed: no second entry
+    files()->addSearchPath(first_);  // already listed: no second entry
     files()->addSearchPath("");
     EXPECT_EQ(files()->getSearchPaths().size(), 2u);
 }
@@ -115,7 +115,7 @@ TEST_F(FileUtilsTest, WriteThroughALinkReplacesTheTargetNotTheLink) {
     const std::string target = dir.write("real/target.json", "old");
     const std::string link = first_ + "/link.json";
     const std::string chain = first_ + "/chain.json";
-    std::filesystem::create_symlink("../../real/target.json", link);   // relative to the link's folder
+    std::filesystem::create_symlink("../../real/target.json", link);  // relative to the link's folder
     std::filesystem::create_symlink(link, chain);
     ASSERT_TRUE(files()->writeStringToFile("new", chain));
     EXPECT_TRUE(std::filesystem::is_symlink(link));

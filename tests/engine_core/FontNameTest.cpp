@@ -7,7 +7,10 @@
 using namespace engine;
 
 TEST(FontNameTest, FamilyNamesParseIntoFamilyAndStyle) {
-    struct Case { const char* name; FontFace face; };
+    struct Case {
+        const char* name;
+        FontFace face;
+    };
     const Case cases[] = {
         {"Arial", {"Arial", false, false}},
         {"Arail", {"Arial", false, false}},

@@ -113,7 +113,7 @@ protected:
     }
 
     HttpClient client;
-    std::vector<std::string> order_;   // tags in callback order
+    std::vector<std::string> order_;  // tags in callback order
 
 private:
     void noteArrival(const std::string& path) {
@@ -190,12 +190,9 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreFetchedAndRefusalsComeThroughTheCallba
         std::string url;
         bool fetched;
     } cases[] = {
-        {"ftp://127.0.0.1/file", false},
-        {"file:///etc/passwd", false},
-        {"gopher://127.0.0.1/", false},
-        {"", false},
-        {"127.0.0.1/hello", false},
-        {"HTTP://127.0.0.1:PORT/hello", true},
+        {"ftp://127.0.0.1/file", false}, {"file:///etc/passwd", false},
+        {"gopher://127.0.0.1/", false},  {"", false},
+        {"127.0.0.1/hello", false},      {"HTTP://127.0.0.1:PORT/hello", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -260,7 +257,7 @@ TEST_F(HttpClientTest, ShutdownAbortsInFlightWorkAndDropsEveryCallback) {
     client.waitForPendingRequests();
     Director::getInstance()->drainUiTasks();
     EXPECT_FALSE(held.called || waiting.called || immediate.called || later.called);
-    client.shutdown();   // a second call does nothing
+    client.shutdown();  // a second call does nothing
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ inline std::string pngChunk(const char* type, const std::string& data) {
     putU32(chunk, static_cast<uint32_t>(data.size()));
     chunk += type;
     chunk += data;
-    putU32(chunk, 0);   // CRC: not checked by the header reader
+    putU32(chunk, 0);  // CRC: not checked by the header reader
     return chunk;
 }
 
@@ -28,9 +28,9 @@ inline std::string png(uint32_t width, uint32_t height) {
     std::string ihdr;
     putU32(ihdr, width);
     putU32(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);   // 8-bit RGBA, no interlace
-    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) +
-           pngChunk("IDAT", std::string(20, '\x11')) + pngChunk("IEND", "");
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", std::string(20, '\x11')) +
+           pngChunk("IEND", "");
 }
 
 // SOI, an APP segment of appSize payload bytes, optional fill bytes, SOF0,

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ImageHeaderDecoder.h"
 #include "tests/engine_core/ImageFixtures.h"
 #include "tests/engine_core/TempDir.h"
-#include "engine/core/ImageHeaderDecoder.h"
 
 using engine::Image;
 using engine::ImageHeaderDecoder;
@@ -101,7 +101,7 @@ TEST_F(ImageHeaderDecoderTest, GarbageAndMalformedHeadersFail) {
     pngBadFirstChunk.replace(12, 4, "IDAT");
     std::string pngZeroWidth = fixtures::png(0, 10);
     std::string pngHugeChunk = fixtures::png(10, 10);
-    pngHugeChunk.replace(33, 4, std::string("\x7f\xff\xff\xf0", 4));   // IDAT length past the end
+    pngHugeChunk.replace(33, 4, std::string("\x7f\xff\xff\xf0", 4));  // IDAT length past the end
     std::string jpegScanFirst = std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + fixtures::jpeg(8, 8).substr(2);
     std::string jpegShortLength = std::string("\xFF\xD8\xFF\xE0\x00\x01", 6) + fixtures::jpeg(8, 8).substr(2);
     std::string jpegZeroHeight = fixtures::jpeg(8, 0);

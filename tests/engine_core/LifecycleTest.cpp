@@ -65,7 +65,7 @@ TEST_F(LifecycleTest, UnkeptNodesAreFreedAtTheEndOfTheFrameKeptOnesLive) {
     Probe* loose = Probe::create(&freed);
     Probe* kept = Probe::create(&freed);
     scene->addChild(kept);
-    EXPECT_EQ(kept->getReferenceCount(), 2u);   // creator's (pooled) and the parent's
+    EXPECT_EQ(kept->getReferenceCount(), 2u);  // creator's (pooled) and the parent's
     EXPECT_TRUE(AutoreleasePool::current().contains(loose));
     director->tick(1 / 60.f);
     EXPECT_EQ(freed, 1);
@@ -162,11 +162,11 @@ TEST_F(LifecycleTest, MemberTimersFireOnScheduleAndStopFromInside) {
     EXPECT_EQ(p->ticks.size(), 2u);
     EXPECT_NEAR(p->ticks[0], 0.5f, 1e-4);
     EXPECT_EQ(p->onceCalls, 0);
-    director->advance(0.5);   // exactly 1.5 s: the 90th frame
+    director->advance(0.5);  // exactly 1.5 s: the 90th frame
     EXPECT_EQ(p->onceCalls, 1);
     EXPECT_EQ(p->ticks.size(), 3u);
     director->advance(3);
-    EXPECT_EQ(p->ticks.size(), 3u);   // unscheduled itself
+    EXPECT_EQ(p->ticks.size(), 3u);  // unscheduled itself
     EXPECT_EQ(p->onceCalls, 1);
     EXPECT_FALSE(p->isScheduled(&Probe::tick));
 }
@@ -176,7 +176,7 @@ TEST_F(LifecycleTest, ReschedulingReplacesTheTimer) {
     scene->addChild(p);
     int fired = 0;
     p->scheduleOnce([&](float) { fired += 1; }, 0.1f, "toast");
-    p->scheduleOnce([&](float) { fired += 10; }, 2.0f, "toast");   // replaces the first
+    p->scheduleOnce([&](float) { fired += 10; }, 2.0f, "toast");  // replaces the first
     director->advance(1.9);
     EXPECT_EQ(fired, 0);
     director->advance(0.1);
@@ -211,7 +211,7 @@ TEST_F(LifecycleTest, TimerWithANanIntervalFiresEveryFrameAndKeepsTheLoopAwake) 
 TEST_F(LifecycleTest, AdvanceRunsWholeFrames) {
     director->advance(1.5);
     EXPECT_EQ(director->getFrameCount(), 90u);
-    director->advance(0.001);   // part of a frame is a frame
+    director->advance(0.001);  // part of a frame is a frame
     EXPECT_EQ(director->getFrameCount(), 91u);
     director->advance(0);
     EXPECT_EQ(director->getFrameCount(), 91u);
@@ -251,7 +251,7 @@ TEST_F(LifecycleTest, NeedsRedrawWhileAnActionRunsAndNotWhenIdleAfterDrawing) {
     director->drawScene(canvas);
     EXPECT_FALSE(director->needsRedraw());
     director->tick(1 / 60.f);
-    EXPECT_FALSE(director->needsRedraw());   // idle: no frame wanted
+    EXPECT_FALSE(director->needsRedraw());  // idle: no frame wanted
     Node* n = Node::create();
     scene->addChild(n);
     EXPECT_TRUE(director->needsRedraw());
@@ -263,7 +263,7 @@ TEST_F(LifecycleTest, NeedsRedrawWhileAnActionRunsAndNotWhenIdleAfterDrawing) {
         director->drawScene(canvas);
     }
     EXPECT_FALSE(director->needsRedraw());
-    n->setPosition(10, 0);   // no change: no frame
+    n->setPosition(10, 0);  // no change: no frame
     EXPECT_FALSE(director->needsRedraw());
     n->setOpacity(10);
     EXPECT_TRUE(director->needsRedraw());
@@ -273,8 +273,10 @@ TEST_F(LifecycleTest, FixedWidthDesignResolution) {
     struct Case {
         Size frame;
         Size win;
-    } cases[] = {{{1920, 1080}, {1920, 1080}}, {{1280, 720}, {1920, 1080}},
-                 {{1024, 768}, {1920, 1440}}, {{2560, 1080}, {1920, 810}}};
+    } cases[] = {{{1920, 1080}, {1920, 1080}},
+                 {{1280, 720}, {1920, 1080}},
+                 {{1024, 768}, {1920, 1440}},
+                 {{2560, 1080}, {1920, 810}}};
     for (const Case& c : cases) {
         director->setFrameSize(c.frame);
         EXPECT_EQ(director->getWinSize(), c.win) << c.frame.width << "x" << c.frame.height;
@@ -282,7 +284,7 @@ TEST_F(LifecycleTest, FixedWidthDesignResolution) {
     }
     const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
     for (Size bad : {Size(0, 100), Size(nan, 100), Size(100, nan), Size(inf, 100), Size(-5, -5)}) {
-        director->setFrameSize(bad);   // ignored
+        director->setFrameSize(bad);  // ignored
         director->setDesignResolutionSize(bad);
     }
     EXPECT_EQ(director->getFrameSize(), Size(2560, 1080));

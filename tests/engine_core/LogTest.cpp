@@ -1,8 +1,8 @@
 // A log line stays one line whatever outside text it carries.
 #include <gtest/gtest.h>
 
-#include "tests/engine_core/LogCapture.h"
 #include "engine/core/Log.h"
+#include "tests/engine_core/LogCapture.h"
 
 TEST(LogTest, ControlCharactersInALineAreEscaped) {
     const std::pair<std::string, std::string> cases[] = {
@@ -12,7 +12,9 @@ TEST(LogTest, ControlCharactersInALineAreEscaped) {
         {"\x1b[2J cleared", "\\x1b[2J cleared"},
         {std::string("nul\0byte", 8), "nul\\x00byte"},
         {"del\x7f", "del\\x7f"},
-        {"csi \xc2\x9b" "31m", "csi \\u009b31m"},
+        {"csi \xc2\x9b"
+         "31m",
+         "csi \\u009b31m"},
         {"latin \xc2\xa0 space", "latin \xc2\xa0 space"},
     };
     LogCapture capture;

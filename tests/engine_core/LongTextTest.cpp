@@ -41,12 +41,12 @@ class LongTextTest : public ::testing::Test {
 protected:
     void SetUp() override { TextRenderer::setCurrent(spy); }
     void TearDown() override {
-        Director::destroyInstance();   // drains the autorelease pool
+        Director::destroyInstance();  // drains the autorelease pool
         TextRenderer::setCurrent(nullptr);
     }
 
     std::shared_ptr<SpyRenderer> spy = std::make_shared<SpyRenderer>();
-    const std::string huge = std::string(20 * 1024 * 1024, 'w');   // a 20 MB app label
+    const std::string huge = std::string(20 * 1024 * 1024, 'w');  // a 20 MB app label
 };
 
 TEST_F(LongTextTest, ACutLaysOutOnlyWhatCanFit) {

@@ -23,10 +23,10 @@ void freeTexture(int side) {
 
 TEST(MemoryTrim, ATickAfterALargeTextureWentTrimsOnce) {
     Director* director = Director::getInstance();
-    director->tick(0);   // whatever came before this test
+    director->tick(0);  // whatever came before this test
     const unsigned before = MemoryTrim::trimCount();
 
-    freeTexture(1920);   // 14 MiB of pixels
+    freeTexture(1920);  // 14 MiB of pixels
     director->tick(1.0f / 60);
     EXPECT_EQ(MemoryTrim::trimCount(), before + 1);
     director->tick(1.0f / 60);
@@ -39,7 +39,7 @@ TEST(MemoryTrim, SmallFreesDoNotTrim) {
     director->tick(0);
     const unsigned before = MemoryTrim::trimCount();
     for (int i = 0; i < 10; ++i) {
-        freeTexture(64);   // 16 KiB each
+        freeTexture(64);  // 16 KiB each
         director->tick(1.0f / 60);
     }
     EXPECT_EQ(MemoryTrim::trimCount(), before);
@@ -51,7 +51,7 @@ TEST(MemoryTrim, AGpuCopyLetGoCountsToo) {
     director->tick(0);
     const unsigned before = MemoryTrim::trimCount();
     Texture2D texture;
-    texture.initWithSize(1920, 1080);   // no CPU pixels; its GPU copy is 8 MiB
+    texture.initWithSize(1920, 1080);  // no CPU pixels; its GPU copy is 8 MiB
     int released = 0;
     texture.setBackendHandle(&texture, texture.getRevision(), [&](void*) { ++released; });
     texture.releaseBackendHandle();

@@ -60,13 +60,25 @@ TEST_F(NineSliceSpriteTest, TextureCoordinatesMatchTheSlices) {
     NineSliceSprite* s = make(Rect(10, 20, 15, 25), {300, 200});
     s->draw(canvas, AffineTransform::identity());
     for (const Vertex& v : canvas.calls()[0].vertices) {
-        if (v.position.x == 10) { EXPECT_FLOAT_EQ(v.texCoord.x, 10.0f / 30); }
-        if (v.position.x == 295) { EXPECT_FLOAT_EQ(v.texCoord.x, 25.0f / 30); }
+        if (v.position.x == 10) {
+            EXPECT_FLOAT_EQ(v.texCoord.x, 10.0f / 30);
+        }
+        if (v.position.x == 295) {
+            EXPECT_FLOAT_EQ(v.texCoord.x, 25.0f / 30);
+        }
         // The node's top row (y 180..200) is the image's top 20 rows.
-        if (v.position.y == 200) { EXPECT_FLOAT_EQ(v.texCoord.y, 0); }
-        if (v.position.y == 180) { EXPECT_FLOAT_EQ(v.texCoord.y, 20.0f / 60); }
-        if (v.position.y == 15) { EXPECT_FLOAT_EQ(v.texCoord.y, 45.0f / 60); }
-        if (v.position.y == 0) { EXPECT_FLOAT_EQ(v.texCoord.y, 1); }
+        if (v.position.y == 200) {
+            EXPECT_FLOAT_EQ(v.texCoord.y, 0);
+        }
+        if (v.position.y == 180) {
+            EXPECT_FLOAT_EQ(v.texCoord.y, 20.0f / 60);
+        }
+        if (v.position.y == 15) {
+            EXPECT_FLOAT_EQ(v.texCoord.y, 45.0f / 60);
+        }
+        if (v.position.y == 0) {
+            EXPECT_FLOAT_EQ(v.texCoord.y, 1);
+        }
     }
 }
 
@@ -78,7 +90,7 @@ TEST_F(NineSliceSpriteTest, DefaultInsetsAreTheMiddleThirdAndBadInsetsAreClamped
 }
 
 TEST_F(NineSliceSpriteTest, SizeBelowTheCornersShrinksThemInsteadOfOverlapping) {
-    NineSliceSprite* s = make(Rect(10, 20, 10, 20), {10, 60});   // borders 10 + 10 across
+    NineSliceSprite* s = make(Rect(10, 20, 10, 20), {10, 60});  // borders 10 + 10 across
     s->draw(canvas, AffineTransform::identity());
     auto [xs, ys] = grid(canvas);
     EXPECT_EQ(xs, (std::set<float>{0, 5, 10}));

@@ -74,7 +74,7 @@ TEST_F(NodeTreeTest, ZOrderChangeResortsAndNamesFindChildren) {
     EXPECT_EQ(parent->getChildByName("b"), b);
     parent->removeChildByName("b");
     EXPECT_EQ(parent->getChildrenCount(), 1u);
-    parent->addChild(a);   // already has a parent: refused
+    parent->addChild(a);  // already has a parent: refused
     parent->addChild(parent);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     AutoreleasePool::current().drain();
@@ -88,7 +88,7 @@ TEST_F(NodeTreeTest, ScaleAndRotationTurnAroundTheAnchorAndConvertBothWays) {
     child->setContentSize({40, 20});
     child->setAnchorPoint({0.5f, 0.5f});
     child->setPosition(10, 10);
-    child->setRotation(90);   // clockwise
+    child->setRotation(90);  // clockwise
     parent->addChild(child);
     // The child's centre stays on its position; its right edge points down.
     Vec2 centre = child->convertToWorldSpace({20, 10});
@@ -100,7 +100,7 @@ TEST_F(NodeTreeTest, ScaleAndRotationTurnAroundTheAnchorAndConvertBothWays) {
     Vec2 back = child->convertToNodeSpace(right);
     EXPECT_NEAR(back.x, 40, 1e-3);
     EXPECT_NEAR(back.y, 10, 1e-3);
-    Rect box = child->getBoundingBox();   // in the parent's space: 20 wide, 40 high
+    Rect box = child->getBoundingBox();  // in the parent's space: 20 wide, 40 high
     EXPECT_NEAR(box.size.width, 20, 1e-3);
     EXPECT_NEAR(box.size.height, 40, 1e-3);
     EXPECT_NEAR(box.getMidX(), 10, 1e-3);
@@ -128,14 +128,14 @@ TEST_F(NodeTreeTest, OpacityAndColourCascadeDownTheTree) {
     root->setColor({255, 0, 128});
     EXPECT_EQ(leaf->getDisplayedOpacity(), 64);
     EXPECT_EQ(leaf->getDisplayedColor(), Color3B(255, 0, 128));
-    mid->setCascadeOpacityEnabled(false);   // the chain stops at mid
+    mid->setCascadeOpacityEnabled(false);  // the chain stops at mid
     EXPECT_EQ(leaf->getDisplayedOpacity(), 255);
     AutoreleasePool::current().drain();
 }
 
 TEST_F(NodeTreeTest, NegativeZDrawsBelowItsParentInvisibleNodesNotAtAll) {
     Node* parent = LayerColor::create(Color4B(1, 0, 0, 255), 10, 10);
-    parent->setCascadeColorEnabled(false);   // the children's own colours tell them apart
+    parent->setCascadeColorEnabled(false);  // the children's own colours tell them apart
     parent->addChild(LayerColor::create(Color4B(2, 0, 0, 255), 10, 10), -1);
     parent->addChild(LayerColor::create(Color4B(3, 0, 0, 255), 10, 10), 1);
     Node* hidden = LayerColor::create(Color4B(4, 0, 0, 255), 10, 10);
@@ -182,8 +182,7 @@ TEST_F(NodeTreeTest, EveryKindNamesItsClassForTreeDumps) {
         {ShapeNode::create(), "ShapeNode"},
         {ProgressSprite::create(sprite), "ProgressSprite"},
         {ScrollView::create({10, 10}), "ScrollView"},
-        {ToggleSwitch::create(Sprite::createWithTexture(texture), nullptr, nullptr,
-                              Sprite::createWithTexture(texture)),
+        {ToggleSwitch::create(Sprite::createWithTexture(texture), nullptr, nullptr, Sprite::createWithTexture(texture)),
          "ToggleSwitch"},
         {TextInputBox::create({10, 10}), "TextInputBox"},
         {RenderTexture::create(2, 2), "RenderTexture"},

@@ -49,7 +49,7 @@ TEST_F(ProgressSpriteTest, BarAtHalfFromTheLeftDrawsExactlyTheLeftHalf) {
     ASSERT_EQ(canvas.calls().size(), 1u);
     EXPECT_EQ(canvas.bounds(), Rect(0, 0, 375, 6));
     for (const Vertex& v : canvas.calls()[0].vertices) {
-        EXPECT_FLOAT_EQ(v.texCoord.x, v.position.x / 750);   // the image's left half, not squeezed
+        EXPECT_FLOAT_EQ(v.texCoord.x, v.position.x / 750);  // the image's left half, not squeezed
         EXPECT_EQ(v.color, Color4B(255, 255, 255, 255));
     }
 }
@@ -60,12 +60,11 @@ TEST_F(ProgressSpriteTest, BarCoverageFollowsPercentageMidpointAndRate) {
         Vec2 midpoint, rate;
         Rect drawn;
     } cases[] = {
-        {10, {0, 0.5f}, {1, 0}, Rect(0, 0, 75, 6)},
-        {100, {0, 0.5f}, {1, 0}, Rect(0, 0, 750, 6)},
-        {50, {1, 0.5f}, {1, 0}, Rect(375, 0, 375, 6)},          // fills from the right
-        {50, {0.5f, 0.5f}, {1, 0}, Rect(187.5f, 0, 375, 6)},    // from the centre
-        {50, {0.5f, 0}, {0, 1}, Rect(0, 0, 750, 3)},            // upwards
-        {150, {0, 0.5f}, {1, 0}, Rect(0, 0, 750, 6)},           // clamped
+        {10, {0, 0.5f}, {1, 0}, Rect(0, 0, 75, 6)},          {100, {0, 0.5f}, {1, 0}, Rect(0, 0, 750, 6)},
+        {50, {1, 0.5f}, {1, 0}, Rect(375, 0, 375, 6)},        // fills from the right
+        {50, {0.5f, 0.5f}, {1, 0}, Rect(187.5f, 0, 375, 6)},  // from the centre
+        {50, {0.5f, 0}, {0, 1}, Rect(0, 0, 750, 3)},          // upwards
+        {150, {0, 0.5f}, {1, 0}, Rect(0, 0, 750, 6)},         // clamped
     };
     for (const Case& c : cases) {
         canvas.clear();
@@ -122,7 +121,7 @@ TEST_F(ProgressSpriteTest, RenderTextureClearsToItsColourAndBacksSprites) {
     Texture2D* texture = rt->getTexture();
     uint32_t revision = texture->getRevision();
     rt->clear(Color4B(101, 191, 97, 255));
-    EXPECT_GT(texture->getRevision(), revision);   // the renderer must upload again
+    EXPECT_GT(texture->getRevision(), revision);  // the renderer must upload again
     ASSERT_EQ(texture->getPixels().size(), 4u * 2 * 4);
     for (size_t i = 0; i < texture->getPixels().size(); i += 4) {
         EXPECT_EQ(texture->getPixels()[i + 1], 191);

@@ -39,9 +39,9 @@ TEST_F(ScrollViewTest, ClipsItsContainerToTheViewRectangle) {
     Director::getInstance()->drawScene(canvas);
     ASSERT_EQ(canvas.pushedClips().size(), 1u);
     EXPECT_EQ(canvas.pushedClips()[0], Rect(360, 155, 1200, 575));
-    EXPECT_EQ(canvas.clipDepth(), 0u);   // popped again
+    EXPECT_EQ(canvas.clipDepth(), 0u);  // popped again
     ASSERT_EQ(canvas.calls().size(), 1u);
-    ASSERT_EQ(canvas.calls()[0].clips.size(), 1u);   // the row was drawn under the clip
+    ASSERT_EQ(canvas.calls()[0].clips.size(), 1u);  // the row was drawn under the clip
 }
 
 TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerAndMoveWithTheOffset) {
@@ -57,7 +57,7 @@ TEST_F(ScrollViewTest, ChildrenGoIntoTheContainerAndMoveWithTheOffset) {
     EXPECT_EQ(row->convertToWorldSpace({0, 0}), Vec2(360, 155 - 230 + 25));
     EXPECT_EQ(view->minContainerOffset(), Vec2(0, -230));
 
-    view->setContentOffset({0, 100});   // not clamped: a short list may sit anywhere
+    view->setContentOffset({0, 100});  // not clamped: a short list may sit anywhere
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 100));
 }
 
@@ -83,13 +83,13 @@ TEST_F(ScrollViewTest, AnimatedOffsetRunsOnTheContainerAndEndsExactly) {
 
 TEST_F(ScrollViewTest, DraggingMovesTheContainerAlongItsDirectionWithinItsExtent) {
     view->setContentOffset({0, -230});
-    drag({500, 300}, {540, 400});   // vertical only: the x part is dropped
+    drag({500, 300}, {540, 400});  // vertical only: the x part is dropped
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -130));
-    drag({500, 300}, {500, 900});   // past the start: stops at the top
+    drag({500, 300}, {500, 900});  // past the start: stops at the top
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
     drag({500, 700}, {500, 100});
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -230));
-    drag({100, 300}, {100, 500});   // began outside the view: not ours
+    drag({100, 300}, {100, 500});  // began outside the view: not ours
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -230));
 }
 
@@ -121,11 +121,11 @@ TEST_F(ScrollViewTest, RemovingChildrenEmptiesTheContainerAndKeepsItUsable) {
     view->removeChild(row);
     EXPECT_EQ(container->getChildrenCount(), 1u);
     view->removeAllChildren();
-    Director::getInstance()->tick(1 / 60.f);   // frees whatever nothing kept
+    Director::getInstance()->tick(1 / 60.f);  // frees whatever nothing kept
     ASSERT_EQ(view->getContainer(), container);
     EXPECT_EQ(container->getParent(), view);
     EXPECT_EQ(container->getChildrenCount(), 0u);
-    view->addChild(Node::create());   // refilling the list after clearing it
+    view->addChild(Node::create());  // refilling the list after clearing it
     EXPECT_EQ(container->getChildrenCount(), 1u);
 }
 

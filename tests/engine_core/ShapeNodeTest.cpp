@@ -48,7 +48,7 @@ TEST_F(ShapeNodeTest, OutlineIsAFrameOfTheLineWidthInsideTheRect) {
     shape->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.calls().size(), 1u);
     const auto& call = canvas.calls()[0];
-    ASSERT_EQ(call.vertices.size(), 2u * 4 * 6);   // four sides of two triangles each
+    ASSERT_EQ(call.vertices.size(), 2u * 4 * 6);  // four sides of two triangles each
     const auto first = part(call, 0, 24);
     EXPECT_EQ(RecordingCanvas::bounds(first), Rect(585, 537, 750, 6));
     // Frame area: perimeter strips of width 1 without double-counted corners.
@@ -65,7 +65,7 @@ TEST_F(ShapeNodeTest, DotsAreQuadsOfOnePreparedCircleDrawnInOneCall) {
     ASSERT_EQ(canvas.calls().size(), 1u);
     const auto& call = canvas.calls()[0];
     ASSERT_NE(call.texture, nullptr);
-    ASSERT_EQ(call.vertices.size(), 3u * 6);   // a quad a dot
+    ASSERT_EQ(call.vertices.size(), 3u * 6);  // a quad a dot
     const Rect box = RecordingCanvas::bounds(part(call, 6, 6));
     EXPECT_EQ(box, Rect(127 - 10, 229 - 10, 20, 20));
     EXPECT_EQ(call.vertices[6].color.a, 128);
@@ -90,7 +90,7 @@ TEST_F(ShapeNodeTest, DotsAreQuadsOfOnePreparedCircleDrawnInOneCall) {
     dots->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.calls().size(), 2u);
 
-    dots->setOpacity(128);   // the prepared quads follow the tint
+    dots->setOpacity(128);  // the prepared quads follow the tint
     canvas.clear();
     dots->visit(canvas, AffineTransform::identity());
     EXPECT_EQ(canvas.calls()[0].vertices[0].color.a, 128);
@@ -118,9 +118,8 @@ TEST_F(ShapeNodeTest, CircleWithTooFewSegmentsIsStillATriangleFan) {
     for (int segments : {-1, 0, 2}) {
         SCOPED_TRACE(segments);
         canvas.clear();
-        canvas.fillCircle({0, 0}, 10, Color4B(255, 255, 255, 255), AffineTransform::identity(),
-                          segments);
+        canvas.fillCircle({0, 0}, 10, Color4B(255, 255, 255, 255), AffineTransform::identity(), segments);
         ASSERT_EQ(canvas.calls().size(), 1u);
-        EXPECT_EQ(canvas.calls()[0].vertices.size(), 9u);   // three triangles
+        EXPECT_EQ(canvas.calls()[0].vertices.size(), 9u);  // three triangles
     }
 }

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/StoredSettings.h"
 #include "tests/engine_core/LogCapture.h"
 #include "tests/engine_core/TempDir.h"
-#include "engine/core/StoredSettings.h"
 
 using engine::StoredSettings;
 
@@ -34,7 +34,7 @@ TEST_F(StoredSettingsTest, ValuesSurviveCloseAndReopen) {
         settings.setStringForKey("gone", "x");
         settings.removeKey("gone");
         settings.setStringForKey("text", "first");
-        settings.setStringForKey("text", "second");   // overwrite keeps one row
+        settings.setStringForKey("text", "second");  // overwrite keeps one row
     }
     StoredSettings settings;
     ASSERT_TRUE(settings.open(path()));
@@ -70,7 +70,7 @@ TEST_F(StoredSettingsTest, IntegersAndStringsUnderTheSameKey) {
         std::string text;
         int number;
         std::string expectText;
-        int expectNumber;   // read with default -1
+        int expectNumber;  // read with default -1
     };
     const Case cases[] = {
         {"integer reads as its decimal text", false, "", -12, "-12", -12},
@@ -148,8 +148,7 @@ TEST_F(StoredSettingsTest, CorruptFileIsSetAsideAndTheStoreStartsEmpty) {
     } cases[] = {
         {"a few garbage bytes", std::string("not a database\n")},
         {"a page of garbage", std::string(4096, '\x5a')},
-        {"a real header over garbage pages",
-         std::string("SQLite format 3\0", 16) + std::string(8192, '\xff')},
+        {"a real header over garbage pages", std::string("SQLite format 3\0", 16) + std::string(8192, '\xff')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,7 +185,7 @@ TEST_F(StoredSettingsTest, SecondCorruptFileDoesNotOverwriteTheFirst) {
 int runWithFullDisk(const std::function<int()>& body) {
     pid_t child = ::fork();
     if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);   // writes fail with EFBIG instead of killing the child
+        ::signal(SIGXFSZ, SIG_IGN);  // writes fail with EFBIG instead of killing the child
         struct rlimit limit = {0, 0};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::_exit(body());
@@ -207,9 +206,9 @@ TEST_F(StoredSettingsTest, FailureThatIsNotCorruptionKeepsTheFile) {
     const int code = runWithFullDisk([this] {
         LogCapture log;
         StoredSettings settings;
-        if (settings.open(path())) return 10;   // it cannot have opened: the journal cannot grow
+        if (settings.open(path())) return 10;  // it cannot have opened: the journal cannot grow
         if (log.warnings().size() != 1) return 11;
-        settings.setStringForKey("k", "v");   // in memory for this run
+        settings.setStringForKey("k", "v");  // in memory for this run
         return settings.getStringForKey("k") == "v" ? 0 : 12;
     });
     EXPECT_EQ(code, 0);

@@ -22,9 +22,7 @@ namespace {
 struct RecordingDelegate : TextInputBoxDelegate {
     void editingDidBegin(TextInputBox*) override { calls.push_back("began"); }
     void editingDidEnd(TextInputBox*) override { calls.push_back("ended"); }
-    void textChanged(TextInputBox*, const std::string& text) override {
-        calls.push_back("changed:" + text);
-    }
+    void textChanged(TextInputBox*, const std::string& text) override { calls.push_back("changed:" + text); }
     void returnPressed(TextInputBox*) override { calls.push_back("return"); }
     std::vector<std::string> calls;
 };
@@ -52,7 +50,7 @@ protected:
 }  // namespace
 
 TEST_F(TextInputBoxTest, TypingGoesToTheOpenBoxAndTellsTheDelegate) {
-    EXPECT_FALSE(TextInputBox::insertText("x"));   // nothing attached yet
+    EXPECT_FALSE(TextInputBox::insertText("x"));  // nothing attached yet
     box->openKeyboard();
     EXPECT_TRUE(box->isKeyboardOpen());
     EXPECT_TRUE(TextInputBox::insertText("ab"));
@@ -61,8 +59,8 @@ TEST_F(TextInputBoxTest, TypingGoesToTheOpenBoxAndTellsTheDelegate) {
     EXPECT_EQ(box->getText(), "ab密");
     EXPECT_TRUE(TextInputBox::pressReturn());
     EXPECT_FALSE(box->isKeyboardOpen());
-    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"began", "changed:ab", "changed:ab密码",
-                                                        "changed:ab密", "return", "ended"}));
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"began", "changed:ab", "changed:ab密码", "changed:ab密", "return", "ended"}));
 }
 
 TEST_F(TextInputBoxTest, PlaceholderWhileEmptyAndOneDotPerCharacterForPasswords) {
@@ -80,9 +78,11 @@ TEST_F(TextInputBoxTest, PlaceholderWhileEmptyAndOneDotPerCharacterForPasswords)
 TEST_F(TextInputBoxTest, NewlineIsTheReturnKeyAndControlBytesAndBadUtf8AreTamed) {
     box->openKeyboard();
     TextInputBox::insertText("a\tb\xff");
-    EXPECT_EQ(box->getText(), "ab\xEF\xBF\xBD");   // the tab dropped, the bad byte replaced
+    EXPECT_EQ(box->getText(), "ab\xEF\xBF\xBD");  // the tab dropped, the bad byte replaced
     TextInputBox::insertText("c\nignored");
-    EXPECT_EQ(box->getText(), "ab\xEF\xBF\xBD" "c");
+    EXPECT_EQ(box->getText(),
+              "ab\xEF\xBF\xBD"
+              "c");
     EXPECT_FALSE(box->isKeyboardOpen());
     EXPECT_EQ(delegate.calls.back(), "ended");
 }
@@ -100,9 +100,9 @@ TEST_F(TextInputBoxTest, OneBoxAtATimeAndThePlatformHearsOfIt) {
     EXPECT_EQ(other->getText(), "z");
     EXPECT_EQ(box->getText(), "");
     other->closeKeyboard();
-    other->closeKeyboard();   // a second detach is nothing
-    EXPECT_EQ(shown, (std::vector<std::pair<TextInputBox*, bool>>{
-                         {box, true}, {box, false}, {other, true}, {other, false}}));
+    other->closeKeyboard();  // a second detach is nothing
+    EXPECT_EQ(shown,
+              (std::vector<std::pair<TextInputBox*, bool>>{{box, true}, {box, false}, {other, true}, {other, false}}));
 }
 
 TEST_F(TextInputBoxTest, LeavingTheSceneDetachesAndFreeingForgetsTheBox) {

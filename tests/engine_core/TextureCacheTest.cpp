@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "tests/engine_core/ImageFixtures.h"
-#include "tests/engine_core/TempDir.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/TextureCache.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/engine_core/TempDir.h"
 
 using namespace engine;
 
@@ -85,9 +85,8 @@ TEST_F(TextureCacheTest, ImagesTooLargeAreRefusedBeforeAnyDecoderRuns) {
         uint32_t width, height;
         bool loads;
     } cases[] = {
-        {1920, 1080, true},   {1280, 720, true},      {8192, 2048, true},   {4096, 4096, true},
-        {8193, 16, false},    {16, 8193, false},      {4097, 4096, false},  {20000, 20000, false},
-        {60000, 60000, false}, {0x7fffffff, 1, false},
+        {1920, 1080, true}, {1280, 720, true},   {8192, 2048, true},    {4096, 4096, true},    {8193, 16, false},
+        {16, 8193, false},  {4097, 4096, false}, {20000, 20000, false}, {60000, 60000, false}, {0x7fffffff, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -167,7 +166,7 @@ TEST_F(TextureCacheTest, RemovalByKeyOrByTexture) {
     Texture2D* icon = cache()->addImage("icon.png");
     Texture2D* bg = cache()->addImage("wallpaper/bg.jpg");
     ASSERT_TRUE(icon && bg);
-    icon->retain();   // a sprite that still shows it keeps it alive
+    icon->retain();  // a sprite that still shows it keeps it alive
 
     cache()->removeTextureForKey("icon.png");
     EXPECT_EQ(cache()->getTextureForKey("icon.png"), nullptr);
@@ -178,7 +177,7 @@ TEST_F(TextureCacheTest, RemovalByKeyOrByTexture) {
     EXPECT_EQ(cache()->getTextureForKey(dir.file("wallpaper/bg.jpg")), nullptr);
     EXPECT_EQ(cache()->size(), 0u);
 
-    cache()->removeTextureForKey("never-loaded.png");   // no effect
+    cache()->removeTextureForKey("never-loaded.png");  // no effect
     cache()->removeTexture(nullptr);
     Texture2D* reloaded = cache()->addImage("icon.png");
     ASSERT_NE(reloaded, nullptr);
@@ -230,7 +229,7 @@ TEST_F(OnDemandTest, SizeAtOnceAndPixelsOnlyWhileSomeoneAsksForThem) {
     EXPECT_EQ(decoder->decodes, 0);
 
     cache()->requestPixels(icon);
-    cache()->requestPixels(icon);   // two holders, one decode
+    cache()->requestPixels(icon);  // two holders, one decode
     EXPECT_FALSE(icon->hasPixels()) << "decoded on the worker, delivered on a frame";
     frame();
     EXPECT_TRUE(icon->hasPixels());
@@ -241,7 +240,7 @@ TEST_F(OnDemandTest, SizeAtOnceAndPixelsOnlyWhileSomeoneAsksForThem) {
     cache()->releasePixels(icon);
     EXPECT_FALSE(icon->hasPixels());
     EXPECT_EQ(icon->getContentSize(), Size(120, 80)) << "the size stays";
-    cache()->releasePixels(icon);   // one release too many: no effect
+    cache()->releasePixels(icon);  // one release too many: no effect
 
     cache()->requestPixels(icon);
     frame();
@@ -256,7 +255,7 @@ TEST_F(OnDemandTest, AnswersComeOnAFrameAndAReleaseBeforeThemKeepsNoPixels) {
     std::vector<std::string> answers;
     cache()->requestPixels(icon, [&](bool ok) { answers.push_back(ok ? "icon ok" : "icon failed"); });
     cache()->requestPixels(corrupt, [&](bool ok) { answers.push_back(ok ? "corrupt ok" : "corrupt failed"); });
-    cache()->releasePixels(icon);   // given back while the decode runs
+    cache()->releasePixels(icon);  // given back while the decode runs
     EXPECT_TRUE(answers.empty());
     frame();
     EXPECT_EQ(answers, (std::vector<std::string>{"icon ok", "corrupt failed"}));
@@ -345,8 +344,7 @@ TEST_F(TextureCacheTest, StoppingTheEngineWithDecodesInFlightRunsNoCallback) {
     for (int round = 0; round < 20; ++round) {
         auto calls = std::make_shared<std::atomic<int>>(0);
         for (int i = 0; i < 40; ++i) {
-            cache()->addImageAsync(i % 2 ? "icon.png" : "wallpaper/bg.jpg",
-                                   [calls](Texture2D*) { ++*calls; });
+            cache()->addImageAsync(i % 2 ? "icon.png" : "wallpaper/bg.jpg", [calls](Texture2D*) { ++*calls; });
         }
         Director::destroyInstance();
         EXPECT_EQ(calls->load(), 0);

@@ -37,8 +37,7 @@ protected:
     ToggleSwitch* make(Label* onLabel = nullptr) {
         thumb = sizeOnly(40, 40);
         onImage = sizeOnly(100, 40);
-        ToggleSwitch* s = ToggleSwitch::create(sizeOnly(100, 40), onImage, sizeOnly(100, 40), thumb,
-                                               onLabel, nullptr);
+        ToggleSwitch* s = ToggleSwitch::create(sizeOnly(100, 40), onImage, sizeOnly(100, 40), thumb, onLabel, nullptr);
         s->setPosition(200, 100);
         return s;
     }
@@ -91,7 +90,7 @@ TEST_F(ToggleSwitchTest, TrackIsCutToTheMaskAndTheThumbDrawnOnTop) {
     s->visit(canvas, AffineTransform::identity());
     ASSERT_EQ(canvas.pushedClips().size(), 1u);
     EXPECT_EQ(canvas.pushedClips()[0], Rect(150, 80, 100, 40));
-    ASSERT_EQ(canvas.calls().size(), 3u);   // on image, off image, thumb
+    ASSERT_EQ(canvas.calls().size(), 3u);  // on image, off image, thumb
     EXPECT_EQ(canvas.calls()[0].clips.size(), 1u);
     EXPECT_EQ(canvas.calls()[1].clips.size(), 1u);
     EXPECT_TRUE(canvas.calls()[2].clips.empty());
@@ -118,7 +117,7 @@ TEST_F(ToggleSwitchTest, TrackComposesTheImagesUnderTheMasksAlpha) {
     const Color4B on(255, 0, 0, 255), off(0, 0, 255, 255);
     struct Case {
         float slider;
-        int firstOffColumn;   // columns 1 .. this - 1 show the on image
+        int firstOffColumn;  // columns 1 .. this - 1 show the on image
     };
     Texture2D* first = nullptr;
     for (const Case& c : {Case{0, 0}, Case{1, 10}, Case{0.5f, 5}, Case{0, 0}}) {
@@ -127,27 +126,27 @@ TEST_F(ToggleSwitchTest, TrackComposesTheImagesUnderTheMasksAlpha) {
         Texture2D* track = s->getTrackTexture();
         ASSERT_NE(track, nullptr);
         if (!first) first = track;
-        EXPECT_EQ(track, first);   // composed again, in place
+        EXPECT_EQ(track, first);  // composed again, in place
         auto pixel = [&](int x, int y) {
             const uint8_t* p = &track->getPixels()[(static_cast<size_t>(y) * 10 + x) * 4];
             return Color4B(p[0], p[1], p[2], p[3]);
         };
         for (int y = 0; y < 4; ++y) {
-            EXPECT_EQ(pixel(0, y).a, 0);   // outside the mask's shape
+            EXPECT_EQ(pixel(0, y).a, 0);  // outside the mask's shape
             for (int x = 1; x < 10; ++x) EXPECT_EQ(pixel(x, y), x < c.firstOffColumn ? on : off) << x;
         }
     }
 
     RecordingCanvas canvas;
     s->visit(canvas, AffineTransform::identity());
-    ASSERT_EQ(canvas.calls().size(), 2u);   // the composed track, then the thumb
+    ASSERT_EQ(canvas.calls().size(), 2u);  // the composed track, then the thumb
     EXPECT_EQ(canvas.calls()[0].texture, first);
 }
 
 TEST_F(ToggleSwitchTest, LabelsSlideWithTheirSide) {
     Label* on = Label::createWithSystemFont("", "Arial-BoldMT", 16);
     ToggleSwitch* s = make(on);
-    EXPECT_FLOAT_EQ(on->getPositionX(), 30);   // middle of the 60 left of the thumb
+    EXPECT_FLOAT_EQ(on->getPositionX(), 30);  // middle of the 60 left of the thumb
     s->setOn(false);
     EXPECT_FLOAT_EQ(on->getPositionX(), -30);
 }

@@ -3,7 +3,6 @@
 // Screenshot probes: where the canvas puts a node's pixels, and in which colour.
 #include <vector>
 
-#include "tests/support/RenderFixture.h"
 #include "engine/core/IntervalActions.h"
 #include "engine/core/Layer.h"
 #include "engine/core/ProgressSprite.h"
@@ -13,6 +12,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/portable/ImageWriter.h"
+#include "tests/support/RenderFixture.h"
 
 using namespace engine;
 
@@ -76,14 +76,29 @@ struct PlacementCase {
 TEST_F(CanvasProbeTest, ScaleAnchorAndRotationPlaceTheSprite) {
     // A 100 x 50 sprite, red on top and blue below.
     const std::vector<PlacementCase> cases = {
-        {"lower-left anchor, scale 2: [100,300] x [100,200]", {0, 0}, {100, 100}, 2, 0,
+        {"lower-left anchor, scale 2: [100,300] x [100,200]",
+         {0, 0},
+         {100, 100},
+         2,
+         0,
          {{{110, 190}, kRed}, {{290, 110}, kBlue}, {{310, 150}, kBlack}, {{150, 210}, kBlack}}},
-        {"centre anchor, no change: [450,550] x [475,525]", {0.5f, 0.5f}, {500, 500}, 1, 0,
+        {"centre anchor, no change: [450,550] x [475,525]",
+         {0.5f, 0.5f},
+         {500, 500},
+         1,
+         0,
          {{{455, 520}, kRed}, {{545, 480}, kBlue}, {{500, 530}, kBlack}, {{445, 500}, kBlack}}},
-        {"centre anchor, 90 degrees clockwise: [475,525] x [450,550], top to the right", {0.5f, 0.5f},
-         {500, 500}, 1, 90,
+        {"centre anchor, 90 degrees clockwise: [475,525] x [450,550], top to the right",
+         {0.5f, 0.5f},
+         {500, 500},
+         1,
+         90,
          {{{520, 540}, kRed}, {{480, 460}, kBlue}, {{540, 505}, kBlack}, {{500, 555}, kBlack}}},
-        {"upper-right anchor: [700,800] x [750,800]", {1, 1}, {800, 800}, 1, 0,
+        {"upper-right anchor: [700,800] x [750,800]",
+         {1, 1},
+         {800, 800},
+         1,
+         0,
          {{{705, 795}, kRed}, {{795, 755}, kBlue}, {{805, 790}, kBlack}, {{750, 745}, kBlack}}},
     };
     for (const PlacementCase& c : cases) {
@@ -113,14 +128,17 @@ TEST_F(CanvasProbeTest, ChangedPixelsUploadAgainAndFreedTexturesLeaveTheGpu) {
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
 
     auto& pixels = texture->editPixels();
-    for (size_t i = 0; i < pixels.size(); i += 4) { pixels[i] = 0; pixels[i + 2] = 255; }
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 0;
+        pixels[i + 2] = 255;
+    }
     draw();
     EXPECT_EQ(at(100, 100), kBlue);
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
 
     sprite->removeFromParent();
-    AutoreleasePool::current().drain();   // the sprite goes
-    texture->release();                   // the last reference: its GPU copy goes with it
+    AutoreleasePool::current().drain();  // the sprite goes
+    texture->release();                  // the last reference: its GPU copy goes with it
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
 }
 
@@ -173,12 +191,12 @@ TEST_F(CanvasProbeTest, WhatLiesWhollyOutsideTheFrameIsNeitherDrawnNorUploaded) 
     auto* texture = new Texture2D();
     texture->initWithColor(8, 8, kRed);
     Sprite* sprite = Sprite::createWithTexture(texture);
-    sprite->setPosition(1920 + 100, 540);   // the next page of a scroll view
+    sprite->setPosition(1920 + 100, 540);  // the next page of a scroll view
     scene->addChild(sprite);
     draw();
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 0u);
 
-    sprite->setPosition(1920 - 2, 540);   // a sliver in the frame
+    sprite->setPosition(1920 - 2, 540);  // a sliver in the frame
     draw();
     EXPECT_EQ(renderer->canvas().liveTextureCount(), 1u);
     EXPECT_EQ(renderer->readPixel(1919, 540), kRed);
@@ -253,7 +271,7 @@ TEST_F(CanvasProbeTest, ScrollViewClipsItsContainerToTheView) {
     draw();
     EXPECT_EQ(at(100.5f, 100.5f), kRed);
     EXPECT_EQ(at(499.5f, 399.5f), kRed);
-    EXPECT_EQ(at(500.5f, 200), kBlack);   // the container goes on, the view does not
+    EXPECT_EQ(at(500.5f, 200), kBlack);  // the container goes on, the view does not
     EXPECT_EQ(at(300, 400.5f), kBlack);
     EXPECT_EQ(at(99.5f, 200), kBlack);
     EXPECT_EQ(at(300, 99.5f), kBlack);
@@ -263,14 +281,14 @@ TEST_F(CanvasProbeTest, ClipsNestAsIntersections) {
     ScrollView* outer = ScrollView::create({400, 400});
     outer->setPosition(100, 100);
     ScrollView* inner = ScrollView::create({400, 400}, LayerColor::create(kBlue, 400, 400));
-    inner->setPosition(200, 200);   // in the outer container: half outside the outer view
+    inner->setPosition(200, 200);  // in the outer container: half outside the outer view
     outer->addChild(inner);
     scene->addChild(outer);
     draw();
     EXPECT_EQ(at(450, 450), kBlue);
     EXPECT_EQ(at(499.5f, 499.5f), kBlue);
-    EXPECT_EQ(at(550, 450), kBlack);   // inside the inner view, outside the outer
-    EXPECT_EQ(at(250, 250), kBlack);   // inside the outer view, outside the inner
+    EXPECT_EQ(at(550, 450), kBlack);  // inside the inner view, outside the outer
+    EXPECT_EQ(at(250, 250), kBlack);  // inside the outer view, outside the inner
 }
 
 TEST_F(CanvasProbeTest, BarProgressAtHalfFillsHalfItsWidth) {
@@ -283,7 +301,7 @@ TEST_F(CanvasProbeTest, BarProgressAtHalfFillsHalfItsWidth) {
     bar->setMidpoint({0, 0.5f});
     bar->setBarChangeRate({1, 0});
     bar->setPercentage(50);
-    bar->setPosition(500, 500);   // centred: [400, 600] x [480, 520]
+    bar->setPosition(500, 500);  // centred: [400, 600] x [480, 520]
     scene->addChild(bar);
     draw();
     const Color4B white4{255, 255, 255, 255};
@@ -299,7 +317,7 @@ TEST_F(CanvasProbeTest, BarProgressAtHalfFillsHalfItsWidth) {
 TEST_F(CanvasProbeTest, PreparedTexturesUploadWithTheNextFrame) {
     Texture2D* texture = makeTwoToneTexture(8, 8, kRed, kBlue);
     Director::getInstance()->prepareTexture(texture);
-    Director::getInstance()->prepareTexture(makeTwoToneTexture(8, 8, kRed, kBlue));   // released unused
+    Director::getInstance()->prepareTexture(makeTwoToneTexture(8, 8, kRed, kBlue));  // released unused
     EXPECT_TRUE(Director::getInstance()->needsRedraw());
     draw();
     EXPECT_EQ(renderer->canvas().uploadCount(), 2u);

@@ -4,22 +4,22 @@
 // loss of its context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-#include "engine/headless/EglPbuffer.h"
 #include "engine/core/Canvas.h"
 #include "engine/core/Director.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesCanvas.h"
 #include "engine/gles/GlesTextures.h"
+#include "engine/headless/EglPbuffer.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableServices.h"
 
@@ -75,9 +75,16 @@ const Color4B kBlack{0, 0, 0, 255};
 const AffineTransform kIdentity = AffineTransform::identity();
 
 const Picture kPictures[] = {
-    {"solid fill", [](Canvas& c, Texture2D*) { c.fillRect(Rect(8, 8, 40, 20), {10, 200, 30, 255}, kIdentity); },
-     {{20, 15, {10, 200, 30, 255}}, {8, 8, {10, 200, 30, 255}}, {47, 27, {10, 200, 30, 255}},
-      {4, 4, kBlack}, {50, 15, kBlack}, {20, 30, kBlack}}},
+    {"solid fill",
+     [](Canvas& c, Texture2D*) {
+         c.fillRect(Rect(8, 8, 40, 20), {10, 200, 30, 255}, kIdentity);
+     },
+     {{20, 15, {10, 200, 30, 255}},
+      {8, 8, {10, 200, 30, 255}},
+      {47, 27, {10, 200, 30, 255}},
+      {4, 4, kBlack},
+      {50, 15, kBlack},
+      {20, 30, kBlack}}},
     {"translucent fill over another",
      [](Canvas& c, Texture2D*) {
          c.fillRect(Rect(0, 0, 64, 64), {200, 200, 200, 255}, kIdentity);
@@ -86,10 +93,15 @@ const Picture kPictures[] = {
      // 200 * 155/255 = 122; 255 * 100/255 + 122 = 222
      {{32, 32, {122, 122, 222, 255}}, {5, 5, {200, 200, 200, 255}}}},
     {"image, right way up",
-     [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, 64, 64), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity); },
+     [](Canvas& c, Texture2D* t) {
+         c.drawTexturedRect(t, Rect(0, 0, 64, 64), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity);
+     },
      // The image's top row (green) at the top; blue at half alpha over black.
-     {{10, 60, {0, 255, 0, 255}}, {50, 60, {0, 255, 0, 255}}, {10, 30, {255, 0, 0, 255}},
-      {10, 3, {255, 0, 0, 255}}, {50, 30, {0, 0, 128, 255}}}},
+     {{10, 60, {0, 255, 0, 255}},
+      {50, 60, {0, 255, 0, 255}},
+      {10, 30, {255, 0, 0, 255}},
+      {10, 3, {255, 0, 0, 255}},
+      {50, 30, {0, 0, 128, 255}}}},
     {"image tinted and faded",
      [](Canvas& c, Texture2D* t) {
          c.fillRect(Rect(0, 0, 64, 64), {255, 255, 0, 255}, kIdentity);
@@ -104,8 +116,7 @@ const Picture kPictures[] = {
          moved.ty = 5;
          c.fillRect(Rect(0, 0, 10, 30), {250, 100, 0, 255}, moved);
      },
-     {{25, 20, {250, 100, 0, 255}}, {20, 5, {250, 100, 0, 255}}, {15, 20, kBlack}, {25, 2, kBlack},
-      {25, 36, kBlack}}},
+     {{25, 20, {250, 100, 0, 255}}, {20, 5, {250, 100, 0, 255}}, {15, 20, kBlack}, {25, 2, kBlack}, {25, 36, kBlack}}},
     {"clip, nested clips intersect",
      [](Canvas& c, Texture2D*) {
          c.pushClip(Rect(10, 10, 30, 30));
@@ -116,8 +127,12 @@ const Picture kPictures[] = {
          c.popClip();
          c.fillRect(Rect(50, 0, 14, 8), {0, 0, 255, 255}, kIdentity);
      },
-     {{20, 20, {255, 0, 0, 255}}, {35, 35, {0, 255, 0, 255}}, {35, 20, {255, 0, 0, 255}},
-      {5, 5, kBlack}, {45, 45, kBlack}, {55, 4, {0, 0, 255, 255}}}},
+     {{20, 20, {255, 0, 0, 255}},
+      {35, 35, {0, 255, 0, 255}},
+      {35, 20, {255, 0, 0, 255}},
+      {5, 5, kBlack},
+      {45, 45, kBlack},
+      {55, 4, {0, 0, 255, 255}}}},
     {"empty clip draws nothing",
      [](Canvas& c, Texture2D*) {
          c.pushClip(Rect(10, 10, 0, 30));
@@ -125,9 +140,16 @@ const Picture kPictures[] = {
          c.popClip();
      },
      {{32, 32, kBlack}, {10, 20, kBlack}}},
-    {"circle", [](Canvas& c, Texture2D*) { c.fillCircle({32, 32}, 20, {255, 255, 255, 255}, kIdentity); },
-     {{32, 32, {255, 255, 255, 255}}, {32, 50, {255, 255, 255, 255}}, {14, 32, {255, 255, 255, 255}},
-      {32, 55, kBlack}, {5, 5, kBlack}, {50, 50, kBlack}}},
+    {"circle",
+     [](Canvas& c, Texture2D*) {
+         c.fillCircle({32, 32}, 20, {255, 255, 255, 255}, kIdentity);
+     },
+     {{32, 32, {255, 255, 255, 255}},
+      {32, 50, {255, 255, 255, 255}},
+      {14, 32, {255, 255, 255, 255}},
+      {32, 55, kBlack},
+      {5, 5, kBlack},
+      {50, 50, kBlack}}},
 };
 
 // The largest difference of any channel of any pixel.
@@ -156,7 +178,7 @@ protected:
     }
     void TearDown() override {
         if (gl_) gl_->makeCurrent();
-        canvas_.reset();   // frees the GPU copy while its context is current
+        canvas_.reset();  // frees the GPU copy while its context is current
         if (gl_) gl_->release();
         if (texture_) texture_->release();
     }
@@ -200,8 +222,8 @@ TEST_F(GlesCanvasTest, DrawsTheExpectedPixels) {
             EXPECT_LE(channelDifference(frame, probe), 3) << "at " << probe.x << ", " << probe.y;
         }
         if (::testing::Test::HasFailure() && std::getenv("LUMO_GLES_TEST_SHOTS")) {
-            engine::ImageWriter::savePng(frame, std::string(std::getenv("LUMO_GLES_TEST_SHOTS")) + "/" +
-                                                    picture.name + ".png");
+            engine::ImageWriter::savePng(
+                frame, std::string(std::getenv("LUMO_GLES_TEST_SHOTS")) + "/" + picture.name + ".png");
         }
     }
 }
@@ -245,11 +267,11 @@ TEST_F(GlesCanvasTest, TexturesPreparedAheadUploadBeforeTheFrameThatShowsThem) {
     director->prepareTexture(texture_);
     canvas();
     gl_->makeCurrent();
-    canvas().drawFrame(*director);   // no scene: only the upload
+    canvas().drawFrame(*director);  // no scene: only the upload
     gl_->release();
     EXPECT_EQ(canvas().uploadCount(), 1u);
     EXPECT_TRUE(director->takeTexturesToPrepare().empty());
-    drawGles(kPictures[2]);   // the image: already there
+    drawGles(kPictures[2]);  // the image: already there
     EXPECT_EQ(canvas().uploadCount(), 1u);
     engine::Director::destroyInstance();
 }
@@ -273,7 +295,8 @@ TEST_F(GlesCanvasTest, ANewContextGetsEveryTextureAgain) {
 TEST_F(GlesCanvasTest, AFileTextureGivesUpItsPixelsAndIsDecodedAgainForANewContext) {
     engine::PortableServices::install();
     const std::string file =
-        (std::filesystem::temp_directory_path() / ("lumo-gles-texture-" + std::to_string(::getpid()) + ".png")).string();
+        (std::filesystem::temp_directory_path() / ("lumo-gles-texture-" + std::to_string(::getpid()) + ".png"))
+            .string();
     Image source;
     source.width = source.height = 8;
     source.rgba = texture_->getPixels();
@@ -347,15 +370,24 @@ TEST_F(GlesCanvasTest, TheFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
     };
     const Case cases[] = {
         {"an opaque image over everything",
-         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity); },
+         [](Canvas& c, Texture2D* t) {
+             c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity);
+         },
          {30, 30, {10, 20, 30, 255}}},
         {"an opaque image over part of it",
-         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, 40, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity); },
+         [](Canvas& c, Texture2D* t) {
+             c.drawTexturedRect(t, Rect(0, 0, 40, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 255}, kIdentity);
+         },
          {50, 30, clear}},
         {"a faded image over everything",
-         [](Canvas& c, Texture2D* t) { c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 0}, kIdentity); },
+         [](Canvas& c, Texture2D* t) {
+             c.drawTexturedRect(t, Rect(0, 0, kSide, kSide), Rect(0, 0, 1, 1), {255, 255, 255, 0}, kIdentity);
+         },
          {30, 30, clear}},
-        {"a small fill only", [](Canvas& c, Texture2D*) { c.fillRect(Rect(0, 0, 10, 10), {255, 255, 255, 255}, kIdentity); },
+        {"a small fill only",
+         [](Canvas& c, Texture2D*) {
+             c.fillRect(Rect(0, 0, 10, 10), {255, 255, 255, 255}, kIdentity);
+         },
          {30, 30, clear}},
         {"nothing at all", [](Canvas&, Texture2D*) {}, {30, 30, clear}},
     };
@@ -375,7 +407,7 @@ TEST_F(GlesCanvasTest, TheFrameIsClearedUnlessAnOpaqueImageCoversItAll) {
         EXPECT_LE(channelDifference(frame, c.probe), 1);
     }
     gl_->makeCurrent();
-    canvas_.reset();   // the wallpaper's GPU copy goes while its context is current
+    canvas_.reset();  // the wallpaper's GPU copy goes while its context is current
     gl_->release();
     wallpaper->release();
 }

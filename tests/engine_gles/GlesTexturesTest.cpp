@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/headless/EglPbuffer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/core/TextureCache.h"
 #include "engine/gles/GlesCanvas.h"
+#include "engine/headless/EglPbuffer.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ protected:
         auto* texture = new Texture2D();
         texture->initWithColor(8, 8, {200, 100, 50, 255});
         director()->getTextureCache()->addTexture(texture, key);
-        texture->release();   // the cache holds it now
+        texture->release();  // the cache holds it now
         return texture;
     }
 

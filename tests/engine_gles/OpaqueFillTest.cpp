@@ -3,10 +3,10 @@
 // and nearest sampling only where each pixel shows one texel.
 #include <functional>
 
-#include "tests/support/RenderFixture.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
+#include "tests/support/RenderFixture.h"
 
 using namespace engine;
 
@@ -25,7 +25,7 @@ Texture2D* solidTexture(int w, int h, Color4B c, bool oneClearPixel = false) {
         image.width = w;
         image.height = h;
         image.rgba = texture->getPixels();
-        image.rgba[3] = 0;   // the top-left pixel
+        image.rgba[3] = 0;  // the top-left pixel
         texture->initWithImage(std::move(image));
     }
     return texture;
@@ -56,25 +56,34 @@ TEST_F(OpaqueFillTest, TheClearIsSkippedOnlyWhereNothingOfItWouldShow) {
              s->setPosition(480, 540);
              return s;
          },
-         {1500, 500}, kBlack},
+         {1500, 500},
+         kBlack},
         {"a full-screen image with one clear pixel",
-         [] { return fullScreen(solidTexture(1920, 1080, kBlue, true)); }, {0.5f, 1079.5f}, kBlack},
+         [] { return fullScreen(solidTexture(1920, 1080, kBlue, true)); },
+         {0.5f, 1079.5f},
+         kBlack},
         {"an opaque full-screen image at half opacity",
          [] {
              Sprite* s = fullScreen(solidTexture(1920, 1080, kBlue));
              s->setOpacity(128);
              return s;
          },
-         {5, 5}, Color4B(0, 0, 128, 255)},
+         {5, 5},
+         Color4B(0, 0, 128, 255)},
         {"an opaque full-screen sprite turned a little",
          [] {
              Sprite* s = fullScreen(solidTexture(1920, 1080, kBlue));
              s->setRotation(5);
              return s;
          },
-         {2, 2}, kBlack},
+         {2, 2},
+         kBlack},
         {"an opaque full-screen colour layer",
-         [] { return LayerColor::create({10, 200, 30, 255}); }, {5, 5}, Color4B(10, 200, 30, 255)},
+         [] {
+             return LayerColor::create({10, 200, 30, 255});
+         },
+         {5, 5},
+         Color4B(10, 200, 30, 255)},
         {"nothing at all", [] { return Node::create(); }, {5, 5}, kBlack},
     };
     for (const Case& c : cases) {
@@ -96,7 +105,7 @@ TEST_F(OpaqueFillTest, ScaledAndUnscaledDrawingsOfOneTextureKeepTheirSampling) {
     Sprite* scaled = Sprite::createWithTexture(texture);
     scaled->setAnchorPoint({0, 0});
     scaled->setPosition(100, 100);
-    scaled->setScale(25);   // 100 x 100 pixels, red over blue
+    scaled->setScale(25);  // 100 x 100 pixels, red over blue
     Sprite* unscaled = Sprite::createWithTexture(texture);
     unscaled->setAnchorPoint({0, 0});
     unscaled->setPosition(300, 300);

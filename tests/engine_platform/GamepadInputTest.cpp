@@ -20,16 +20,26 @@ using namespace engine;
 
 TEST(StickDirectionTest, DeadZoneAndHysteresis) {
     using D = StickDirection::Direction;
-    struct Step { int x, y; D expected; };
-    struct Case { const char* name; std::vector<Step> steps; };
+    struct Step {
+        int x, y;
+        D expected;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
     const Case cases[] = {
         {"resting off centre is nothing", {{8000, -9000, D::None}, {-12000, 4000, D::None}}},
         {"past the press threshold, each way",
-         {{20000, 0, D::Right}, {0, 0, D::None}, {-20000, 0, D::Left}, {0, 0, D::None},
-          {0, -20000, D::Up}, {0, 0, D::None}, {0, 20000, D::Down}}},
+         {{20000, 0, D::Right},
+          {0, 0, D::None},
+          {-20000, 0, D::Left},
+          {0, 0, D::None},
+          {0, -20000, D::Up},
+          {0, 0, D::None},
+          {0, 20000, D::Down}}},
         {"held until below the release threshold, not the press one",
-         {{20000, 0, D::Right}, {14000, 0, D::Right}, {11000, 0, D::Right}, {9000, 0, D::None},
-          {14000, 0, D::None}}},
+         {{20000, 0, D::Right}, {14000, 0, D::Right}, {11000, 0, D::Right}, {9000, 0, D::None}, {14000, 0, D::None}}},
         {"a diagonal takes the stronger axis", {{25000, -18000, D::Right}}},
         {"a clearly stronger push elsewhere takes over",
          {{20000, 0, D::Right}, {17000, -16500, D::Right}, {12000, -26000, D::Up}}},
@@ -134,7 +144,11 @@ protected:
 }  // namespace
 
 TEST_F(GamepadInputTest, EachButtonIsItsRemoteKeyDownAndUp) {
-    struct Case { SDL_GameControllerButton button; int engine; int android; };
+    struct Case {
+        SDL_GameControllerButton button;
+        int engine;
+        int android;
+    };
     const Case cases[] = {
         {SDL_CONTROLLER_BUTTON_DPAD_UP, 161, 19},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 162, 20},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 159, 21}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 160, 22},
@@ -166,11 +180,14 @@ TEST_F(GamepadInputTest, EachButtonIsItsRemoteKeyDownAndUp) {
 }
 
 TEST_F(GamepadInputTest, HoldingAOrStartIsTheLongPressOnceAPress) {
-    struct Case { SDL_GameControllerButton button; int longPresses; };
+    struct Case {
+        SDL_GameControllerButton button;
+        int longPresses;
+    };
     const Case cases[] = {
         {SDL_CONTROLLER_BUTTON_A, 1},
         {SDL_CONTROLLER_BUTTON_START, 1},
-        {SDL_CONTROLLER_BUTTON_Y, 0},   // Menu too, but not the long-press button
+        {SDL_CONTROLLER_BUTTON_Y, 0},  // Menu too, but not the long-press button
         {SDL_CONTROLLER_BUTTON_B, 0},
     };
     double t = 10;
@@ -268,7 +285,7 @@ TEST_F(GamepadInputTest, TheInputAsksToBeWokenToReadThePads) {
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
     const double later = now + GamepadInput::kPollSeconds;
     EXPECT_EQ(input.secondsUntilDue(later), 0);
-    input.update(later);   // reads the pad; the press comes as an event
+    input.update(later);  // reads the pad; the press comes as an event
     EXPECT_TRUE(pressed.empty());
     drain(later);
     EXPECT_EQ(pressed, std::vector<int>{6});

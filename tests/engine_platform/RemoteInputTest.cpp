@@ -57,7 +57,10 @@ protected:
         keys->onKeyReleased = [this](KeyCode k, Event*) { released.push_back(static_cast<int>(k)); };
         dispatcher()->addEventListenerWithFixedPriority(keys, 1);
         auto* touches = EventListenerTouchOneByOne::create();
-        touches->onTouchBegan = [this](Touch* t, Event*) { touchLog.push_back({'b', t->getLocation()}); return true; };
+        touches->onTouchBegan = [this](Touch* t, Event*) {
+            touchLog.push_back({'b', t->getLocation()});
+            return true;
+        };
         touches->onTouchMoved = [this](Touch* t, Event*) { touchLog.push_back({'m', t->getLocation()}); };
         touches->onTouchEnded = [this](Touch* t, Event*) { touchLog.push_back({'e', t->getLocation()}); };
         dispatcher()->addEventListenerWithFixedPriority(touches, 1);
@@ -75,17 +78,32 @@ protected:
 }  // namespace
 
 TEST(RemoteKeyMapTest, KeyboardKeysMapToEngineAndAndroidCodes) {
-    struct Case { SDL_Keycode key; int engine; int android; };
+    struct Case {
+        SDL_Keycode key;
+        int engine;
+        int android;
+    };
     const Case cases[] = {
-        {SDLK_UP, 161, 19},       {SDLK_DOWN, 162, 20},   {SDLK_LEFT, 159, 21},
-        {SDLK_RIGHT, 160, 22},    {SDLK_RETURN, 164, 66}, {SDLK_KP_ENTER, 163, 23},
-        {SDLK_ESCAPE, 6, 4},      {SDLK_BACKSPACE, 6, 4}, {SDLK_m, 18, 82},
-        {SDLK_MENU, 18, 82},      {SDLK_APPLICATION, 18, 82},
+        {SDLK_UP, 161, 19},
+        {SDLK_DOWN, 162, 20},
+        {SDLK_LEFT, 159, 21},
+        {SDLK_RIGHT, 160, 22},
+        {SDLK_RETURN, 164, 66},
+        {SDLK_KP_ENTER, 163, 23},
+        {SDLK_ESCAPE, 6, 4},
+        {SDLK_BACKSPACE, 6, 4},
+        {SDLK_m, 18, 82},
+        {SDLK_MENU, 18, 82},
+        {SDLK_APPLICATION, 18, 82},
         // What TV remotes send through the kernel's rc keymaps, LIRC and
         // HDMI-CEC bridges: XF86Back, XF86HomePage, Select, the channel
         // keys as Page Up / Down.
-        {SDLK_AC_BACK, 6, 4},     {SDLK_SELECT, 163, 23}, {SDLK_AC_HOME, 166, 3},
-        {SDLK_HOME, 166, 3},      {SDLK_PAGEUP, 167, 92}, {SDLK_PAGEDOWN, 168, 93},
+        {SDLK_AC_BACK, 6, 4},
+        {SDLK_SELECT, 163, 23},
+        {SDLK_AC_HOME, 166, 3},
+        {SDLK_HOME, 166, 3},
+        {SDLK_PAGEUP, 167, 92},
+        {SDLK_PAGEDOWN, 168, 93},
     };
     for (const Case& c : cases) {
         auto key = RemoteKeyMap::forSdlKey(c.key);
@@ -116,7 +134,7 @@ TEST_F(RemoteInputTest, HoldingOkOrMenuGivesOneLongPressPerPress) {
         handler.longPresses = 0;
         input.handle(keyEvent(SDL_KEYDOWN, key), 10);
         EXPECT_NEAR(input.secondsUntilLongPress(10.3), 0.5, 1e-9);
-        input.handle(keyEvent(SDL_KEYDOWN, key, true), 10.5);   // repeats do not restart it
+        input.handle(keyEvent(SDL_KEYDOWN, key, true), 10.5);  // repeats do not restart it
         input.update(10.79);
         EXPECT_EQ(handler.longPresses, 0);
         input.update(10.8);
@@ -140,7 +158,7 @@ TEST_F(RemoteInputTest, HoldingOkOrMenuGivesOneLongPressPerPress) {
 TEST_F(RemoteInputTest, MouseClicksAreTouchesInDesignCoordinatesThroughTheLetterbox) {
     // A square 1000 x 1000 output: the frame is 1000 x 562.5 with bars above and below.
     input.setLetterbox(Letterbox::fit(1000, 1000, {1920, 1080}));
-    input.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 500, 100), 0);   // in the top bar: ignored
+    input.handle(mouseEvent(SDL_MOUSEBUTTONDOWN, 500, 100), 0);  // in the top bar: ignored
     input.handle(mouseEvent(SDL_MOUSEBUTTONUP, 500, 100), 0);
     EXPECT_TRUE(touchLog.empty());
 
@@ -160,13 +178,13 @@ TEST_F(RemoteInputTest, MouseClicksAreTouchesInDesignCoordinatesThroughTheLetter
 }
 
 TEST(LetterboxTest, FrameFitsCentredAndMapsBack) {
-    struct Case { int w, h; SDL_Rect viewport; };
+    struct Case {
+        int w, h;
+        SDL_Rect viewport;
+    };
     const Case cases[] = {
-        {1920, 1080, {0, 0, 1920, 1080}},
-        {1280, 720, {0, 0, 1280, 720}},
-        {1000, 1000, {0, 218, 1000, 563}},
-        {3000, 1080, {540, 0, 1920, 1080}},
-        {0, 0, {0, 0, 0, 0}},
+        {1920, 1080, {0, 0, 1920, 1080}},   {1280, 720, {0, 0, 1280, 720}}, {1000, 1000, {0, 218, 1000, 563}},
+        {3000, 1080, {540, 0, 1920, 1080}}, {0, 0, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         Letterbox box = Letterbox::fit(c.w, c.h, {1920, 1080});
@@ -176,9 +194,9 @@ TEST(LetterboxTest, FrameFitsCentredAndMapsBack) {
         EXPECT_EQ(box.viewport.h, c.viewport.h) << c.w << "x" << c.h;
     }
     Letterbox wide = Letterbox::fit(3000, 1080, {1920, 1080});
-    EXPECT_EQ(wide.toDesign(540, 1080), Vec2(0, 0));          // lower-left corner of the frame
-    EXPECT_EQ(wide.toDesign(2460, 0), Vec2(1920, 1080));      // upper-right
-    EXPECT_LT(wide.toDesign(100, 500).x, 0);                  // in the left bar
+    EXPECT_EQ(wide.toDesign(540, 1080), Vec2(0, 0));      // lower-left corner of the frame
+    EXPECT_EQ(wide.toDesign(2460, 0), Vec2(1920, 1080));  // upper-right
+    EXPECT_LT(wide.toDesign(100, 500).x, 0);              // in the left bar
 }
 
 // With a text box attached to the keyboard, the keyboard types into it;
@@ -195,15 +213,15 @@ TEST_F(RemoteInputTest, TypingGoesToTheAttachedTextBoxAndKeepsItsKeys) {
     input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.2);
     EXPECT_EQ(box->getText(), "pa");
     input.handle(keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE), 0.3);
-    box->closeKeyboard();   // the box lets go while the key is down
+    box->closeKeyboard();  // the box lets go while the key is down
     input.handle(keyEvent(SDL_KEYUP, SDLK_BACKSPACE), 0.4);
     EXPECT_EQ(box->getText(), "p");
     EXPECT_TRUE(pressed.empty());
-    EXPECT_TRUE(handler.ups.empty());   // no Back reached the launcher
+    EXPECT_TRUE(handler.ups.empty());  // no Back reached the launcher
     box->openKeyboard();
     input.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN), 0.45);
     input.handle(keyEvent(SDL_KEYUP, SDLK_RETURN), 0.46);
-    EXPECT_EQ(pressed, (std::vector<int>{164}));   // Enter is still OK
+    EXPECT_EQ(pressed, (std::vector<int>{164}));  // Enter is still OK
     EXPECT_EQ(handler.ups, (std::vector<int>{66}));
     box->closeKeyboard();
     pressed.clear();
@@ -245,13 +263,15 @@ TEST_F(RemoteInputTest, FocusAndMinimisingSendTheApplicationAwayAndBackOnce) {
     };
     const Case cases[] = {
         {"a launched app takes the focus and gives it back",
-         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
+         {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+         "BF"},
         {"minimised and restored",
          {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
           SDL_WINDOWEVENT_FOCUS_GAINED},
          "BF"},
         {"restored without the focus, then focused",
-         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}, "BF"},
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED},
+         "BF"},
         {"the first focus of a new window is no return", {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_FOCUS_GAINED}, ""},
         {"twice away and back",
          {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,

@@ -25,15 +25,18 @@ using namespace engine;
 
 TEST(RunLoopPolicyTest, WaitsForTheFirstThingDue) {
     const double slot = 0.01;
-    struct Case { const char* name; bool frame; double work, longPress, expected; };
+    struct Case {
+        const char* name;
+        bool frame;
+        double work, longPress, expected;
+    };
     const Case cases[] = {
         {"a frame is wanted: only the interval's rest", true, -1, -1, slot},
         {"idle: until an event", false, -1, -1, -1},
         {"a timer in 2 s", false, 2, -1, 2},
         {"a long press before the timer", false, 2, 0.3, 0.3},
         {"work due now still waits for the interval", false, 0, -1, slot},
-        {"a timer weeks away: woken within the longest wait", false, 3e6, -1,
-         RunLoop::kLongestTimedWaitSeconds},
+        {"a timer weeks away: woken within the longest wait", false, 3e6, -1, RunLoop::kLongestTimedWaitSeconds},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(RunLoop::waitSeconds(c.frame, c.work, c.longPress, slot), c.expected) << c.name;
@@ -42,12 +45,13 @@ TEST(RunLoopPolicyTest, WaitsForTheFirstThingDue) {
 }
 
 TEST(RunLoopPolicyTest, TimeStepsAreWallClockButStallsAreClamped) {
-    struct Case { const char* name; double elapsed, planned, expected; };
+    struct Case {
+        const char* name;
+        double elapsed, planned, expected;
+    };
     const Case cases[] = {
-        {"a normal frame", 0.016, 0.01, 0.016},
-        {"a planned 2 s sleep for a timer", 2.001, 2, 2.001},
-        {"a stall beyond the planned sleep", 30, 2, 2.1},
-        {"woken by input after an endless wait", 500, -1, 0.1},
+        {"a normal frame", 0.016, 0.01, 0.016},           {"a planned 2 s sleep for a timer", 2.001, 2, 2.001},
+        {"a stall beyond the planned sleep", 30, 2, 2.1}, {"woken by input after an endless wait", 500, -1, 0.1},
         {"a clock that went backwards", -1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -76,7 +80,8 @@ protected:
         window.reset();
     }
     void makeLoop(RunLoop::Options options = {}) {
-        loop = std::make_unique<RunLoop>(input, [this] { window->drawFrame(*Director::getInstance()); }, options);
+        loop = std::make_unique<RunLoop>(
+            input, [this] { window->drawFrame(*Director::getInstance()); }, options);
     }
 
     std::unique_ptr<Window> window;
@@ -105,8 +110,8 @@ TEST_F(RunLoopTest, RunningActionDrawsEveryTurnUntilItEnds) {
     layer->runAction(MoveBy::create(30.0f, {10, 0}));
     for (int i = 0; i < 3; ++i) loop->runOnce(0);
     EXPECT_EQ(loop->framesDrawn(), 4u);
-    Director::getInstance()->advance(31);   // the action ends
-    loop->runOnce(0);                         // its last picture
+    Director::getInstance()->advance(31);  // the action ends
+    loop->runOnce(0);                      // its last picture
     const unsigned after = loop->framesDrawn();
     loop->runOnce(0);
     loop->runOnce(0);
@@ -132,7 +137,7 @@ TEST_F(RunLoopTest, KeyInputIsDeliveredAndDrawsAFrame) {
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = SDLK_UP;
     SDL_PushEvent(&e);
-    loop->runOnce(-1);   // returns at once: an event is queued
+    loop->runOnce(-1);  // returns at once: an event is queued
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(loop->framesDrawn(), 2u);
 }
@@ -154,7 +159,7 @@ TEST_F(RunLoopTest, QuitFromAnotherThreadEndsRun) {
     makeLoop();
     std::thread other([&] { loop->quit(); });
     other.join();
-    loop->run();   // returns: quit was asked
+    loop->run();  // returns: quit was asked
     SUCCEED();
 }
 
@@ -172,23 +177,20 @@ TEST_F(RunLoopTest, SleepMissesNoWakeUpOrDeadlinePostedFromOtherThreads) {
     loop->runOnce(0);
     constexpr int kRounds = 600;
     constexpr int kThreads = 3;
-    constexpr auto kLost = std::chrono::seconds(5);   // a wake-up takes micro- to milliseconds
+    constexpr auto kLost = std::chrono::seconds(5);  // a wake-up takes micro- to milliseconds
     std::atomic<int> lostAt{-1};
     Scheduler* scheduler = Director::getInstance()->getScheduler();
 
     auto post = [&](int round, std::mt19937& random) {
-        std::uniform_int_distribution<int> pause(0, 300);   // microseconds
+        std::uniform_int_distribution<int> pause(0, 300);  // microseconds
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         switch (round % 3) {
-        case 0:
-            Director::getInstance()->postToUiThread([&] { ++done; });
-            break;
+        case 0: Director::getInstance()->postToUiThread([&] { ++done; }); break;
         case 1: {
             // A timer the loop has to wake up for by itself, 1 to 4 ms on.
             const float delay = 0.001f * static_cast<float>(1 + pause(random) % 4);
             Director::getInstance()->postToUiThread([&, delay, round] {
-                scheduler->schedule([&](float) { ++done; }, &done, "deadline" + std::to_string(round), 0, 0,
-                                    delay);
+                scheduler->schedule([&](float) { ++done; }, &done, "deadline" + std::to_string(round), 0, 0, delay);
             });
             break;
         }
@@ -207,7 +209,7 @@ TEST_F(RunLoopTest, SleepMissesNoWakeUpOrDeadlinePostedFromOtherThreads) {
         posters.emplace_back([&, p] {
             std::mt19937 random(1234u + static_cast<unsigned>(p));
             for (int round = p; round < kRounds && lostAt < 0; round += kThreads) {
-                while (done < round && lostAt < 0) std::this_thread::yield();   // the previous one is handled
+                while (done < round && lostAt < 0) std::this_thread::yield();  // the previous one is handled
                 if (lostAt >= 0) break;
                 post(round, random);
                 const auto start = std::chrono::steady_clock::now();
@@ -222,8 +224,7 @@ TEST_F(RunLoopTest, SleepMissesNoWakeUpOrDeadlinePostedFromOtherThreads) {
             }
         });
     }
-    while (done < kRounds && lostAt < 0 && loop->runOnce(-1)) {
-    }
+    while (done < kRounds && lostAt < 0 && loop->runOnce(-1)) {}
     for (auto& t : posters) t.join();
     EXPECT_EQ(lostAt.load(), -1) << "the loop slept through round " << lostAt;
     EXPECT_EQ(done.load(), kRounds);

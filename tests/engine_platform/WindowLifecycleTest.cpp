@@ -91,6 +91,4 @@ TEST_F(WindowLifecycleTest, FocusLostAndRegainedReachTheHooksAndTheLoopWakesForT
 
 // A home screen is up all day: its window must leave the system's own
 // screen blanking and DPMS on (SDL holds them off unless told otherwise).
-TEST_F(WindowLifecycleTest, TheWindowLeavesTheSystemsScreenSaverOn) {
-    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
-}
+TEST_F(WindowLifecycleTest, TheWindowLeavesTheSystemsScreenSaverOn) { EXPECT_TRUE(SDL_IsScreenSaverEnabled()); }

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "tests/engine_core/TempDir.h"
 #include "engine/portable/FontLibrary.h"
+#include "tests/engine_core/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

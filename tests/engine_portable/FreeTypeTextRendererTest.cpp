@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <limits>
 
-#include "tests/engine_core/TempDir.h"
 #include "engine/core/FileUtils.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
+#include "tests/engine_core/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

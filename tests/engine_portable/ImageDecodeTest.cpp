@@ -9,11 +9,11 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/support/RenderFixture.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"
+#include "tests/support/RenderFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -33,8 +33,8 @@ Image smallImage() {
     Image image;
     image.width = 4;
     image.height = 2;
-    const uint8_t px[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 128, 0, 255, 0, 128,
-                          0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t px[] = {255, 0, 0,   255, 255, 0, 0,   255, 0, 255, 0, 128, 0, 255, 0, 128,
+                          0,   0, 255, 255, 0,   0, 255, 255, 0, 0,   0, 0,   0, 0,   0, 0};
     image.rgba.assign(px, px + sizeof(px));
     return image;
 }
@@ -60,7 +60,7 @@ std::string forgedPng(uint32_t width, uint32_t height) {
     auto put = [&bytes](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
     };
-    put(16, width);   // IHDR data begins after signature (8), length (4) and type (4)
+    put(16, width);  // IHDR data begins after signature (8), length (4) and type (4)
     put(20, height);
     put(8 + 4 + 4 + 13, crc32(bytes.substr(12, 4 + 13)));
     return bytes;
@@ -79,7 +79,7 @@ TEST_F(ImageDecodeTest, AForgedHeaderNeverCostsTheMemoryItClaims) {
     const fs::path forged = tempFile("forged-icon.png");
     {
         std::ofstream out(forged, std::ios::binary);
-        out << forgedPng(20000, 20000);   // 1.6 GB of pixels, if believed
+        out << forgedPng(20000, 20000);  // 1.6 GB of pixels, if believed
     }
 #if defined(__SANITIZE_ADDRESS__)
     // A forked child of this threaded process can hang in the sanitizer's
@@ -94,7 +94,7 @@ TEST_F(ImageDecodeTest, AForgedHeaderNeverCostsTheMemoryItClaims) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        alarm(60);   // a hang fails the test instead of the whole run
+        alarm(60);  // a hang fails the test instead of the whole run
         const long before = peakResidentMb();
         TextureCache cache;
         Texture2D* texture = cache.addImage(forged.string());
@@ -143,7 +143,10 @@ TEST_F(ImageDecodeTest, AsyncLoadDecodesOnTheWorkerAndDrawsThePixels) {
     Image solid;
     solid.width = solid.height = 32;
     solid.rgba.assign(32 * 32 * 4, 0);
-    for (size_t i = 0; i < solid.rgba.size(); i += 4) { solid.rgba[i + 1] = 200; solid.rgba[i + 3] = 255; }
+    for (size_t i = 0; i < solid.rgba.size(); i += 4) {
+        solid.rgba[i + 1] = 200;
+        solid.rgba[i + 3] = 255;
+    }
     ASSERT_TRUE(ImageWriter::savePng(solid, path.string()));
 
     Director* director = Director::getInstance();

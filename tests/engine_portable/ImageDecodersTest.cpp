@@ -14,26 +14,25 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/engine_core/ImageFixtures.h"
-#include "tests/engine_core/TempDir.h"
-#include "tests/engine_portable/ImageFiles.h"
-#include "tests/support/JpegBomb.h"
-#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/ImageHeaderDecoder.h"
 #include "engine/core/TextureCache.h"
 #include "engine/portable/JpegImageDecoder.h"
 #include "engine/portable/PngImageDecoder.h"
 #include "engine/portable/PortableImageDecoder.h"
 #include "engine/portable/PortableServices.h"
-#include "engine/core/ImageHeaderDecoder.h"
+#include "tests/engine_core/ImageFixtures.h"
+#include "tests/engine_core/TempDir.h"
+#include "tests/engine_portable/ImageFiles.h"
+#include "tests/support/JpegBomb.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kW = 9, kH = 7;   // odd sizes, so interlacing's passes are uneven
+constexpr int kW = 9, kH = 7;  // odd sizes, so interlacing's passes are uneven
 
 struct Rgba {
     int r, g, b, a;
@@ -103,19 +102,36 @@ TEST(PortableImageDecoderTest, EveryPngFormDecodesToStraightRgba) {
         {"rgba", {PNG_COLOR_TYPE_RGBA, 8}, reference},
         {"rgba 16-bit", {PNG_COLOR_TYPE_RGBA, 16}, reference},
         {"rgba interlaced", {PNG_COLOR_TYPE_RGBA, 8, true}, reference},
-        {"rgb", {PNG_COLOR_TYPE_RGB, 8}, [](int x, int y) { Rgba e = reference(x, y); e.a = 255; return e; }},
-        {"rgb 16-bit interlaced", {PNG_COLOR_TYPE_RGB, 16, true},
-         [](int x, int y) { Rgba e = reference(x, y); e.a = 255; return e; }},
+        {"rgb",
+         {PNG_COLOR_TYPE_RGB, 8},
+         [](int x, int y) {
+             Rgba e = reference(x, y);
+             e.a = 255;
+             return e;
+         }},
+        {"rgb 16-bit interlaced",
+         {PNG_COLOR_TYPE_RGB, 16, true},
+         [](int x, int y) {
+             Rgba e = reference(x, y);
+             e.a = 255;
+             return e;
+         }},
         {"grey", {PNG_COLOR_TYPE_GRAY, 8}, grey(8)},
         {"grey 1-bit", {PNG_COLOR_TYPE_GRAY, 1}, grey(1)},
         {"grey 4-bit", {PNG_COLOR_TYPE_GRAY, 4}, grey(4)},
         {"grey 16-bit", {PNG_COLOR_TYPE_GRAY, 16}, grey(8)},
-        {"grey + alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
-         [](int x, int y) { Rgba e = reference(x, y); return Rgba{e.r, e.r, e.r, e.a}; }},
+        {"grey + alpha",
+         {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+         [](int x, int y) {
+             Rgba e = reference(x, y);
+             return Rgba{e.r, e.r, e.r, e.a};
+         }},
         {"palette", {PNG_COLOR_TYPE_PALETTE, 8}, [](int x, int y) { return kPalette[(x + y) % 4]; }},
-        {"palette 2-bit interlaced", {PNG_COLOR_TYPE_PALETTE, 2, true},
+        {"palette 2-bit interlaced",
+         {PNG_COLOR_TYPE_PALETTE, 2, true},
          [](int x, int y) { return kPalette[(x + y) % 4]; }},
-        {"palette with transparency", {PNG_COLOR_TYPE_PALETTE, 8, false, true},
+        {"palette with transparency",
+         {PNG_COLOR_TYPE_PALETTE, 8, false, true},
          [](int x, int y) {
              const int alpha[4] = {255, 128, 0, 255};
              Rgba e = kPalette[(x + y) % 4];
@@ -141,8 +157,15 @@ TEST(PortableImageDecoderTest, JpegInEveryColourSpaceDecodesToOpaqueRgba) {
         bool progressive;
         Expect expect;
     };
-    auto colour = [](int x, int y) { Rgba e = reference(x, y); e.a = 255; return e; };
-    auto grey = [](int x, int y) { const int v = reference(x, y).r; return Rgba{v, v, v, 255}; };
+    auto colour = [](int x, int y) {
+        Rgba e = reference(x, y);
+        e.a = 255;
+        return e;
+    };
+    auto grey = [](int x, int y) {
+        const int v = reference(x, y).r;
+        return Rgba{v, v, v, 255};
+    };
     const Case cases[] = {
         {"rgb", images::JpegKind::Rgb, false, colour},
         {"rgb progressive", images::JpegKind::Rgb, true, colour},
@@ -177,7 +200,7 @@ TEST(PortableImageDecoderTest, BrokenTruncatedAndForeignFilesFail) {
     ASSERT_TRUE(images::writeJpeg(jpg, 64, 64, images::JpegKind::Rgb));
     const std::string pngBytes = readWholeFile(png), jpgBytes = readWholeFile(jpg);
     std::string corruptPng = pngBytes;
-    corruptPng[corruptPng.size() / 2] ^= 0x5a;   // inside the image data: its checksum fails
+    corruptPng[corruptPng.size() / 2] ^= 0x5a;  // inside the image data: its checksum fails
     struct Case {
         const char* name;
         std::string bytes;
@@ -336,7 +359,10 @@ TEST(PortableImageDecoderTest, TheTextureCacheDecodesThroughThemOnceInstalled) {
         // The worker thread's path too.
         Texture2D* loaded = nullptr;
         bool called = false;
-        cache.addImageAsync(dir.file("huge.png"), [&](Texture2D* t) { called = true; loaded = t; });
+        cache.addImageAsync(dir.file("huge.png"), [&](Texture2D* t) {
+            called = true;
+            loaded = t;
+        });
         cache.waitForPendingLoads();
         Director::getInstance()->tick(1 / 60.f);
         EXPECT_TRUE(called);

@@ -5,8 +5,8 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <zlib.h>
 
@@ -31,7 +31,7 @@ struct PngSpec {
     int colorType = PNG_COLOR_TYPE_RGBA;
     int depth = 8;
     bool interlaced = false;
-    bool transparentPalette = false;   // a tRNS chunk for palette entries
+    bool transparentPalette = false;  // a tRNS chunk for palette entries
 };
 
 // The picture in the spec's form; grey forms keep red as the grey level, a
@@ -80,9 +80,10 @@ inline bool writePng(const std::string& path, int w, int h, const PngSpec& spec)
                     rows[y][(static_cast<size_t>(x) * channels + c) * 2 + 1] = 0x80;
                 } else if (spec.depth == 8) {
                     rows[y][static_cast<size_t>(x) * channels + c] = samples[c];
-                } else {   // 1, 2, 4 bits: one sample a pixel, the top bits
+                } else {  // 1, 2, 4 bits: one sample a pixel, the top bits
                     const int bit = x * spec.depth;
-                    const int value = spec.colorType == PNG_COLOR_TYPE_PALETTE ? samples[0] : samples[0] >> (8 - spec.depth);
+                    const int value =
+                        spec.colorType == PNG_COLOR_TYPE_PALETTE ? samples[0] : samples[0] >> (8 - spec.depth);
                     rows[y][static_cast<size_t>(bit / 8)] |= static_cast<png_byte>(value << (8 - spec.depth - bit % 8));
                 }
             }
@@ -128,7 +129,7 @@ inline bool writeJpeg(const std::string& path, int w, int h, JpegKind kind, bool
                 s[0] = p[0], s[1] = p[1], s[2] = p[2];
             } else if (kind == JpegKind::Grey) {
                 s[0] = p[0];
-            } else {   // inverted CMYK with no black: C = R, M = G, Y = B
+            } else {  // inverted CMYK with no black: C = R, M = G, Y = B
                 s[0] = p[0], s[1] = p[1], s[2] = p[2], s[3] = 255;
             }
         }
@@ -142,7 +143,8 @@ inline bool writeJpeg(const std::string& path, int w, int h, JpegKind kind, bool
 }
 
 inline void putBigEndian(std::string& bytes, size_t at, uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (size - 1 - i)));
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * (size - 1 - i)));
 }
 
 // A whole, valid file whose header then claims another size: a PNG's IHDR
@@ -152,7 +154,7 @@ inline std::string withClaimedSize(const std::string& path, uint32_t width, uint
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.compare(1, 3, "PNG") == 0) {
-        putBigEndian(bytes, 16, width, 4);   // IHDR data starts after the signature, length and type
+        putBigEndian(bytes, 16, width, 4);  // IHDR data starts after the signature, length and type
         putBigEndian(bytes, 20, height, 4);
         const auto* chunk = reinterpret_cast<const Bytef*>(bytes.data() + 12);
         putBigEndian(bytes, 29, static_cast<uint32_t>(crc32(0, chunk, 17)), 4);

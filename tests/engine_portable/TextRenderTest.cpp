@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/RenderFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Label.h"
 #include "engine/core/TextRenderer.h"
 #include "engine/core/Utf8.h"
 #include "engine/portable/FreeTypeTextRenderer.h"
+#include "tests/support/RenderFixture.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -48,12 +48,9 @@ TEST_F(TextRenderTest, FamilyNamesLoadInstalledFaces) {
         const char* file;
     };
     const Case cases[] = {
-        {"Arial", "LiberationSans-Regular.ttf"},
-        {"Arail", "LiberationSans-Regular.ttf"},
-        {"Arial-BoldMT", "LiberationSans-Bold.ttf"},
-        {"Arial-BoldItalicMT", "LiberationSans-BoldItalic.ttf"},
-        {"", "LiberationSans-Regular.ttf"},
-        {"NoSuchFamilyAnywhere", "LiberationSans-Regular.ttf"},
+        {"Arial", "LiberationSans-Regular.ttf"},     {"Arail", "LiberationSans-Regular.ttf"},
+        {"Arial-BoldMT", "LiberationSans-Bold.ttf"}, {"Arial-BoldItalicMT", "LiberationSans-BoldItalic.ttf"},
+        {"", "LiberationSans-Regular.ttf"},          {"NoSuchFamilyAnywhere", "LiberationSans-Regular.ttf"},
     };
     for (const Case& c : cases) EXPECT_EQ(fileName(freetype().resolvedFile(c.font)), c.file) << c.font;
     // Characters the face lacks come from the next face that has them.
@@ -105,7 +102,7 @@ TEST_F(TextRenderTest, ChineseLabelLeavesInkAndHasWidth) {
     label->setPosition(960, 540);
     scene->addChild(label);
     Size size = label->getContentSize();
-    EXPECT_GT(size.width, 100);   // five wide characters at 40
+    EXPECT_GT(size.width, 100);  // five wide characters at 40
     Image raster;
     ASSERT_TRUE(freetype().rasterize(label->getStyle(), raster));
     EXPECT_GT(inkPixels(raster), 200);
@@ -172,8 +169,16 @@ TEST_F(TextRenderTest, ShadowDrawsBelowAndRightOfTheWhiteGlyphs) {
         for (int x = 0; x < shadowed.width; ++x) {
             const uint8_t* p = &shadowed.rgba[(static_cast<size_t>(y) * shadowed.width + x) * 4];
             if (p[3] < 250) continue;
-            if (p[0] == 255) { whiteX += x; whiteY += y; ++white; }
-            if (p[0] == 0) { darkX += x; darkY += y; ++dark; }
+            if (p[0] == 255) {
+                whiteX += x;
+                whiteY += y;
+                ++white;
+            }
+            if (p[0] == 0) {
+                darkX += x;
+                darkY += y;
+                ++dark;
+            }
         }
     }
     ASSERT_GT(white, 50);

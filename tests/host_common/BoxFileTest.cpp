@@ -18,7 +18,8 @@ TEST(BoxFileReaderTest, ReadsMembersAndAnchorsRelativePathsAtTheFile) {
                        "app": {"pkgName": "com.tv"}}],
         "wifi": {"enabled": false, "networks": [{"ssid": "Home", "security": 2, "connected": true}]},
         "update": {"versionCode": 7, "updateUrl": "http://u/x.apk"}
-    })", "/srv/box/box.json");
+    })",
+                                          "/srv/box/box.json");
     EXPECT_EQ(config.channel, "shop");
     EXPECT_EQ(config.wallpaperService, "http://127.0.0.1:9/hot");
     EXPECT_EQ(config.wallpapersDir, "/srv/box/pictures/hot");
@@ -54,7 +55,7 @@ std::string nested(size_t levels) { return std::string(levels, '[') + "1" + std:
 TEST(BoxFileReaderTest, UnusableFilesGiveErrorsNamingFileAndPlace) {
     struct Case {
         std::string text;
-        const char* expected;   // a part of the message
+        const char* expected;  // a part of the message
     };
     const Case cases[] = {
         {"{\n  \"apps\": [\n    {\"pkgName\": \"a\"\n  ]\n}", "box.json: line 4, column 3"},
@@ -97,7 +98,7 @@ TEST(BoxFileReaderTest, AMissingFileIsAnErrorNamingIt) {
 TEST(BoxFileReaderTest, ClockTexts) {
     struct Case {
         const char* text;
-        long long ms;   // -1: refused
+        long long ms;  // -1: refused
     };
     const Case cases[] = {
         {"2024-05-01T08:30:00Z", 1714552200000LL},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
 #include "host/common/DownloadRequests.h"
 #include "host/common/WifiReplies.h"
-#include <rapidjson/document.h>
 
 using desktop::WifiDetail;
 using desktop::WifiListEntry;
@@ -39,7 +39,9 @@ TEST(WifiRepliesTest, TheJoinedNetworkComesFirstThenTheStrongestWithTiesInTheHos
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"by strength", {entry("weak", 10), entry("strong", 90), entry("middle", 50)}, "",
+        {"by strength",
+         {entry("weak", 10), entry("strong", 90), entry("middle", 50)},
+         "",
          {"strong", "middle", "weak"}},
         {"joined first even when weakest", {entry("strong", 90), entry("joined", 5)}, "joined", {"joined", "strong"}},
         {"ties keep their order", {entry("b", 40), entry("a", 40), entry("c", 40)}, "", {"b", "a", "c"}},
@@ -64,7 +66,7 @@ TEST(WifiRepliesTest, TheListAndDetailCarryEveryMemberTheScreensRead) {
     EXPECT_STREQ(ap["state"].GetString(), "CONNECTED");
     EXPECT_TRUE(ap["lock"].GetBool());
     EXPECT_EQ(ap["networkId"].GetInt(), 7);
-    EXPECT_FALSE(ap.HasMember("strength"));   // orders the list, never sent
+    EXPECT_FALSE(ap.HasMember("strength"));  // orders the list, never sent
 
     rapidjson::Document message;
     message.Parse(WifiReplies::accessPointsMessage(list).c_str());

@@ -39,9 +39,22 @@ std::vector<std::vector<int>> rows(const engine::Image& image) {
 std::string exifSegment(int orientation, bool littleEndian) {
     std::string tiff = littleEndian ? std::string("II\x2a\0\x08\0\0\0", 8) : std::string("MM\0\x2a\0\0\0\x08", 8);
     const char o = char(orientation);
-    tiff += littleEndian ? std::string("\x01\0" "\x12\x01" "\x03\0" "\x01\0\0\0", 10) + std::string(1, o) + std::string("\0\0\0", 3)
-                         : std::string("\0\x01" "\x01\x12" "\0\x03" "\0\0\0\x01" "\0", 11) + std::string(1, o) + std::string("\0\0", 2);
-    tiff += std::string(4, '\0');   // no next directory
+    tiff += littleEndian ? std::string(
+                               "\x01\0"
+                               "\x12\x01"
+                               "\x03\0"
+                               "\x01\0\0\0",
+                               10) +
+                               std::string(1, o) + std::string("\0\0\0", 3)
+                         : std::string(
+                               "\0\x01"
+                               "\x01\x12"
+                               "\0\x03"
+                               "\0\0\0\x01"
+                               "\0",
+                               11) +
+                               std::string(1, o) + std::string("\0\0", 2);
+    tiff += std::string(4, '\0');  // no next directory
     const std::string block = std::string("Exif\0\0", 6) + tiff;
     const size_t length = block.size() + 2;
     return std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + block;
@@ -53,14 +66,14 @@ TEST(PictureFileTest, OrientTurnsAndMirrorsAsEachExifValueAsks) {
     // 0 1 2
     // 3 4 5
     const std::vector<std::vector<std::vector<int>>> expected = {
-        {{0, 1, 2}, {3, 4, 5}},            // 1 upright
-        {{2, 1, 0}, {5, 4, 3}},            // 2 mirrored
-        {{5, 4, 3}, {2, 1, 0}},            // 3 upside down
-        {{3, 4, 5}, {0, 1, 2}},            // 4 mirrored upside down
-        {{0, 3}, {1, 4}, {2, 5}},          // 5 mirrored and turned
-        {{3, 0}, {4, 1}, {5, 2}},          // 6 a quarter clockwise
-        {{5, 2}, {4, 1}, {3, 0}},          // 7
-        {{2, 5}, {1, 4}, {0, 3}},          // 8 a quarter anticlockwise
+        {{0, 1, 2}, {3, 4, 5}},    // 1 upright
+        {{2, 1, 0}, {5, 4, 3}},    // 2 mirrored
+        {{5, 4, 3}, {2, 1, 0}},    // 3 upside down
+        {{3, 4, 5}, {0, 1, 2}},    // 4 mirrored upside down
+        {{0, 3}, {1, 4}, {2, 5}},  // 5 mirrored and turned
+        {{3, 0}, {4, 1}, {5, 2}},  // 6 a quarter clockwise
+        {{5, 2}, {4, 1}, {3, 0}},  // 7
+        {{2, 5}, {1, 4}, {0, 3}},  // 8 a quarter anticlockwise
     };
     for (int orientation = 1; orientation <= 8; ++orientation) {
         engine::Image image = numbered(3, 2);
@@ -114,7 +127,9 @@ TEST(PictureFileTest, ACameraJpegIsDecodedUpright) {
 
 TEST(PictureFileTest, HeadersOfOtherFilesAreRefused) {
     const std::string cases[] = {"", "GIF89a", std::string("\xFF\xD8\xFF\xD9", 4), std::string("\x89PNG\r\n\x1a\n", 8),
-                                 std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif", 10)};
+                                 std::string("\xFF\xD8\xFF\xE1\x00\x10"
+                                             "Exif",
+                                             10)};
     for (const std::string& bytes : cases) {
         std::istringstream in(bytes);
         PictureFile::Header h;

@@ -25,21 +25,21 @@ struct OffsetCase {
 // Instants on both sides of daylight-saving changes, from the table and,
 // past its last transition, from the footer's rule.
 const OffsetCase kOffsets[] = {
-    {"America/New_York", 1741503599, -18000},   // 2025-03-09 06:59:59Z, EST
-    {"America/New_York", 1741503600, -14400},   // 07:00Z: 03:00 EDT
-    {"America/New_York", 1762063199, -14400},   // 2025-11-02 05:59:59Z
+    {"America/New_York", 1741503599, -18000},  // 2025-03-09 06:59:59Z, EST
+    {"America/New_York", 1741503600, -14400},  // 07:00Z: 03:00 EDT
+    {"America/New_York", 1762063199, -14400},  // 2025-11-02 05:59:59Z
     {"America/New_York", 1762063200, -18000},
-    {"America/New_York", 4118054400, -14400},   // 2100-07-01: the footer's rule
-    {"America/New_York", 4102444800, -18000},   // 2100-01-01
-    {"Europe/Berlin", 1761440399, 7200},        // 2025-10-26 00:59:59Z, CEST
+    {"America/New_York", 4118054400, -14400},  // 2100-07-01: the footer's rule
+    {"America/New_York", 4102444800, -18000},  // 2100-01-01
+    {"Europe/Berlin", 1761440399, 7200},       // 2025-10-26 00:59:59Z, CEST
     {"Europe/Berlin", 1761440400, 3600},
-    {"Europe/Berlin", 2147483648, 3600},        // 2038-01-19, past 32 bits
-    {"Europe/Berlin", 2161040400, 7200},        // 2038-06-24
+    {"Europe/Berlin", 2147483648, 3600},  // 2038-01-19, past 32 bits
+    {"Europe/Berlin", 2161040400, 7200},  // 2038-06-24
     {"Asia/Shanghai", 1740794340, 28800},
     {"Asia/Tokyo", 1740794340, 32400},
-    {"Australia/Sydney", 1736000000, 39600},    // January: southern summer
-    {"Australia/Sydney", 1751000000, 36000},    // June
-    {"Australia/Sydney", 4102444800, 39600},    // 2100-01-01 by the footer
+    {"Australia/Sydney", 1736000000, 39600},  // January: southern summer
+    {"Australia/Sydney", 1751000000, 36000},  // June
+    {"Australia/Sydney", 4102444800, 39600},  // 2100-01-01 by the footer
     {"Asia/Kolkata", 1740794340, 19800},
     {"UTC", 1740794340, 0},
 };
@@ -61,7 +61,7 @@ TEST(TimeZoneRulesTest, PosixRulesAloneGiveTheirOffsets) {
     } kRules[] = {
         {"EST5EDT,M3.2.0,M11.1.0", 1741503599, -18000},
         {"EST5EDT,M3.2.0,M11.1.0", 1741503600, -14400},
-        {"EST5EDT", 1741503600, -14400},                       // no rule: the US one
+        {"EST5EDT", 1741503600, -14400},  // no rule: the US one
         {"CET-1CEST,M3.5.0,M10.5.0/3", 1761440400, 3600},
         {"<+0330>-3:30", 0, 12600},
         {"<-03>3", 0, -10800},
@@ -70,7 +70,7 @@ TEST(TimeZoneRulesTest, PosixRulesAloneGiveTheirOffsets) {
         {"AEST-10AEDT,M10.1.0,M4.1.0/3", 1736000000, 39600},   // southern: DST over the new year
         {"XXX3YYY,J60/0,J300/0", 5097600 + 86400 * 2, -7200},  // 1970-03-03: after J60 (1 March)
         {"XXX3YYY,59/0,300/0", 5097600 + 86400 * 2, -7200},
-        {"<+00>0<+02>-2,0/0,J365/25", 1750000000, 7200},       // all year DST
+        {"<+00>0<+02>-2,0/0,J365/25", 1750000000, 7200},  // all year DST
     };
     for (const auto& c : kRules) {
         SCOPED_TRACE(c.rule);
@@ -115,7 +115,7 @@ TEST(TimeZoneRulesTest, ZoneNamesNeverLeaveTheZoneFolder) {
     }
     EXPECT_TRUE(TimeZoneRules::isValidZoneName("America/Argentina/Buenos_Aires"));
     EXPECT_TRUE(TimeZoneRules::isValidZoneName("Etc/GMT+5"));
-    EXPECT_FALSE(TimeZoneRules::loadZone("Europe").has_value());   // a folder, not a file
+    EXPECT_FALSE(TimeZoneRules::loadZone("Europe").has_value());  // a folder, not a file
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Installed apps: the list, opening (with a real program started), removing.
 #include <cstdlib>
 
-#include "tests/host_desktop/BoxFixture.h"
 #include "host/desktop/ProcessSpawner.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using AppsTest = BoxFixture;
 using desktop::ProcessSpawner;

@@ -4,11 +4,11 @@
 
 #include <csignal>
 
-#include "tests/host_desktop/BoxFixture.h"
 #include "engine/core/Texture2D.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"
 #include "host/common/GaussianBlur.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using desktop::GaussianBlur;
 
@@ -30,9 +30,7 @@ engine::Image halves(int w, int h) {
     return image;
 }
 
-int red(const engine::Image& image, int x, int y) {
-    return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-}
+int red(const engine::Image& image, int x, int y) { return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4]; }
 
 }  // namespace
 
@@ -99,8 +97,8 @@ TEST_F(BlurTest, AnUnreadableSourceReportsFailureAndWritesNothing) {
     writeFile(dir_ + "/broken.png", "not an image");
     const std::string dst = dir_ + "/blur.png";
     for (const std::string& src : {dir_ + "/missing.png", dir_ + "/broken.png"}) {
-        request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" +
-                dst + R"("}})");
+        request(R"({"module":"common","method":"blurImageFile","data":{"srcPath":")" + src + R"(","dstPath":")" + dst +
+                R"("}})");
     }
     settle();
     auto results = messages("common", "blurImageFile");

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
 #include "engine/core/Director.h"
 #include "host/common/BoxFileReader.h"
 #include "host/desktop/DesktopBox.h"
-#include <rapidjson/document.h>
 
 class BoxFixture : public ::testing::Test {
 protected:

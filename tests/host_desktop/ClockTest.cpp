@@ -24,7 +24,7 @@ TEST_F(ClockTest, SendsOneMessageAtEachMinuteBoundary) {
 
 TEST_F(ClockTest, AJumpOverSeveralMinutesSendsOneMessage) {
     openBox(R"({"clock": 1714552200000})");
-    now_ += 300;   // one long frame
+    now_ += 300;  // one long frame
     box_->update();
     engine::Director::getInstance()->drainUiTasks();
     auto gtm = messages("time", "gtm");

@@ -11,11 +11,11 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/host_desktop/BoxFixture.h"
-#include "tests/engine_core/LogCapture.h"
 #include "host/common/DownloadDesk.h"
 #include "host/common/PasswordDigest.h"
 #include "host/common/PictureFile.h"
+#include "tests/engine_core/LogCapture.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::string blackPng(uint32_t width, uint32_t height) {
     std::string ihdr;
     u32(ihdr, width);
     u32(ihdr, height);
-    ihdr += std::string("\x01\x00\x00\x00\x00", 5);   // 1-bit grey, no interlace
-    const std::string raw(static_cast<size_t>(height) * (1 + (width + 7) / 8), '\0');   // filter 0, black
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);                                    // 1-bit grey, no interlace
+    const std::string raw(static_cast<size_t>(height) * (1 + (width + 7) / 8), '\0');  // filter 0, black
     uLongf packedSize = compressBound(raw.size());
     std::string packed(packedSize, '\0');
     compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
@@ -242,9 +242,10 @@ protected:
         writeFile(dir_ + "/pkgs/launcher.apk", std::string(5000, 'L'));
         openBox(R"({"launcherVersionCode": 3, "update": {"status": 0, "versionCode": 4, "versionName": "1.4",
                     "updateInfo": "Faster\r\nSmaller", "md5": "", "updateUrl": "http://apps.lumo.example/launcher.apk",
-                    "source": "pkgs/launcher.apk", "fileSize": 5000)" + members + "}}");
+                    "source": "pkgs/launcher.apk", "fileSize": 5000)" +
+                members + "}}");
     }
-    std::vector<std::pair<int, int>> reports() const {   // (status, progress)
+    std::vector<std::pair<int, int>> reports() const {  // (status, progress)
         std::vector<std::pair<int, int>> out;
         for (auto& m : messages("update", "download")) {
             out.emplace_back((*m)["data"]["status"].GetInt(), (*m)["data"]["progress"].GetInt());
@@ -271,7 +272,8 @@ TEST_F(UpdateTest, CheckUpdateEchoesTheTagWithTheOffer) {
 
 TEST_F(UpdateTest, DownloadReportsProgressThenTheFileAndInstallingEndsTheOffer) {
     openWithOffer(R"(, "seconds": 2)");
-    request(R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":""}})");
+    request(
+        R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":""}})");
     settle();
     advance(1.05);
     auto halfway = reports();
@@ -296,7 +298,8 @@ TEST_F(UpdateTest, DownloadReportsProgressThenTheFileAndInstallingEndsTheOffer) 
 TEST_F(UpdateTest, AWrongAddressOrDigestFails) {
     openWithOffer("");
     request(R"({"module":"update","method":"download","data":{"updateUrl":"http://elsewhere/x.apk","md5":""}})");
-    request(R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":"abc"}})");
+    request(
+        R"({"module":"update","method":"download","data":{"updateUrl":"http://apps.lumo.example/launcher.apk","md5":"abc"}})");
     settle();
     auto all = reports();
     ASSERT_EQ(all.size(), 2u);
@@ -428,7 +431,7 @@ TEST_F(ImageDownloadTest, AnAddressWithLineBreaksIsLoggedOnOneLine) {
 
 TEST_F(ImageDownloadTest, AFullSizePictureGoesAheadOfTheThumbnailsWaiting) {
     LocalServer server;
-    downloadImage(server.url("/slow.jpg"), "slow.jpg", 1);   // under way while the rest queue
+    downloadImage(server.url("/slow.jpg"), "slow.jpg", 1);  // under way while the rest queue
     for (int tag = 2; tag <= 4; ++tag) downloadImage(server.url("/wall.jpg"), "t" + std::to_string(tag) + ".jpg", tag);
     downloadImage(server.url("/wall.jpg"), "big.jpg", 9, desktop::DownloadDesk::kFullSizeImageService);
     settle();

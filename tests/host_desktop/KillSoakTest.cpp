@@ -142,7 +142,7 @@ TEST(KillSoakTest, EveryCommittedValueSurvivesKillsAtRandomMoments) {
     int first = 0, appBase = 0;
     for (int round = 0; round < kills; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
-        if (first - appBase > kApps - 500) {   // few apps left to uninstall
+        if (first - appBase > kApps - 500) {  // few apps left to uninstall
             soak.resetBoxState();
             appBase = first;
         }
@@ -150,10 +150,9 @@ TEST(KillSoakTest, EveryCommittedValueSurvivesKillsAtRandomMoments) {
         ASSERT_GE(last, first) << "the writer did not run, or was not killed mid-run";
         soak.checkRestart(first, last, appBase);
         if (HasFatalFailure()) return;
-        first = last + 2;   // step last + 1 may or may not have landed: skip it
+        first = last + 2;  // step last + 1 may or may not have landed: skip it
     }
-    std::printf("kill soak: %d kills over %d steps, every committed value found, no file left behind\n", kills,
-                first);
+    std::printf("kill soak: %d kills over %d steps, every committed value found, no file left behind\n", kills, first);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Requests that answer at once, and requests the box cannot read.
 
-#include "tests/host_desktop/BoxFixture.h"
 #include "host/common/BoxFileError.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using RequestTest = BoxFixture;
 
@@ -21,7 +21,8 @@ TEST_F(RequestTest, SimpleAnswers) {
         {R"({"module":"time","method":"getTime"})", "1714552200000"},
         {R"({"module":"wifi","method":"getWifiStatus"})", "3"},
         {R"({"module":"wifi","method":"getWifiTitle"})", "Status_NoConnect"},
-        {R"({"module":"analysis","method":"sendEvent","data":{"id":"1","categery":"c","action":"a","label":"l","value":0}})", ""},
+        {R"({"module":"analysis","method":"sendEvent","data":{"id":"1","categery":"c","action":"a","label":"l","value":0}})",
+         ""},
     };
     for (const Case& c : cases) EXPECT_EQ(request(c.request), c.reply) << c.request;
     EXPECT_TRUE(std::filesystem::is_directory(dataDir_ + "/cache"));

@@ -1,9 +1,9 @@
 // The state file in the data directory: what a second run remembers, and
 // what happens when the file cannot be read.
 
-#include "tests/host_desktop/BoxFixture.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/BoxState.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using StateTest = BoxFixture;
 
@@ -52,7 +52,7 @@ TEST_F(StateTest, TemporaryFilesOfKilledWritersAreRemovedAtStart) {
     // process ids are of processes that are gone.
     writeFile(state + ".tmp999999999.0", "{\"version\":1");
     writeFile(state + ".tmp999999998.17", "");
-    writeFile(dataDir_ + "/other.json.tmp999999999.0", "not ours");   // another file's: left alone
+    writeFile(dataDir_ + "/other.json.tmp999999999.0", "not ours");  // another file's: left alone
     reopen();
     EXPECT_FALSE(std::filesystem::exists(state + ".tmp999999999.0"));
     EXPECT_FALSE(std::filesystem::exists(state + ".tmp999999998.17"));

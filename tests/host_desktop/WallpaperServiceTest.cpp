@@ -16,12 +16,12 @@
 #include <set>
 #include <thread>
 
-#include "tests/host_desktop/BoxFixture.h"
 #include "engine/portable/ImageWriter.h"
 #include "host/common/BoxFileError.h"
 #include "host/common/GaussianBlur.h"
 #include "host/common/PictureFile.h"
 #include "host/common/WallpaperService.h"
+#include "tests/host_desktop/BoxFixture.h"
 
 using desktop::PictureFile;
 using desktop::WallpaperService;
@@ -158,8 +158,11 @@ TEST_F(WallpaperServiceTest, MakesThreeExactSizesCoverCroppedToTheCentre) {
             ASSERT_EQ(image.height, wh.second);
             // Both pictures are wider or taller than 16:9 by more than a
             // band: the frame shows only their middle band, unstretched.
-            for (auto [x, y] : {std::pair{0, 0}, {image.width - 1, 0}, {0, image.height - 1},
-                                {image.width - 1, image.height - 1}, {image.width / 2, image.height / 2}}) {
+            for (auto [x, y] : {std::pair{0, 0},
+                                {image.width - 1, 0},
+                                {0, image.height - 1},
+                                {image.width - 1, image.height - 1},
+                                {image.width / 2, image.height / 2}}) {
                 EXPECT_TRUE(near(image, x, y, kGreen)) << "at " << x << ", " << y;
             }
         }
@@ -225,7 +228,8 @@ TEST_F(WallpaperServiceTest, ManyClientsAtOnceEachGetTheirSizeMadeOnce) {
     for (auto& t : clients) t.join();
     for (int c = 1; c < 6; ++c) {
         for (size_t i = 0; i < urls.size(); ++i) {
-            EXPECT_EQ(bodies[c][i], bodies[0][(i + c) % urls.size()]) << "client " << c << ", " << urls[(i + c) % urls.size()];
+            EXPECT_EQ(bodies[c][i], bodies[0][(i + c) % urls.size()])
+                << "client " << c << ", " << urls[(i + c) % urls.size()];
         }
     }
     EXPECT_EQ(box_->wallpaperService()->madeCount(), 6);
@@ -252,7 +256,7 @@ TEST_F(WallpaperServiceTest, TheListFollowsTheFolderWhileTheBoxRuns) {
 }
 
 TEST_F(WallpaperServiceTest, ARememberedPortThatAnotherServerHoldsIsNotShared) {
-    httplib::Server other;   // the library's default options: SO_REUSEPORT
+    httplib::Server other;  // the library's default options: SO_REUSEPORT
     const int taken = other.bind_to_any_port("127.0.0.1");
     std::thread listener([&] { other.listen_after_bind(); });
     while (!other.is_running()) std::this_thread::yield();
@@ -355,11 +359,13 @@ TEST_F(WallpaperServiceTest, SlowClientsDoNotMakeItUnreachable) {
 TEST_F(WallpaperServiceTest, AHitsListThatIsNoSmallFileIsRefusedAtOnce) {
     const std::string hits = pics() + "/hits.json";
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"a pipe", [&] {
+        {"a pipe",
+         [&] {
              std::filesystem::remove(hits);
              ASSERT_EQ(::mkfifo(hits.c_str(), 0600), 0);
          }},
-        {"larger than a hits list is", [&] {
+        {"larger than a hits list is",
+         [&] {
              std::filesystem::remove(hits);
              writeFile(hits, R"({"wide-river.jpg": 12)" + std::string(2 * 1024 * 1024, ' ') + "}");
          }},

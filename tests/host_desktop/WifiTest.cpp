@@ -110,7 +110,8 @@ TEST_F(WifiTest, WrongCredentialsFailAfterAuthenticating) {
 }
 
 TEST_F(WifiTest, EapNeedsItsIdentityAndOpenNetworksNeedNothing) {
-    request(R"({"module":"wifi","method":"connectSecurity","data":{"ssid":"Office","identify":"alice","password":"corp"}})");
+    request(
+        R"({"module":"wifi","method":"connectSecurity","data":{"ssid":"Office","identify":"alice","password":"corp"}})");
     advance(kJoin);
     EXPECT_EQ(statesOf("Office").back(), "CONNECTED");
     request(R"({"module":"wifi","method":"connectDidozi","data":{"ssid":"Cafe"}})");
@@ -142,7 +143,8 @@ TEST_F(WifiTest, DetailOfTheJoinedNetworkAndOfAnother) {
     cafe.Parse(request(R"({"module":"wifi","method":"getAccessPointBySSID","data":{"ssid":"Cafe"}})").c_str());
     EXPECT_STREQ(cafe["data"]["sub_detailState"].GetString(), "DISCONNECTED");
     EXPECT_STREQ(cafe["data"]["sub_ip"].GetString(), "0.0.0.0");
-    EXPECT_EQ(request(R"({"module":"wifi","method":"getAccessPointBySSID","data":{"ssid":"Nowhere"}})"), R"({"data":{}})");
+    EXPECT_EQ(request(R"({"module":"wifi","method":"getAccessPointBySSID","data":{"ssid":"Nowhere"}})"),
+              R"({"data":{}})");
 }
 
 TEST_F(WifiTest, ForgetDropsTheJoinedNetworkAndItsPassphrase) {

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ChildRun {
-    bool ended = false;   // false: killed after the time limit
+    bool ended = false;  // false: killed after the time limit
     int status = 0;
-    std::string output;   // stdout and stderr
+    std::string output;  // stdout and stderr
 };
 
 // Runs `argv` with its output to `log`, killing it after `limit`.
@@ -72,16 +72,17 @@ TEST(JavaHostTest, KeysAndMessagesFromHostThreadsAndMainReturns) {
     const fs::path folder = fs::temp_directory_path() / ("lumo_java_host_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "files");
-    const ChildRun run = runFor({LUMO_JAVA, "-Xcheck:jni", "-Xshare:auto", std::string("-Djava.class.path=") + LUMO_JNI_CLASSES,
-                            std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY,
-                            std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY, "com.lumo.test.ThreadedHost",
-                            (folder / "files").string(), std::string(LUMO_SOURCE_DIR) + "/Resources", "3"},
-                           folder / "java.log",
-                           std::chrono::seconds(static_cast<int>(60 * realTimeScale())));
+    const ChildRun run =
+        runFor({LUMO_JAVA, "-Xcheck:jni", "-Xshare:auto", std::string("-Djava.class.path=") + LUMO_JNI_CLASSES,
+                std::string("-Dlumo.jni.library=") + LUMO_JNI_LIBRARY,
+                std::string("-Dlumo.egl.library=") + LUMO_EGL_JNI_LIBRARY, "com.lumo.test.ThreadedHost",
+                (folder / "files").string(), std::string(LUMO_SOURCE_DIR) + "/Resources", "3"},
+               folder / "java.log", std::chrono::seconds(static_cast<int>(60 * realTimeScale())));
     EXPECT_TRUE(run.ended) << "the VM did not end after main returned\n" << run.output;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << (WIFSIGNALED(run.status) ? "killed by signal " + std::to_string(WTERMSIG(run.status)) : "exit status")
-        << "\n" << run.output;
+        << "\n"
+        << run.output;
     EXPECT_NE(("\n" + run.output).find("\nok\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("WARNING in native method"), std::string::npos) << run.output;

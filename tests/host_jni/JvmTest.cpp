@@ -9,11 +9,11 @@
 #include "Classes/Data/AppInfoData.h"
 #include "Classes/Data/HostChannel.h"
 #include "Classes/Data/PlatformInterface.h"
-#include "tests/host_jni/TestJvm.h"
-#include "host/jni/Utf16.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "host/jni/Utf16.h"
+#include "tests/host_jni/TestJvm.h"
 #include "tests/support/EventCapture.h"
 
 namespace {
@@ -81,8 +81,7 @@ std::string echoOf(const std::string& json) {
 }  // namespace
 
 TEST_F(JvmTest, RequestsAndRepliesKeepChineseAndEmojiWhole) {
-    const std::string json =
-        R"({"module":"wifi","method":"forget","data":{"ssid":"家里的网络 📶 \"q\""}})";
+    const std::string json = R"({"module":"wifi","method":"forget","data":{"ssid":"家里的网络 📶 \"q\""}})";
     EXPECT_EQ(platform()->request(json.c_str()), echoOf(json));
     // Java builds a reply with a surrogate pair and with a real NUL.
     EXPECT_EQ(platform()->request(R"({"module":"t","method":"astral"})"), "电视 📺");
@@ -111,7 +110,7 @@ TEST_F(JvmTest, MessageFromJavaReachesItsListener) {
     ASSERT_EQ(added.count(), 1);
     EXPECT_EQ(package, "com.tv");
     EXPECT_EQ(label, sent);
-    callStatic("com/lumo/test/EchoHost", "sendNull", "()V");   // dropped quietly
+    callStatic("com/lumo/test/EchoHost", "sendNull", "()V");  // dropped quietly
     EXPECT_EQ(added.count(), 1);
 }
 

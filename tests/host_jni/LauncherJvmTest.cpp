@@ -4,9 +4,9 @@
 // read back from the pbuffer are compared with the headless launcher's
 // screenshots of the same states, drawn by the same canvas and text renderer
 // from a box file that says what the Java host answers.
-#include <png.h>
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,13 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "host/jni/RendererSession.h"
-#include "tests/host_jni/TestJvm.h"
-#include "host/jni/Utf16.h"
 #include "engine/core/Director.h"
 #include "engine/core/Label.h"
 #include "engine/core/Scene.h"
 #include "engine/gles/GlesCanvas.h"
+#include "host/jni/RendererSession.h"
+#include "host/jni/Utf16.h"
+#include "tests/host_jni/TestJvm.h"
 #include "tests/support/RealTime.h"
 
 namespace fs = std::filesystem;
@@ -37,22 +37,23 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 // The status bar's clock and date follow the time the frame was drawn at.
 constexpr int kStatusBarRows = 200;
-constexpr long long kClockMillis = 1740794340000LL;   // 2025-03-01T01:59:00Z
+constexpr long long kClockMillis = 1740794340000LL;  // 2025-03-01T01:59:00Z
 constexpr int kAndroidDown = 20;
 // The JNI and headless sessions draw with the same canvas, text renderer and
 // decoders into the same kind of context: their frames are the same pixels.
 constexpr int kWorstChannelAllowed = 0;
 
-std::string iconPath(const char* name) {
-    return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/icons/" + name;
-}
+std::string iconPath(const char* name) { return std::string(LUMO_SOURCE_DIR) + "/host/desktop/demo/icons/" + name; }
 
 // The installed apps, as the Java host and the box file both give them.
 std::string appsJson() {
     return R"([{"pkgName":"com.example.movies","className":"com.example.movies.Main","label":"Movie Night",)"
-           R"("iconPath":")" + iconPath("movies.png") + R"(","type":5,"verName":"3.2.0","verCode":320},)"
+           R"("iconPath":")" +
+           iconPath("movies.png") +
+           R"(","type":5,"verName":"3.2.0","verCode":320},)"
            R"({"pkgName":"com.example.tunes","className":"com.example.tunes.Player","label":"Tunes",)"
-           R"("iconPath":")" + iconPath("music.png") + R"(","type":4,"verName":"4.1","verCode":41}])";
+           R"("iconPath":")" +
+           iconPath("music.png") + R"(","type":4,"verName":"4.1","verCode":41}])";
 }
 
 std::string liveTvInstalled() {
@@ -64,7 +65,7 @@ std::string liveTvInstalled() {
 struct Frame {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;   // top row first
+    std::vector<uint8_t> rgba;  // top row first
 };
 
 // The test's own PNG reading and writing (libpng's simplified API): the
@@ -108,7 +109,8 @@ Difference compare(const Frame& a, const Frame& b, int firstRow, int lastRow) {
         for (int x = 0; x < a.width; ++x) {
             const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
             int pixelWorst = 0;
-            for (size_t c = 0; c < 3; ++c) pixelWorst = std::max(pixelWorst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
+            for (size_t c = 0; c < 3; ++c)
+                pixelWorst = std::max(pixelWorst, std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])));
             d.worst = std::max(d.worst, pixelWorst);
             off += pixelWorst > 32 ? 1 : 0;
             ++total;
@@ -163,8 +165,8 @@ protected:
                                               << "key down\nwait 1.5\nshot " << (shots / "wheel.png").string() << "\n"
                                               << "host " << liveTvInstalled() << "\n"
                                               << "wait 1\nshot " << (shots / "installed.png").string() << "\n";
-        const std::string command = std::string(LUMO_LAUNCHER) + " --headless --box " + box.string() +
-                                    " --script " + (folder_ / "script.txt").string() + " --data-dir " +
+        const std::string command = std::string(LUMO_LAUNCHER) + " --headless --box " + box.string() + " --script " +
+                                    (folder_ / "script.txt").string() + " --data-dir " +
                                     (folder_ / "box-data").string() + " > " + (folder_ / "launcher.log").string() +
                                     " 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -218,7 +220,8 @@ protected:
         jstring files = javaString(env_, (folder_ / "files").string());
         jstring resources = javaString(env_, std::string(LUMO_SOURCE_DIR) + "/Resources");
         jstring apps = javaString(env_, appsJson());
-        env_->CallStaticVoidMethod(driver_, method("start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
+        env_->CallStaticVoidMethod(driver_,
+                                   method("start", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;JII)V"),
                                    files, resources, apps, static_cast<jlong>(kClockMillis), kWidth, kHeight);
         checkException("start");
         env_->DeleteLocalRef(files);
@@ -237,7 +240,8 @@ protected:
         return answer;
     }
     std::string requests() {
-        auto text = static_cast<jstring>(env_->CallStaticObjectMethod(driver_, method("requests", "()Ljava/lang/String;")));
+        auto text =
+            static_cast<jstring>(env_->CallStaticObjectMethod(driver_, method("requests", "()Ljava/lang/String;")));
         checkException("requests");
         std::string out;
         if (text) {
@@ -270,8 +274,8 @@ protected:
         Frame want = loadPng((folder_ / "reference" / (name + ".png")).string());
         ASSERT_EQ(want.width, kWidth) << "no reference shot " << name;
         Difference d = compare(got, want, kStatusBarRows, kHeight);
-        std::printf("%s: %.3f%% of the pixels off by more than 32, worst channel %d\n", name.c_str(),
-                    d.share * 100, d.worst);
+        std::printf("%s: %.3f%% of the pixels off by more than 32, worst channel %d\n", name.c_str(), d.share * 100,
+                    d.worst);
         EXPECT_LE(d.worst, kWorstChannelAllowed) << d.share * 100 << "% of the pixels off by more than 32";
         if (d.worst > kWorstChannelAllowed) {
             savePng(got, (fs::temp_directory_path() / ("lumo-jvm-" + name + ".png")).string());
@@ -384,9 +388,7 @@ TEST_F(LauncherJvmTest, RunsTheLauncherThroughTheRendererEntries) {
         SCOPED_TRACE("a worker's result wakes the idle host");
         const long long renders = callLong("renderCalls");
         std::atomic<bool> ran{false};
-        std::thread worker([&] {
-            engine::Director::getInstance()->postToUiThread([&] { ran = true; });
-        });
+        std::thread worker([&] { engine::Director::getInstance()->postToUiThread([&] { ran = true; }); });
         worker.join();
         for (int i = 0; i < 250 && !ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(ran) << "the render thread was not asked to render";

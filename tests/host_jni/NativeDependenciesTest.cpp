@@ -62,9 +62,7 @@ bool isDebianHarfBuzzGlib(const std::string& parent, const std::string& child) {
     return parent.rfind("libharfbuzz.so", 0) == 0 && child.rfind("libglib-2.0.so", 0) == 0;
 }
 
-std::vector<std::string> librariesUnderTest() {
-    return {LUMO_PORTABLE_PROBE, LUMO_JNI_LIBRARY};
-}
+std::vector<std::string> librariesUnderTest() { return {LUMO_PORTABLE_PROBE, LUMO_JNI_LIBRARY}; }
 
 }  // namespace
 
@@ -144,7 +142,7 @@ TEST(NativeDependenciesTest, TheLauncherAndTheEngineNeedNoPangoFontconfigOrSdlIm
         }
     }
     const std::vector<std::string> engine = needed(LUMO_ENGINE_PROBE);
-    EXPECT_TRUE(std::none_of(engine.begin(), engine.end(),
-                             [](const std::string& n) { return n.rfind("libcairo.so", 0) == 0; }))
-        << "the engine itself needs Cairo";
+    EXPECT_TRUE(std::none_of(engine.begin(), engine.end(), [](const std::string& n) {
+        return n.rfind("libcairo.so", 0) == 0;
+    })) << "the engine itself needs Cairo";
 }

@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "Classes/Data/RemoteKeyInput.h"
+#include "engine/core/Director.h"
 #include "engine/headless/EglPbuffer.h"
 #include "host/jni/RendererSession.h"
-#include "engine/core/Director.h"
 
 class RendererSessionClockTest : public ::testing::Test {
 protected:

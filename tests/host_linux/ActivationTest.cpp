@@ -14,9 +14,9 @@
 #include <optional>
 #include <thread>
 
-#include "tests/host_linux_wifi/MockNetworkManager.h"
-#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
+#include "tests/host_linux/SystemHostFixture.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
 namespace {
 
@@ -87,8 +87,10 @@ protected:
         engine::setLogSink(nullptr);
         engine::setLogLevel(engine::LogLevel::None);
         SystemHostFixture::TearDown();
-        if (savedAddress_) setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress_->c_str(), 1);
-        else unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (savedAddress_)
+            setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress_->c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     // An activatable entry whose Exec line writes `out`.
     void activatableEntry(const std::string& id, const std::string& out) {
@@ -109,8 +111,8 @@ TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsS
     {
         MockNetworkManager session(false);
         ASSERT_TRUE(session.ok()) << session.error();
-        ASSERT_TRUE(session.addService(LUMO_SOURCE_DIR "/tests/host_linux/activatable_app_mock.py",
-                                       "org.example.Activatable"))
+        ASSERT_TRUE(
+            session.addService(LUMO_SOURCE_DIR "/tests/host_linux/activatable_app_mock.py", "org.example.Activatable"))
             << session.error();
         setenv("DBUS_SESSION_BUS_ADDRESS", session.address().c_str(), 1);
         const std::string out = dataDir_ + "/activatable.txt";
@@ -118,9 +120,9 @@ TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsS
         startHost();
         openApp("org.example.Activatable.desktop");
         auto activations = [&] {
-            GVariant* reply = session.callService("org.example.Activatable", "/org/example/Activatable",
-                                                  "org.freedesktop.DBus.Mock", "GetMethodCalls",
-                                                  g_variant_new("(s)", "Activate"));
+            GVariant* reply =
+                session.callService("org.example.Activatable", "/org/example/Activatable", "org.freedesktop.DBus.Mock",
+                                    "GetMethodCalls", g_variant_new("(s)", "Activate"));
             if (!reply) return -1;
             GVariant* calls = g_variant_get_child_value(reply, 0);
             const int n = static_cast<int>(g_variant_n_children(calls));
@@ -141,7 +143,11 @@ TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsS
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     const std::string out = dataDir_ + "/started.txt";
     activatableEntry("org.example.Quiet", out);
-    ASSERT_TRUE(waitFor([&] { return request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Quiet.desktop"}})") == "true"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return request(
+                   R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Quiet.desktop"}})") ==
+               "true";
+    }));
     EXPECT_EQ(openApp("org.example.Quiet.desktop"), "");
     ASSERT_TRUE(waitFor([&] { return fs::exists(out); }));
     bus.disarm();

@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/AppIcon.h"
 #include "host/linux/DesktopEntries.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 
@@ -54,12 +54,15 @@ TEST_F(AppListTest, ListsTheEntriesThatShouldBeShownWithNamesIconsAndCategories)
 
     writeEntry(systemApps(), "org.example.Tv",
                "Name=Television\nName[pl]=Telewizja\nExec=/bin/true\nIcon=tv-icon\nCategories=AudioVideo;Video;TV;\n");
-    writeEntry(systemApps(), "org.example.Tunes", "Name=Tunes\nExec=/bin/true\nIcon=tunes-icon\nCategories=AudioVideo;Audio;\n");
+    writeEntry(systemApps(), "org.example.Tunes",
+               "Name=Tunes\nExec=/bin/true\nIcon=tunes-icon\nCategories=AudioVideo;Audio;\n");
     writeEntry(systemApps(), "org.example.Chess",
                "Name=Chess\nExec=/bin/true\nIcon=" + root() + "/files/chess.png\nCategories=Game;BoardGame;\n");
-    writeEntry(systemApps(), "org.example.Web", "Name=Web\nExec=/bin/true\nIcon=web-icon\nCategories=Network;WebBrowser;\n");
+    writeEntry(systemApps(), "org.example.Web",
+               "Name=Web\nExec=/bin/true\nIcon=web-icon\nCategories=Network;WebBrowser;\n");
     writeEntry(systemApps(), "org.example.Notes", "Name=Notes\nExec=/bin/true\nCategories=Utility;\n");
-    writeEntry(systemApps(), "org.example.Here", "Name=Here\nExec=/bin/true\nOnlyShowIn=LumoTest;\nIcon=no-such-icon\n");
+    writeEntry(systemApps(), "org.example.Here",
+               "Name=Here\nExec=/bin/true\nOnlyShowIn=LumoTest;\nIcon=no-such-icon\n");
     // Not shown: hidden, not for display, for another desktop, not here.
     writeEntry(systemApps(), "org.example.Hidden", "Name=Hidden\nExec=/bin/true\nHidden=true\n");
     writeEntry(systemApps(), "org.example.Helper", "Name=Helper\nExec=/bin/true\nNoDisplay=true\n");
@@ -78,9 +81,9 @@ TEST_F(AppListTest, ListsTheEntriesThatShouldBeShownWithNamesIconsAndCategories)
         const char* id;
         int type;
     };
-    for (const Want& want : {Want{"org.example.Tv.desktop", 4}, Want{"org.example.Tunes.desktop", 3},
-                             Want{"org.example.Chess.desktop", 2}, Want{"org.example.Web.desktop", 1},
-                             Want{"org.example.Notes.desktop", 0}}) {
+    for (const Want& want :
+         {Want{"org.example.Tv.desktop", 4}, Want{"org.example.Tunes.desktop", 3}, Want{"org.example.Chess.desktop", 2},
+          Want{"org.example.Web.desktop", 1}, Want{"org.example.Notes.desktop", 0}}) {
         const auto* app = find(list, want.id);
         ASSERT_NE(app, nullptr) << want.id;
         EXPECT_EQ(app->pkgName, want.id);
@@ -94,14 +97,18 @@ TEST_F(AppListTest, ListsTheEntriesThatShouldBeShownWithNamesIconsAndCategories)
     const std::string tvIcon = find(appList(), "org.example.Tv.desktop")->iconPath;
     EXPECT_EQ(tvIcon.rfind(dataDir_ + "/cache/icons/", 0), 0u) << tvIcon;
     EXPECT_EQ(pngWidth(tvIcon), linux::AppIcon::kSvgSize);
-    EXPECT_EQ(find(list, "org.example.Tunes.desktop")->iconPath, systemIcons() + "/hicolor/128x128/apps/tunes-icon.png");
+    EXPECT_EQ(find(list, "org.example.Tunes.desktop")->iconPath,
+              systemIcons() + "/hicolor/128x128/apps/tunes-icon.png");
     EXPECT_EQ(find(list, "org.example.Chess.desktop")->iconPath, root() + "/files/chess.png");
     EXPECT_EQ(find(list, "org.example.Web.desktop")->iconPath, root() + "/system/pixmaps/web-icon.png");
     EXPECT_EQ(find(list, "org.example.Notes.desktop")->iconPath, "");
     EXPECT_EQ(find(list, "org.example.Here.desktop")->iconPath, "");
 
-    EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Tv.desktop"}})"), "true");
-    EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Helper.desktop"}})"), "false");
+    EXPECT_EQ(request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Tv.desktop"}})"),
+              "true");
+    EXPECT_EQ(
+        request(R"({"module":"app","method":"isPackageInstalled","data":{"pkgName":"org.example.Helper.desktop"}})"),
+        "false");
 }
 
 TEST_F(AppListTest, CategoriesGiveTheTypeVideoAndTvFirst) {

@@ -2,8 +2,8 @@
 // system host's settings leave them open, and what the host then tells the
 // launcher.
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/ButtonApps.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 
@@ -11,26 +11,42 @@ using Entry = linux::ButtonApps::Entry;
 
 // Entries as the distributions' packages ship them (the fields read).
 const Entry kKodi{"org.kodi.Kodi.desktop", "Kodi", {"AudioVideo", "Video", "Player", "TV"}, {}, "Media Center", {}};
-const Entry kMpv{"io.mpv.Mpv.desktop", "mpv Media Player", {"AudioVideo", "Audio", "Video", "Player", "TV"},
+const Entry kMpv{"io.mpv.Mpv.desktop",        "mpv Media Player",  {"AudioVideo", "Audio", "Video", "Player", "TV"},
                  {"video/mp4", "audio/mpeg"}, "Multimedia player", {}};
-const Entry kVlc{"org.videolan.VLC.desktop", "VLC media player", {"AudioVideo", "Player", "Recorder"},
-                 {"video/mp4", "audio/mpeg"}, "Media player", {}};
-const Entry kTotem{"org.gnome.Totem.desktop", "Videos", {"GTK", "GNOME", "AudioVideo", "Player", "Video"},
-                   {"video/mp4"}, "", {}};
+const Entry kVlc{"org.videolan.VLC.desktop",  "VLC media player", {"AudioVideo", "Player", "Recorder"},
+                 {"video/mp4", "audio/mpeg"}, "Media player",     {}};
+const Entry kTotem{
+    "org.gnome.Totem.desktop", "Videos", {"GTK", "GNOME", "AudioVideo", "Player", "Video"}, {"video/mp4"}, "", {}};
 const Entry kHypnotix{"hypnotix.desktop", "Hypnotix", {"AudioVideo", "Video", "Player", "TV"}, {}, "", {"IPTV"}};
 const Entry kJellyfin{"jellyfin.desktop", "Jellyfin Media Player", {"AudioVideo", "Video", "Player"}, {}, "",
                       {"HTPC", "media"}};
-const Entry kRhythmbox{"org.gnome.Rhythmbox3.desktop", "Rhythmbox", {"GNOME", "GTK", "AudioVideo", "Audio", "Player"},
-                       {"audio/mpeg"}, "Music Player", {}};
-const Entry kKdenlive{"org.kde.kdenlive.desktop", "Kdenlive", {"Qt", "KDE", "AudioVideo", "AudioVideoEditing", "Video"},
-                      {"video/mp4"}, "Video Editor", {}};
+const Entry kRhythmbox{"org.gnome.Rhythmbox3.desktop",
+                       "Rhythmbox",
+                       {"GNOME", "GTK", "AudioVideo", "Audio", "Player"},
+                       {"audio/mpeg"},
+                       "Music Player",
+                       {}};
+const Entry kKdenlive{"org.kde.kdenlive.desktop",
+                      "Kdenlive",
+                      {"Qt", "KDE", "AudioVideo", "AudioVideoEditing", "Video"},
+                      {"video/mp4"},
+                      "Video Editor",
+                      {}};
 const Entry kCheese{"org.gnome.Cheese.desktop", "Cheese", {"GNOME", "AudioVideo", "Video", "Recorder"}, {}, "", {}};
-const Entry kSoftware{"org.gnome.Software.desktop", "Software", {"GNOME", "GTK", "System", "PackageManager"},
-                      {"x-scheme-handler/appstream", "application/vnd.flatpak.ref"}, "", {}};
-const Entry kDiscover{"org.kde.discover.desktop", "Discover", {"Qt", "KDE", "System", "PackageManager"},
-                      {"application/vnd.flatpak.ref", "x-scheme-handler/appstream"}, "", {}};
-const Entry kSynaptic{"synaptic.desktop", "Synaptic Package Manager", {"PackageManager", "GTK", "System", "Settings"},
-                      {}, "", {}};
+const Entry kSoftware{"org.gnome.Software.desktop",
+                      "Software",
+                      {"GNOME", "GTK", "System", "PackageManager"},
+                      {"x-scheme-handler/appstream", "application/vnd.flatpak.ref"},
+                      "",
+                      {}};
+const Entry kDiscover{"org.kde.discover.desktop",
+                      "Discover",
+                      {"Qt", "KDE", "System", "PackageManager"},
+                      {"application/vnd.flatpak.ref", "x-scheme-handler/appstream"},
+                      "",
+                      {}};
+const Entry kSynaptic{
+    "synaptic.desktop", "Synaptic Package Manager", {"PackageManager", "GTK", "System", "Settings"}, {}, "", {}};
 const Entry kStoreFront{"io.example.Store.desktop", "Store", {"Utility"}, {"application/vnd.flatpak.ref"}, "", {}};
 const Entry kXterm{"xterm.desktop", "XTerm", {"System", "TerminalEmulator"}, {}, "", {}};
 
@@ -43,16 +59,21 @@ TEST(ButtonAppsTest, EachButtonTakesTheBestFittingInstalledApp) {
         linux::ButtonApps::Choice want;
     };
     const Case cases[] = {
-        {"the usual media box", {kXterm, kVlc, kMpv, kKodi, kSoftware},
+        {"the usual media box",
+         {kXterm, kVlc, kMpv, kKodi, kSoftware},
          {"org.kodi.Kodi.desktop", "io.mpv.Mpv.desktop", "org.gnome.Software.desktop"}},
-        {"a TV app before a file player that also lists TV", {kMpv, kHypnotix},
+        {"a TV app before a file player that also lists TV",
+         {kMpv, kHypnotix},
          {"hypnotix.desktop", "io.mpv.Mpv.desktop", ""}},
-        {"a media centre without the TV category", {kJellyfin, kTotem},
+        {"a media centre without the TV category",
+         {kJellyfin, kTotem},
          {"jellyfin.desktop", "org.gnome.Totem.desktop", ""}},
         {"a player of video types with no Video category", {kVlc, kRhythmbox}, {"", "org.videolan.VLC.desktop", ""}},
         {"the one TV app is the player too", {kKodi}, {"org.kodi.Kodi.desktop", "org.kodi.Kodi.desktop", ""}},
         {"editors, recorders and music players are not video players", {kKdenlive, kCheese, kRhythmbox}, {"", "", ""}},
-        {"a store front before a package manager's panels", {kSynaptic, kDiscover}, {"", "", "org.kde.discover.desktop"}},
+        {"a store front before a package manager's panels",
+         {kSynaptic, kDiscover},
+         {"", "", "org.kde.discover.desktop"}},
         {"a Flatpak store front", {kStoreFront, kXterm}, {"", "", "io.example.Store.desktop"}},
         {"a package manager when it is all there is", {kSynaptic}, {"", "", "synaptic.desktop"}},
         {"nothing fits", {kXterm}, {"", "", ""}},
@@ -79,12 +100,15 @@ TEST(ButtonAppsTest, TheSettingsWinWhereTheyNameAnApp) {
 class ButtonAppsHostTest : public SystemHostFixture {};
 
 TEST_F(ButtonAppsHostTest, TheHostOffersTheInstalledAppsAndNoDownloads) {
-    writeEntry(systemApps(), "org.kodi.Kodi", "Name=Kodi\nGenericName=Media Center\nExec=/bin/true\n"
-                                              "Categories=AudioVideo;Video;Player;TV;\n");
-    writeEntry(systemApps(), "org.videolan.VLC", "Name=VLC media player\nExec=/bin/true\n"
-                                                 "Categories=AudioVideo;Player;Recorder;\nMimeType=video/mp4;\n");
-    writeEntry(systemApps(), "org.gnome.Software", "Name=Software\nExec=/bin/true\n"
-                                                   "Categories=System;PackageManager;\n");
+    writeEntry(systemApps(), "org.kodi.Kodi",
+               "Name=Kodi\nGenericName=Media Center\nExec=/bin/true\n"
+               "Categories=AudioVideo;Video;Player;TV;\n");
+    writeEntry(systemApps(), "org.videolan.VLC",
+               "Name=VLC media player\nExec=/bin/true\n"
+               "Categories=AudioVideo;Player;Recorder;\nMimeType=video/mp4;\n");
+    writeEntry(systemApps(), "org.gnome.Software",
+               "Name=Software\nExec=/bin/true\n"
+               "Categories=System;PackageManager;\n");
     startHost();
 
     // The launcher's preferred lists name the chosen entries first.
@@ -103,9 +127,10 @@ TEST_F(ButtonAppsHostTest, TheHostOffersTheInstalledAppsAndNoDownloads) {
 TEST_F(ButtonAppsHostTest, AMediaCentreIsKnownInTheViewersLanguageToo) {
     // The viewer reads Polish: the translated GenericName says nothing the
     // choice knows, the untranslated one does.
-    writeEntry(systemApps(), "org.example.Centre", "Name=Centre\nGenericName=Media Center\n"
-                                                   "GenericName[pl]=Centrum multimedialne\nExec=/bin/true\n"
-                                                   "Categories=AudioVideo;Video;Player;\n");
+    writeEntry(systemApps(), "org.example.Centre",
+               "Name=Centre\nGenericName=Media Center\n"
+               "GenericName[pl]=Centrum multimedialne\nExec=/bin/true\n"
+               "Categories=AudioVideo;Video;Player;\n");
     startHost();
     EXPECT_EQ(host_->buttonApps().liveTv, "org.example.Centre.desktop");
 }

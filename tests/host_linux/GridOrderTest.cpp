@@ -42,10 +42,11 @@ TEST(GridOrderTest, WithoutALanguageOrderNamesSortByTheirLetters) {
         SCOPED_TRACE(locale);
         const linux::LabelCollation collation(locale);
         EXPECT_FALSE(collation.usesLocale());
-        EXPECT_EQ(sortedLabels({"XTerm", "mpv Media Player", "Écran", "galculator", "Editor", "VLC", "écran", "ｆｕｌｌ"},
-                               collation),
-                  (std::vector<std::string>{"Écran", "écran", "Editor", "ｆｕｌｌ", "galculator", "mpv Media Player", "VLC",
-                                            "XTerm"}));
+        EXPECT_EQ(
+            sortedLabels({"XTerm", "mpv Media Player", "Écran", "galculator", "Editor", "VLC", "écran", "ｆｕｌｌ"},
+                         collation),
+            (std::vector<std::string>{"Écran", "écran", "Editor", "ｆｕｌｌ", "galculator", "mpv Media Player", "VLC",
+                                      "XTerm"}));
     }
 }
 
@@ -72,7 +73,9 @@ TEST(GridOrderTest, TheViewersLocaleDecides) {
     const linux::LabelCollation plain("C.UTF-8");
     EXPECT_EQ(sortedLabels({"Zebra", "Öga", "apelsin", "Orm"}, plain),
               (std::vector<std::string>{"apelsin", "Öga", "Orm", "Zebra"}));
-    if (before) setenv("LOCPATH", saved.c_str(), 1);
-    else unsetenv("LOCPATH");
+    if (before)
+        setenv("LOCPATH", saved.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
     fs::remove_all(dir);
 }

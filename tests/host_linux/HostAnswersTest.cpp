@@ -9,11 +9,11 @@
 
 #include <chrono>
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "host/linux/AppActivation.h"
 #include "host/linux/AutostartEntry.h"
 #include "host/linux/SystemSettings.h"
 #include "host/linux/wifi/NetLinks.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 class HostAnswersTest : public SystemHostFixture {};
 
@@ -52,9 +52,8 @@ TEST_F(HostAnswersTest, AutostartArgumentsAreQuotedAsDesktopEntriesQuote) {
         const char* argument;
         const char* quoted;
     };
-    for (const Case& c : {Case{"plain", "\"plain\""}, Case{"two words", "\"two words\""},
-                          Case{"a\"b", "\"a\\\"b\""}, Case{"$HOME`x`", "\"\\$HOME\\`x\\`\""},
-                          Case{"back\\slash", "\"back\\\\slash\""}}) {
+    for (const Case& c : {Case{"plain", "\"plain\""}, Case{"two words", "\"two words\""}, Case{"a\"b", "\"a\\\"b\""},
+                          Case{"$HOME`x`", "\"\\$HOME\\`x\\`\""}, Case{"back\\slash", "\"back\\\\slash\""}}) {
         EXPECT_EQ(linux::AutostartEntry::quoteArgument(c.argument), c.quoted) << c.argument;
     }
     // Through the key file's own escaping and back, the words come out whole.
@@ -108,14 +107,14 @@ TEST_F(HostAnswersTest, DownloadsAndUpdatesHaveNothingToOffer) {
     EXPECT_STREQ((*apk[0])["data"]["filePath"].GetString(), "");
     auto update = messages("update", "download");
     ASSERT_EQ(update.size(), 1u);
-    EXPECT_EQ((*update[0])["data"]["status"].GetInt(), 3);   // failed
+    EXPECT_EQ((*update[0])["data"]["status"].GetInt(), 3);  // failed
 
-    EXPECT_TRUE(messages("update", "checkUpdate").empty());   // it takes a moment, as on a box
+    EXPECT_TRUE(messages("update", "checkUpdate").empty());  // it takes a moment, as on a box
     advance(linux::SystemHost::kCheckSeconds);
     auto check = messages("update", "checkUpdate");
     ASSERT_EQ(check.size(), 1u);
     EXPECT_STREQ((*check[0])["data"]["tag"].GetString(), "settings.tag");
-    EXPECT_EQ((*check[0])["data"]["status"].GetInt(), 1);   // up to date
+    EXPECT_EQ((*check[0])["data"]["status"].GetInt(), 1);  // up to date
     EXPECT_FALSE((*check[0])["data"].HasMember("versionCode"));
 
     // Nothing here installs packages.
@@ -163,7 +162,7 @@ TEST_F(HostAnswersTest, TheSettingsFileNamesTheMainButtonsApps) {
     linux::SystemSettings settings = linux::SystemSettings::read(path);
     EXPECT_EQ(settings.liveTv, "org.example.Tv.desktop");
     EXPECT_EQ(settings.video, "");
-    EXPECT_EQ(settings.channel, "linux");   // not a text: the default stays
+    EXPECT_EQ(settings.channel, "linux");  // not a text: the default stays
 
     writeEntry(systemApps(), "org.example.Shop", "Name=Shop\nExec=/bin/true\n");
     startHost(settings);

@@ -4,8 +4,8 @@
 // requests go on meanwhile; the FIFO is never opened so that it could block,
 // and the overrunning drawing is cut off once and remembered.
 
-#include <sys/stat.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 
@@ -70,8 +70,8 @@ std::string slowSvg() {
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\"><defs><filter id=\"b\" "
            "x=\"-1\" y=\"-1\" width=\"3\" height=\"3\"><feGaussianBlur stdDeviation=\"40\"/></filter></defs>";
     for (int i = 0; i < 3000; ++i) {
-        svg << "<circle cx=\"" << (i * 37) % 512 << "\" cy=\"" << (i * 91) % 512 << "\" r=\"200\" fill=\"#"
-            << std::hex << (0x102030 + i * 0x10101) % 0xffffff << std::dec << "\" filter=\"url(#b)\" opacity=\"0.5\"/>";
+        svg << "<circle cx=\"" << (i * 37) % 512 << "\" cy=\"" << (i * 91) % 512 << "\" r=\"200\" fill=\"#" << std::hex
+            << (0x102030 + i * 0x10101) % 0xffffff << std::dec << "\" filter=\"url(#b)\" opacity=\"0.5\"/>";
     }
     svg << "</svg>";
     return svg.str();
@@ -105,8 +105,8 @@ protected:
     }
     // The host started at once (GIO's own listing would block on a FIFO).
     void startHostNow() {
-        host_ = std::make_unique<linux::SystemHost>(dataDir_, linux::SystemSettings{}, [this] { return now_; },
-                                                    "/opt/lumo/bin/lumo-launcher");
+        host_ = std::make_unique<linux::SystemHost>(
+            dataDir_, linux::SystemSettings{}, [this] { return now_; }, "/opt/lumo/bin/lumo-launcher");
         host_->setMessageSink([this](const std::string& m) { sent_.push_back(m); });
     }
     std::string fifo(const std::string& path) {
@@ -119,7 +119,8 @@ protected:
 
 TEST_F(HungSystemTest, AFifoNamedLikeAnEntryIsSkippedAtStartAndWhileRunning) {
     writeEntry(systemApps(), "org.example.Real", "Name=Real\nExec=/bin/true\n");
-    FifoReleaser releaser({fifo(userApps() + "/org.example.Fifo.desktop"), fifo(systemApps() + "/org.example.Late.desktop")});
+    FifoReleaser releaser(
+        {fifo(userApps() + "/org.example.Fifo.desktop"), fifo(systemApps() + "/org.example.Late.desktop")});
     startHostNow();
     auto list = appList();
     ASSERT_EQ(list.size(), 1u);
@@ -137,8 +138,9 @@ TEST_F(HungSystemTest, AFifoNamedLikeAnEntryIsSkippedAtStartAndWhileRunning) {
 
 TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsTheDefaultIcon) {
     writeFile(systemIcons() + "/hicolor/scalable/apps/slow-icon.svg", slowSvg());
-    writeFile(systemIcons() + "/hicolor/scalable/apps/quick-icon.svg",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
+    writeFile(
+        systemIcons() + "/hicolor/scalable/apps/quick-icon.svg",
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><rect width=\"8\" height=\"8\"/></svg>");
     writeEntry(systemApps(), "org.example.Slow", "Name=Slow\nExec=/bin/true\nIcon=slow-icon\n");
     writeEntry(systemApps(), "org.example.Quick", "Name=Quick\nExec=/bin/true\nIcon=quick-icon\n");
     startHost();

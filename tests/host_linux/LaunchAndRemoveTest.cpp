@@ -4,17 +4,17 @@
 #include <gio/gdesktopappinfo.h>
 #include <sys/stat.h>
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "engine/core/Log.h"
 #include "host/linux/AppRemoval.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 
 // A program that writes its arguments to `out`, one a line.
 std::string argvWriter(const std::string& path, const std::string& out) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path) << ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + out + ".part\nmv " +
-                                           out + ".part " + out + "\n");
+    std::ofstream(path) << ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + out + ".part\nmv " + out +
+                            ".part " + out + "\n");
     chmod(path.c_str(), 0755);
     return path;
 }
@@ -137,8 +137,9 @@ protected:
         LaunchAndRemoveTest::SetUp();
         calls_ = dataDir_ + "/flatpak-argv.txt";
         writeFile(dataDir_ + "/bin/flatpak", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + calls_ +
-                                                 ".part\nmv " + calls_ + ".part " + calls_ + "\nfor a; do id=$a; done\nrm -f '" +
-                                                 flatpakExports() + "'/\"$id\".desktop\n");
+                                                 ".part\nmv " + calls_ + ".part " + calls_ +
+                                                 "\nfor a; do id=$a; done\nrm -f '" + flatpakExports() +
+                                                 "'/\"$id\".desktop\n");
         chmod((dataDir_ + "/bin/flatpak").c_str(), 0755);
         oldPath_ = getenv("PATH") ? getenv("PATH") : "";
         setenv("PATH", (dataDir_ + "/bin:" + oldPath_).c_str(), 1);
@@ -154,7 +155,8 @@ TEST_F(FlatpakRemovalTest, AnExportedFlatpakIsRemovedByItsOwnIdAfterDoubleDash) 
     writeEntry(flatpakExports(), "org.example.Flat", "Name=Flat\nExec=/bin/true\nX-Flatpak=org.example.Flat\n");
     startHost();
     deleteApp("org.example.Flat.desktop");
-    ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppDelete").empty(); })) << "the entry's removal was not reported";
+    ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppDelete").empty(); }))
+        << "the entry's removal was not reported";
     EXPECT_EQ(lines(readFile(calls_)),
               (std::vector<std::string>{"uninstall", "--user", "--noninteractive", "--", "org.example.Flat"}));
     auto status = messages("app", "onAppDeleteStatus");
@@ -165,16 +167,16 @@ TEST_F(FlatpakRemovalTest, AnExportedFlatpakIsRemovedByItsOwnIdAfterDoubleDash) 
 
 TEST_F(FlatpakRemovalTest, AnEntryThatDoesNotNameItsOwnFlatpakRunsNoFlatpak) {
     struct Case {
-        const char* dir;   // "exports" or "user"
+        const char* dir;  // "exports" or "user"
         const char* id;
         const char* flatpak;
     };
     const Case cases[] = {
-        {"exports", "org.example.All", "--all"},                  // an option, not an id
-        {"exports", "org.example.Thief", "org.example.Victim"},   // another app's id
-        {"exports", "org.example.Two", "org.example"},            // not a Flatpak id
+        {"exports", "org.example.All", "--all"},                 // an option, not an id
+        {"exports", "org.example.Thief", "org.example.Victim"},  // another app's id
+        {"exports", "org.example.Two", "org.example"},           // not a Flatpak id
         {"exports", "org.example.Odd", "org.example.Odd;rm"},
-        {"user", "org.example.Victim", "org.example.Victim"},     // not Flatpak's folder: a user entry file
+        {"user", "org.example.Victim", "org.example.Victim"},  // not Flatpak's folder: a user entry file
     };
     for (const Case& c : cases) {
         writeEntry(std::string(c.dir) == "exports" ? flatpakExports() : userApps(), c.id,
@@ -187,7 +189,8 @@ TEST_F(FlatpakRemovalTest, AnEntryThatDoesNotNameItsOwnFlatpakRunsNoFlatpak) {
     // The user's own entry file went; the others stayed and said so.
     EXPECT_FALSE(fs::exists(userApps() + "/org.example.Victim.desktop"));
     EXPECT_EQ(messages("app", "onAppDeleteStatus").size(), 4u);
-    for (const auto& m : messages("app", "onAppDeleteStatus")) EXPECT_STREQ((*m)["data"]["status"].GetString(), "failed");
+    for (const auto& m : messages("app", "onAppDeleteStatus"))
+        EXPECT_STREQ((*m)["data"]["status"].GetString(), "failed");
 }
 
 TEST(FlatpakId, IsThreeOrMorePartsOfNamesCharacters) {

@@ -4,11 +4,11 @@
 
 #include <cairo.h>
 
-#include "tests/host_linux/SystemHostFixture.h"
 #include "host/common/PictureFile.h"
 #include "host/common/WallpaperFolder.h"
 #include "host/linux/DesktopBaseArtwork.h"
 #include "host/linux/LocalWallpapers.h"
+#include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
 
@@ -41,9 +41,11 @@ TEST_F(LocalWallpapersTest, TheFirstFolderWithPicturesDirectlyOrInASubFolder) {
     };
     const Case cases[] = {
         {"missing, empty and picture-less folders are passed over",
-         {at("missing"), at("empty"), at("text-only"), at("wallpapers")}, at("wallpapers")},
+         {at("missing"), at("empty"), at("text-only"), at("wallpapers")},
+         at("wallpapers")},
         {"pictures in a sub-folder: the first by name", {at("backgrounds"), at("wallpapers")}, at("backgrounds/gnome")},
-        {"pictures directly in the folder win over its sub-folders", {at("wallpapers"), at("backgrounds")},
+        {"pictures directly in the folder win over its sub-folders",
+         {at("wallpapers"), at("backgrounds")},
          at("wallpapers")},
         {"none", {at("missing"), at("empty")}, ""},
     };
@@ -84,14 +86,15 @@ TEST_F(LocalWallpapersTest, TheHostServesTheSettingsFolderAsTheHotList) {
 TEST_F(LocalWallpapersTest, DesktopBaseArtworkIsDrawnIntoPicturesTheServiceLists) {
     const char* svg =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
-        "<rect width=\"1920\" height=\"1080\" fill=\"#204080\"/><circle cx=\"960\" cy=\"540\" r=\"300\" fill=\"#e0a030\"/>"
+        "<rect width=\"1920\" height=\"1080\" fill=\"#204080\"/><circle cx=\"960\" cy=\"540\" r=\"300\" "
+        "fill=\"#e0a030\"/>"
         "</svg>";
     const std::string images = "/wallpaper/contents/images/1920x1080.svg";
     writeFile(at("desktop-base/emerald-theme") + images, svg);
     writeFile(at("desktop-base/joy-inksplat-theme") + images, svg);
-    writeFile(at("desktop-base/broken-theme") + images, "<svg");           // cannot be drawn: left out
-    writeFile(at("desktop-base/lines-theme/login/background.svg"), svg);   // not a desktop wallpaper
-    writePng(at("desktop-base/debian-logos/logo-64.png"), 64, 64);         // nor is a logo
+    writeFile(at("desktop-base/broken-theme") + images, "<svg");          // cannot be drawn: left out
+    writeFile(at("desktop-base/lines-theme/login/background.svg"), svg);  // not a desktop wallpaper
+    writePng(at("desktop-base/debian-logos/logo-64.png"), 64, 64);        // nor is a logo
 
     const auto found = linux::DesktopBaseArtwork::find(at("desktop-base"));
     std::vector<std::string> names;

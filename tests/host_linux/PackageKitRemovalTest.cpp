@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "tests/host_linux_wifi/MockNetworkManager.h"
 #include "tests/host_linux/SystemHostFixture.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ protected:
     }
     std::vector<std::string> removals() {
         std::vector<std::string> out;
-        GVariant* reply = bus_.callService(kPackageKit, "/org/freedesktop/PackageKit", kMockIface, "GetRemovals", nullptr);
+        GVariant* reply =
+            bus_.callService(kPackageKit, "/org/freedesktop/PackageKit", kMockIface, "GetRemovals", nullptr);
         if (!reply) return out;
         GVariantIter* it = nullptr;
         const gchar* line = nullptr;
@@ -91,8 +92,8 @@ TEST_F(PackageKitRemovalTest, ARefusedRemovalIsSaidToHaveFailed) {
     startHost();
     deleteApp("org.example.Player.desktop");
     ASSERT_TRUE(waitFor([&] { return statuses().size() == 2; }));
-    EXPECT_EQ(statuses(), (std::vector<std::string>{"org.example.Player.desktop removing",
-                                                    "org.example.Player.desktop failed"}));
+    EXPECT_EQ(statuses(),
+              (std::vector<std::string>{"org.example.Player.desktop removing", "org.example.Player.desktop failed"}));
     EXPECT_TRUE(fs::exists(player));
     EXPECT_TRUE(messages("app", "onAppDelete").empty());
 }

@@ -13,8 +13,8 @@
 //   auto list = appList();                      // the getAppList reply's records
 //   ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppAdd").empty(); }));
 
-#include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,9 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include <rapidjson/document.h>
 #include "engine/core/Director.h"
 #include "host/linux/SystemHost.h"
-#include <rapidjson/document.h>
 
 namespace fs = std::filesystem;
 
@@ -88,7 +88,8 @@ protected:
     // Starts the host once GIO has seen every entry written so far.
     void startHost(linux::SystemSettings settings = {}) {
         ASSERT_TRUE(waitFor([] { return gioSeesTheTree(); })) << "GIO did not see the entries written";
-        host_ = std::make_unique<linux::SystemHost>(dataDir_, settings, [this] { return now_; }, "/opt/lumo/bin/lumo-launcher");
+        host_ = std::make_unique<linux::SystemHost>(
+            dataDir_, settings, [this] { return now_; }, "/opt/lumo/bin/lumo-launcher");
         host_->setMessageSink([this](const std::string& m) { sent_.push_back(m); });
     }
 
@@ -121,8 +122,10 @@ protected:
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
-            if (host_) frame();
-            else g_main_context_iteration(nullptr, FALSE);
+            if (host_)
+                frame();
+            else
+                g_main_context_iteration(nullptr, FALSE);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return true;

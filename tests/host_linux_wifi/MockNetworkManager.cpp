@@ -22,20 +22,18 @@ namespace {
 constexpr const char* kMockIface = "org.freedesktop.DBus.Mock";
 constexpr const char* kTemplatePath = "/org/freedesktop";
 constexpr const char* kSettingsPath = "/org/freedesktop/NetworkManager/Settings";
-constexpr const char* kPython = "/usr/bin/python3";   // where Debian's python3-dbusmock is found
+constexpr const char* kPython = "/usr/bin/python3";  // where Debian's python3-dbusmock is found
 
 void stop(pid_t& pid) {
     if (pid <= 0) return;
-    kill(pid, SIGCONT);   // a frozen one could not end
+    kill(pid, SIGCONT);  // a frozen one could not end
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     pid = -1;
 }
 
-std::string joined(const std::string& a, const std::string& b) {
-    return a + "/" + b;
-}
+std::string joined(const std::string& a, const std::string& b) { return a + "/" + b; }
 
 }  // namespace
 
@@ -56,7 +54,8 @@ MockNetworkManager::MockNetworkManager(bool withNetworkManager) {
         g_error_free(e);
         return;
     }
-    if (withNetworkManager && startMock()) waitForName("org.freedesktop.NetworkManager", mock_, joined(dir_, "mock.log"));
+    if (withNetworkManager && startMock())
+        waitForName("org.freedesktop.NetworkManager", mock_, joined(dir_, "mock.log"));
 }
 
 MockNetworkManager::~MockNetworkManager() {
@@ -78,7 +77,9 @@ bool MockNetworkManager::startDaemon() {
     std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                              " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                              "<busconfig>\n  <type>session</type>\n"
-                             "  <listen>unix:path=" << joined(dir_, "bus") << "</listen>\n"
+                             "  <listen>unix:path="
+                          << joined(dir_, "bus")
+                          << "</listen>\n"
                              "  <auth>EXTERNAL</auth>\n"
                              "  <policy context=\"default\">\n"
                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
@@ -145,8 +146,13 @@ pid_t MockNetworkManager::spawnMock(const std::string& templateName, const std::
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string name = templateName;
-    char* argv[] = {const_cast<char*>(kPython), const_cast<char*>("-m"), const_cast<char*>("dbusmock"),
-                    const_cast<char*>("--session"), const_cast<char*>("--template"), name.data(), nullptr};
+    char* argv[] = {const_cast<char*>(kPython),
+                    const_cast<char*>("-m"),
+                    const_cast<char*>("dbusmock"),
+                    const_cast<char*>("--session"),
+                    const_cast<char*>("--template"),
+                    name.data(),
+                    nullptr};
     pid_t pid = -1;
     int rc = spawnTiedToTest(&pid, kPython, &actions, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -183,8 +189,7 @@ bool MockNetworkManager::waitForName(const std::string& name, pid_t& process, co
     while (std::chrono::steady_clock::now() < deadline) {
         GVariant* reply = g_dbus_connection_call_sync(
             bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-            g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE,
-            2000, nullptr, nullptr);
+            g_variant_new("(s)", name.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
         gboolean owned = FALSE;
         if (reply) {
             g_variant_get(reply, "(b)", &owned);
@@ -199,15 +204,15 @@ bool MockNetworkManager::waitForName(const std::string& name, pid_t& process, co
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::ifstream log(logPath);
-    error_ = "the mock " + name + " did not come up: " +
-             std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    error_ = "the mock " + name +
+             " did not come up: " + std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return false;
 }
 
 GVariant* MockNetworkManager::call(const std::string& path, const char* iface, const char* method, GVariant* args) {
     GError* e = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.NetworkManager", path.c_str(), iface,
-                                                  method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &e);
+    GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.NetworkManager", path.c_str(), iface, method,
+                                                  args, nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &e);
     if (!reply) {
         error_ = std::string(method) + " on the mock failed: " + e->message;
         g_error_free(e);
@@ -235,10 +240,10 @@ std::string MockNetworkManager::addWifiDevice(const std::string& name, unsigned 
 
 std::string MockNetworkManager::addAccessPoint(const std::string& device, const std::string& name,
                                                const std::string& ssid, int strength, unsigned security) {
-    return firstString(call(kTemplatePath, kMockIface, "AddAccessPoint",
-                            g_variant_new("(ssssuuuyu)", device.c_str(), name.c_str(), ssid.c_str(),
-                                          "00:11:22:33:44:55", 2u, 2437u, 54000u, static_cast<guchar>(strength),
-                                          security)));
+    return firstString(
+        call(kTemplatePath, kMockIface, "AddAccessPoint",
+             g_variant_new("(ssssuuuyu)", device.c_str(), name.c_str(), ssid.c_str(), "00:11:22:33:44:55", 2u, 2437u,
+                           54000u, static_cast<guchar>(strength), security)));
 }
 
 void MockNetworkManager::makeWep(const std::string& accessPoint) {
@@ -288,9 +293,9 @@ std::string MockNetworkManager::addWifiConnection(const std::string& device, con
 std::string MockNetworkManager::addActiveConnection(const std::string& device, const std::string& connection,
                                                     const std::string& accessPoint, const std::string& name) {
     const char* devices[] = {device.c_str(), nullptr};
-    return firstString(call(kTemplatePath, kMockIface, "AddActiveConnection",
-                            g_variant_new("(^assssu)", devices, connection.c_str(), accessPoint.c_str(),
-                                          name.c_str(), 2u)));
+    return firstString(
+        call(kTemplatePath, kMockIface, "AddActiveConnection",
+             g_variant_new("(^assssu)", devices, connection.c_str(), accessPoint.c_str(), name.c_str(), 2u)));
 }
 
 std::string MockNetworkManager::addActivatingConnection(const std::string& device, const std::string& connection,

@@ -23,8 +23,8 @@ public:
     // and RsnFlags (and sets Privacy when it is not 0). The template saves
     // connections (AddWiFiConnection) for open and PSK networks only.
     static constexpr unsigned kOpen = 0;
-    static constexpr unsigned kWpaPsk = 0x100;   // PSK key management
-    static constexpr unsigned kEap = 0x200;      // 802.1X key management
+    static constexpr unsigned kWpaPsk = 0x100;  // PSK key management
+    static constexpr unsigned kEap = 0x200;     // 802.1X key management
     static constexpr const char* kDeviceIface = "org.freedesktop.NetworkManager.Device";
     static constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
 
@@ -58,8 +58,8 @@ public:
     // An activated wired connection as NetworkManager's PrimaryConnection (no device).
     void addWiredPrimaryConnection();
     // An IPv4 configuration object on the device.
-    void addIp4Config(const std::string& device, const std::string& ip, unsigned prefix,
-                      const std::string& gateway, const std::string& dns);
+    void addIp4Config(const std::string& device, const std::string& ip, unsigned prefix, const std::string& gateway,
+                      const std::string& dns);
     // Replaces a method of an object with Python code (dbusmock's AddMethod).
     void replaceMethod(const std::string& path, const std::string& iface, const std::string& name,
                        const std::string& inSig, const std::string& outSig, const std::string& code);
@@ -68,8 +68,8 @@ public:
     // same bus, owning `busName`; false (error() says why) when it did not come up.
     bool addService(const std::string& templateName, const std::string& busName);
     // A method of another service's object; the reply (owned) or null.
-    GVariant* callService(const std::string& busName, const std::string& path, const char* iface,
-                          const char* method, GVariant* args);
+    GVariant* callService(const std::string& busName, const std::string& path, const char* iface, const char* method,
+                          GVariant* args);
 
     // Stops the mock and the bus, as a crashed or restarted system bus would.
     void stopBus();

@@ -24,8 +24,8 @@ struct Link {
 struct Case {
     const char* what;
     std::vector<Link> links;
-    std::string route;       // lines after the header
-    std::string ipv6Route;   // whole file
+    std::string route;      // lines after the header
+    std::string ipv6Route;  // whole file
     bool connected;
 };
 
@@ -37,10 +37,16 @@ TEST(NetLinks, AnInterfaceUpWithARouteIsConnected) {
         "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 00000000000000000000000000000000 "
         "00000100 00000001 00000000 00000001     eth0\n";
     const Case cases[] = {
-        {"wired, default route", {{"lo", "unknown"}, {"eth0", "up"}},
-         "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n", "", true},
+        {"wired, default route",
+         {{"lo", "unknown"}, {"eth0", "up"}},
+         "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+         "",
+         true},
         {"up, no route", {{"eth0", "up"}}, "", "", false},
-        {"route, cable out", {{"eth0", "down"}}, "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n", "",
+        {"route, cable out",
+         {{"eth0", "down"}},
+         "eth0\t0001A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n",
+         "",
          false},
         {"loopback only", {{"lo", "unknown"}}, "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n", "", false},
         {"IPv6 only", {{"eth0", "up"}}, "", v6Global, true},

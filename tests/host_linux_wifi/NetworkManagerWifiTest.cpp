@@ -3,15 +3,15 @@
 // replies, and the messages the Wi-Fi sends.
 
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#include <gtest/gtest.h>
 
-#include "tests/host_linux_wifi/WifiHarness.h"
 #include "engine/core/Log.h"
-#include "tests/support/EventCapture.h"
 #include "host/linux/wifi/NmSnapshot.h"
+#include "tests/host_linux_wifi/WifiHarness.h"
+#include "tests/support/EventCapture.h"
 
 namespace {
 
@@ -24,27 +24,25 @@ constexpr const char* kSaveWithoutActivating =
     "dbus.ObjectPath('/'))";
 
 std::vector<std::string> logLines;
-void keepLine(engine::LogLevel, const std::string& line) {
-    logLines.push_back(line);
-}
+void keepLine(engine::LogLevel, const std::string& line) { logLines.push_back(line); }
 
 class NetworkManagerWifiTest : public WifiHarness {};
 
 TEST_F(NetworkManagerWifiTest, TheListShowsEachNetworkOnceWithLevelLockAndSavedState) {
     nm.addAccessPoint(device, "ap1", "Home", 80, MockNetworkManager::kWpaPsk);
     nm.addAccessPoint(device, "ap2", "Cafe", 50, MockNetworkManager::kOpen);
-    nm.addAccessPoint(device, "ap3", "Cafe", 10, MockNetworkManager::kOpen);   // the same network, weaker
+    nm.addAccessPoint(device, "ap3", "Cafe", 10, MockNetworkManager::kOpen);  // the same network, weaker
     nm.addAccessPoint(device, "ap4", "Office", 20, MockNetworkManager::kEap);
     nm.makeWep(nm.addAccessPoint(device, "ap5", "Garage", 40, MockNetworkManager::kWpaPsk));
-    nm.addAccessPoint(device, "ap6", "", 90, MockNetworkManager::kWpaPsk);     // hidden: not listed
+    nm.addAccessPoint(device, "ap6", "", 90, MockNetworkManager::kWpaPsk);  // hidden: not listed
     nm.addWifiConnection(device, "home", "Home");
     ASSERT_TRUE(nm.ok()) << nm.error();
     start();
 
-    EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "DISCONNECTED", true, true},
-                                    Row{"Cafe", 1, "DISCONNECTED", false, false},
-                                    Row{"Garage", 1, "DISCONNECTED", true, false},
-                                    Row{"Office", 0, "DISCONNECTED", true, false}));
+    EXPECT_THAT(
+        rows(),
+        ElementsAre(Row{"Home", 2, "DISCONNECTED", true, true}, Row{"Cafe", 1, "DISCONNECTED", false, false},
+                    Row{"Garage", 1, "DISCONNECTED", true, false}, Row{"Office", 0, "DISCONNECTED", true, false}));
     EXPECT_EQ(launcher()->getWifiStatus(), linux::NetworkManagerWifi::Enabled);
     EXPECT_EQ(launcher()->getWifiTitle(), "Status_NoConnect");
 
@@ -96,7 +94,7 @@ TEST_F(NetworkManagerWifiTest, ATrackedListIsRescannedAndSentEveryPeriod) {
 
     launcher()->sendAccessPointChange(false);
     const int scans = nm.callCount(device, "RequestScan");
-    for (int i = 0; i < 5; ++i) pumpAWhile();   // longer than a period
+    for (int i = 0; i < 5; ++i) pumpAWhile();  // longer than a period
     EXPECT_EQ(nm.callCount(device, "RequestScan"), scans);
 }
 
@@ -112,7 +110,8 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     launcher()->connectSecurity("Home", nullptr, "correct horse");
     EXPECT_EQ(lastListedState("Home"), "CONNECTING");
     std::vector<std::string> saved = nm.savedConnections();
-    ASSERT_EQ(saved.size(), 2u) << "the older connection stays until the new one works: " << testing::PrintToString(saved);
+    ASSERT_EQ(saved.size(), 2u) << "the older connection stays until the new one works: "
+                                << testing::PrintToString(saved);
     const std::string made = saved[0] == older ? saved[1] : saved[0];
     EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "key-mgmt"), "wpa-psk");
     EXPECT_EQ(nm.connectionSetting(made, "802-11-wireless-security", "psk"), "correct horse");
@@ -132,7 +131,7 @@ TEST_F(NetworkManagerWifiTest, JoiningAWpaNetworkShowsEachStepThenConnectsAndSav
     nm.addIp4Config(device, "192.168.1.23", 24, "192.168.1.1", "192.168.1.2");
     nm.setDeviceState(device, linux::NmDeviceActivated, previous, active);
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "CONNECTED"; }));
-    wifi->settle();   // the older connection's removal, on the worker
+    wifi->settle();  // the older connection's removal, on the worker
 
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_RSSI_3"));
     EXPECT_THAT(nm.savedConnections(), ElementsAre(made)) << "the new credentials replace the older ones";
@@ -158,7 +157,7 @@ TEST_F(NetworkManagerWifiTest, TheNewConnectionCarriesTheCredentialsTheNetworkNe
         const char* ssid;
         const char* identity;
         const char* keyMgmt;
-        const char* group;   // where the password goes
+        const char* group;  // where the password goes
         const char* key;
     };
     const Case cases[] = {
@@ -179,7 +178,7 @@ TEST_F(NetworkManagerWifiTest, TheNewConnectionCarriesTheCredentialsTheNetworkNe
 }
 
 TEST_F(NetworkManagerWifiTest, ANameThatIsNotUtf8IsShownRepairedAndJoinedWithItsOwnBytes) {
-    const std::string latin1 = "Caf\xe9";   // sent by an old router in Latin-1
+    const std::string latin1 = "Caf\xe9";  // sent by an old router in Latin-1
     const std::string shown = "Caf\xef\xbf\xbd";
     nm.setSsidBytes(nm.addAccessPoint(device, "ap1", "Cafe", 80, MockNetworkManager::kWpaPsk), latin1);
     nm.replaceMethod(MockNetworkManager::kManagerPath, kManagerIface, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
@@ -249,7 +248,7 @@ TEST_F(NetworkManagerWifiTest, ConnectDidoziJoinsASavedOrAnOpenNetwork) {
     EXPECT_EQ(nm.callCount(MockNetworkManager::kManagerPath, "ActivateConnection"), 1);
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "CONNECTED"; }));
 
-    launcher()->connectDidozi("Cafe");   // open and unsaved: joined with a new connection
+    launcher()->connectDidozi("Cafe");  // open and unsaved: joined with a new connection
     EXPECT_EQ(nm.callCount(MockNetworkManager::kManagerPath, "AddAndActivateConnection"), 1);
     EXPECT_EQ(nm.savedConnections().size(), 2u);
 }
@@ -271,17 +270,17 @@ TEST_F(NetworkManagerWifiTest, ForgettingTheJoinedNetworkDisconnectsAndUnsavesIt
     ASSERT_TRUE(nm.ok()) << nm.error();
     start();
     EXPECT_EQ(launcher()->getWifiTitle(), "Status_RSSI_3");
-    EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "CONNECTED", true, true},
-                                    Row{"Cafe", 2, "DISCONNECTED", false, false}))
+    EXPECT_THAT(rows(),
+                ElementsAre(Row{"Home", 2, "CONNECTED", true, true}, Row{"Cafe", 2, "DISCONNECTED", false, false}))
         << "the joined network first";
     launcher()->sendAccessPointChange(true);
 
-    launcher()->forget("Cafe");   // not saved: nothing to do
+    launcher()->forget("Cafe");  // not saved: nothing to do
     launcher()->forget("Home");
     EXPECT_TRUE(nm.savedConnections().empty());
     ASSERT_TRUE(pumpUntil([&] { return lastListedState("Home") == "DISCONNECTED"; }));
-    EXPECT_THAT(rows(), ElementsAre(Row{"Cafe", 2, "DISCONNECTED", false, false},
-                                    Row{"Home", 2, "DISCONNECTED", true, false}));
+    EXPECT_THAT(rows(),
+                ElementsAre(Row{"Cafe", 2, "DISCONNECTED", false, false}, Row{"Home", 2, "DISCONNECTED", true, false}));
     EXPECT_THAT(statuses("wifiTitleChanged"), ElementsAre("Status_NoConnect"));
 }
 
@@ -309,7 +308,7 @@ TEST_F(NetworkManagerWifiTest, SwitchingWifiOffAndOnReportsEachStateAndHidesTheL
     EXPECT_EQ(lastListedState("Home"), "CONNECTED");
     EXPECT_EQ(launcher()->getWifiStatus(), 3);
 
-    launcher()->openWifi();   // already on: says so again
+    launcher()->openWifi();  // already on: says so again
     EXPECT_THAT(statuses("wifiStatusChanged"), ElementsAre("1", "2", "3", "3"));
 }
 
@@ -345,7 +344,7 @@ TEST_F(NetworkManagerWifiTest, WhenTheBusGoesAwayWifiShowsAsOffAndRequestsAreHar
     launcher()->forget("Home");
     launcher()->openWifi();
     EXPECT_EQ(statuses("wifiStatusChanged").back(), "1");
-    for (int i = 0; i < 5; ++i) pumpAWhile();   // a rescan falls due meanwhile
+    for (int i = 0; i < 5; ++i) pumpAWhile();  // a rescan falls due meanwhile
 }
 
 TEST_F(NetworkManagerWifiTest, AFrozenNetworkManagerLeavesTheLastStateShownAndNothingWaitsOnIt) {
@@ -353,7 +352,7 @@ TEST_F(NetworkManagerWifiTest, AFrozenNetworkManagerLeavesTheLastStateShownAndNo
     nm.addAccessPoint(device, "ap2", "Cafe", 50, MockNetworkManager::kOpen);
     nm.addActiveConnection(device, nm.addWifiConnection(device, "home", "Home"), ap, "0");
     start();
-    settleAfterRequests = false;   // settling would wait for the frozen calls
+    settleAfterRequests = false;  // settling would wait for the frozen calls
     nm.freeze();
     // The status bar's title (a read again each time), the list, the detail,
     // the switch and a join: each answered from memory or queued.
@@ -362,13 +361,14 @@ TEST_F(NetworkManagerWifiTest, AFrozenNetworkManagerLeavesTheLastStateShownAndNo
         EXPECT_EQ(launcher()->getWifiTitle(), "Status_RSSI_3");
         EXPECT_EQ(launcher()->getWifiStatus(), linux::NetworkManagerWifi::Enabled);
     }
-    EXPECT_THAT(rows(), ElementsAre(Row{"Home", 2, "CONNECTED", true, true}, Row{"Cafe", 1, "DISCONNECTED", false, false}));
+    EXPECT_THAT(rows(),
+                ElementsAre(Row{"Home", 2, "CONNECTED", true, true}, Row{"Cafe", 1, "DISCONNECTED", false, false}));
     WifiDetailData* detail = launcher()->getAccessPointBySSID("Home");
     EXPECT_EQ(detail->getSubDetailState(), "CONNECTED");
     delete detail;
     launcher()->sendAccessPointChange(true);
-    EXPECT_THAT(rowsOf(sent("getAccessPoints").front()), ElementsAre(Row{"Home", 2, "CONNECTED", true, true},
-                                                                    Row{"Cafe", 1, "DISCONNECTED", false, false}));
+    EXPECT_THAT(rowsOf(sent("getAccessPoints").front()),
+                ElementsAre(Row{"Home", 2, "CONNECTED", true, true}, Row{"Cafe", 1, "DISCONNECTED", false, false}));
     launcher()->connectDidozi("Cafe");
     launcher()->closeWifi();
     wifi->pump();
@@ -467,12 +467,11 @@ TEST(WifiSecurityKind, FollowsTheAccessPointFlags) {
         int kind;
     };
     const Case cases[] = {
-        {0, 0, 0, linux::SecurityOpen},
-        {1, 0, 0, linux::SecurityWep},
-        {1, 0x108, 0, linux::SecurityWpa},    // WPA1 PSK
-        {1, 0, 0x108, linux::SecurityWpa},    // WPA2 PSK
-        {1, 0, 0x400, linux::SecurityWpa},    // WPA3 SAE
-        {1, 0, 0x208, linux::SecurityEap},    // WPA2 enterprise
+        {0, 0, 0, linux::SecurityOpen},        {1, 0, 0, linux::SecurityWep},
+        {1, 0x108, 0, linux::SecurityWpa},  // WPA1 PSK
+        {1, 0, 0x108, linux::SecurityWpa},  // WPA2 PSK
+        {1, 0, 0x400, linux::SecurityWpa},  // WPA3 SAE
+        {1, 0, 0x208, linux::SecurityEap},  // WPA2 enterprise
         {1, 0x108, 0x208, linux::SecurityEap},
     };
     for (const Case& c : cases) {

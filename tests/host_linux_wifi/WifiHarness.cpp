@@ -4,10 +4,10 @@
 #include <ostream>
 #include <thread>
 
+#include <rapidjson/document.h>
 #include "Classes/Data/HostChannel.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
-#include <rapidjson/document.h>
 
 void PrintTo(const Row& r, std::ostream* os) {
     *os << "{" << r.ssid << " level " << r.level << " " << r.state << (r.lock ? " lock" : "")
@@ -25,8 +25,8 @@ std::vector<Row> toRows(WifiInfoVec* list) {
     std::vector<Row> rows;
     if (!list) return rows;
     for (WifiInfo* info : list->items) {
-        rows.push_back({info->getSsid(), info->getLevel(), info->getState(), info->getLock(),
-                        info->getNetworkId() != -1});
+        rows.push_back(
+            {info->getSsid(), info->getLevel(), info->getState(), info->getLock(), info->getNetworkId() != -1});
     }
     PlatformInterface::getInstance()->deleWifiInfoVec(list);
     return rows;
@@ -114,9 +114,7 @@ void WifiHarness::pumpAWhile() {
     }
 }
 
-std::vector<Row> WifiHarness::rows() {
-    return toRows(launcher()->getAccessPoints());
-}
+std::vector<Row> WifiHarness::rows() { return toRows(launcher()->getAccessPoints()); }
 
 std::vector<Row> WifiHarness::rowsOf(const std::string& listMessage) {
     rapidjson::Document d;

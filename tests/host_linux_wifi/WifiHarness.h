@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Classes/Data/PlatformInterface.h"
-#include "tests/host_linux_wifi/MockNetworkManager.h"
 #include "host/linux/wifi/NetworkManagerWifi.h"
+#include "tests/host_linux_wifi/MockNetworkManager.h"
 #include "tests/support/FakeHostChannel.h"
 
 // One access point as the launcher's record shows it.
@@ -22,7 +22,7 @@ struct Row {
     int level = -1;
     std::string state;
     bool lock = false;
-    bool saved = false;   // networkId other than -1
+    bool saved = false;  // networkId other than -1
     bool operator==(const Row&) const = default;
 };
 void PrintTo(const Row& r, std::ostream* os);

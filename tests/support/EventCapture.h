@@ -45,9 +45,7 @@ public:
     std::vector<void*> userData;
 
 private:
-    static engine::EventDispatcher* dispatcher() {
-        return engine::Director::getInstance()->getEventDispatcher();
-    }
+    static engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
     std::function<void(void*)> onEvent_;
     engine::EventListenerCustom* listener_;
 };

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "Classes/Data/HostChannel.h"
 #include <rapidjson/document.h>
+#include "Classes/Data/HostChannel.h"
 
 class FakeHostChannel : public HostChannel {
 public:
@@ -54,17 +54,14 @@ public:
         onceReplies_[{module, method}].push_back(std::move(answer));
     }
     // Answers every request itself; the scripted replies are then unused.
-    void setHandler(std::function<std::string(const std::string&)> handler) {
-        handler_ = std::move(handler);
-    }
+    void setHandler(std::function<std::string(const std::string&)> handler) { handler_ = std::move(handler); }
 
     const std::string& lastRequest() const {
         static const std::string none;
         return requests.empty() ? none : requests.back();
     }
     // The recorded requests of one module and method, in order.
-    std::vector<std::string> requestsFor(const std::string& module,
-                                         const std::string& method) const {
+    std::vector<std::string> requestsFor(const std::string& module, const std::string& method) const {
         std::vector<std::string> found;
         for (const std::string& r : requests) {
             if (methodOf(r) == std::make_pair(module, method)) {
@@ -87,8 +84,7 @@ private:
         }
         auto read = [&d](const char* name) {
             auto it = d.FindMember(name);
-            return it != d.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString())
-                                                               : std::string();
+            return it != d.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();
         };
         return {read("module"), read("method")};
     }

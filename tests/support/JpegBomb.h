@@ -11,9 +11,9 @@
 // picture again for each: thousands of them at 4096 x 4096 take minutes.
 // Needs libjpeg linked.
 
+#include <jpeglib.h>
 #include <cstddef>
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <cstdlib>
 #include <string>
@@ -65,7 +65,7 @@ inline std::string progressive(int width, int height, int scans = 0) {
     const std::string plain = plainProgressive(width, height);
     const std::vector<size_t> starts = scanStarts(plain);
     if (starts.empty() || scans <= static_cast<int>(starts.size())) return plain;
-    const size_t end = plain.size() - 2;   // EOI
+    const size_t end = plain.size() - 2;  // EOI
     const std::string last = plain.substr(starts.back(), end - starts.back());
     std::string bomb = plain.substr(0, end);
     bomb.reserve(end + last.size() * static_cast<size_t>(scans - static_cast<int>(starts.size())) + 2);

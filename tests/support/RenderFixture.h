@@ -50,7 +50,10 @@ inline engine::Texture2D* makeTwoToneTexture(int w, int h, engine::Color4B top, 
         for (int x = 0; x < w; ++x) {
             engine::Color4B c = y < h / 2 ? top : bottom;
             uint8_t* p = &image.rgba[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
         }
     }
     auto* texture = new engine::Texture2D();

@@ -12,9 +12,9 @@
 #include "engine/core/Layer.h"
 #include "engine/core/NineSliceSprite.h"
 #include "engine/core/ProgressSprite.h"
+#include "engine/core/Scene.h"
 #include "engine/core/ScrollView.h"
 #include "engine/core/ShapeNode.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Texture2D.h"
 #include "engine/headless/OffscreenRenderer.h"
@@ -31,7 +31,7 @@ public:
         canvas.fillCircle({80, 80}, 70, {240, 180, 40, 255}, toWorld);
         canvas.strokeRect(Rect(170, 10, 140, 140), 4, {255, 255, 255, 255}, toWorld);
         canvas.pushClip(toWorld.applyToRect(Rect(340, 10, 140, 140)));
-        canvas.fillCircle({410, 80}, 100, {60, 160, 240, 255}, toWorld);   // cut to the square
+        canvas.fillCircle({410, 80}, 100, {60, 160, 240, 255}, toWorld);  // cut to the square
         canvas.popClip();
     }
     Rect getDrawnRect() const override { return Rect(10, 10, 500, 170); }
@@ -74,7 +74,7 @@ void addLabel(Scene* scene, const std::string& text, const std::string& font, fl
 }
 
 void buildScene(Scene* scene) {
-    scene->addChild(LayerColor::create({28, 36, 52, 255}));   // whole window
+    scene->addChild(LayerColor::create({28, 36, 52, 255}));  // whole window
     LayerColor* panel = LayerColor::create({255, 255, 255, 40}, 860, 980);
     panel->setPosition(1010, 50);
     scene->addChild(panel);

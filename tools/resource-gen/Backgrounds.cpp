@@ -9,15 +9,14 @@ namespace resgen {
 namespace {
 
 // The six button colours, in wheel order; the logo marks repeat them.
-const Rgb kWheel[6] = {Rgb::bytes(232, 194, 43), Rgb::bytes(101, 191, 97),
-                       Rgb::bytes(40, 205, 199), Rgb::bytes(51, 176, 255),
-                       Rgb::bytes(250, 121, 43), Rgb::bytes(244, 71, 37)};
+const Rgb kWheel[6] = {Rgb::bytes(232, 194, 43), Rgb::bytes(101, 191, 97), Rgb::bytes(40, 205, 199),
+                       Rgb::bytes(51, 176, 255), Rgb::bytes(250, 121, 43), Rgb::bytes(244, 71, 37)};
 
 // A fixed pseudo-random sequence, so every run draws the same pictures.
 class Random {
 public:
     explicit Random(uint32_t seed) : state_(seed) {}
-    double next() {   // 0 to 1
+    double next() {  // 0 to 1
         state_ = state_ * 1664525u + 1013904223u;
         return (state_ >> 8) / double(1u << 24);
     }
@@ -37,14 +36,15 @@ void radialGlow(cairo_t* cr, double x, double y, double r, Rgb c, double alpha) 
 }
 
 // A band between two wavy lines across the whole width.
-void waveBand(cairo_t* cr, double width, double y, double amplitude, double phase,
-              double thickness, double alpha) {
+void waveBand(cairo_t* cr, double width, double y, double amplitude, double phase, double thickness, double alpha) {
     const int steps = 96;
     for (int i = 0; i <= steps; ++i) {
         double x = width * i / steps;
         double yy = y + amplitude * std::sin(x / width * 2.2 * M_PI + phase);
-        if (i == 0) cairo_move_to(cr, x, yy);
-        else cairo_line_to(cr, x, yy);
+        if (i == 0)
+            cairo_move_to(cr, x, yy);
+        else
+            cairo_line_to(cr, x, yy);
     }
     for (int i = steps; i >= 0; --i) {
         double x = width * i / steps;
@@ -140,9 +140,7 @@ void logoBackground(Canvas& c) {
     }
 }
 
-void logoMark(Canvas& c) {
-    wheelMark(c.cr, c.width / 2.0, c.height / 2.0, c.width * 0.40, c.width * 0.06);
-}
+void logoMark(Canvas& c) { wheelMark(c.cr, c.width / 2.0, c.height / 2.0, c.width * 0.40, c.width * 0.06); }
 
 void hubLogo(Canvas& c) {
     cairo_t* cr = c.cr;

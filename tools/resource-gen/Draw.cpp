@@ -10,9 +10,7 @@
 namespace resgen {
 
 Canvas::Canvas(int w, int h)
-    : width(w), height(h),
-      surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
-      cr(cairo_create(surface)) {}
+    : width(w), height(h), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {}
 
 Canvas::~Canvas() {
     cairo_destroy(cr);
@@ -33,8 +31,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
     cairo_close_path(cr);
 }
 
-void centredText(cairo_t* cr, const std::string& text, const std::string& font, double cx,
-                 double cy) {
+void centredText(cairo_t* cr, const std::string& text, const std::string& font, double cx, double cy) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     PangoFontDescription* desc = pango_font_description_from_string(font.c_str());
     pango_layout_set_font_description(layout, desc);
@@ -50,14 +47,13 @@ void centredText(cairo_t* cr, const std::string& text, const std::string& font, 
 namespace {
 
 // One box-blur pass along rows (or columns) of premultiplied ARGB pixels.
-void boxPass(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int w, int h, int radius,
-             bool horizontal) {
+void boxPass(std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int w, int h, int radius, bool horizontal) {
     const int lines = horizontal ? h : w;
     const int length = horizontal ? w : h;
     const double scale = 1.0 / (2 * radius + 1);
     for (int line = 0; line < lines; ++line) {
         auto at = [&](int i) -> uint32_t& {
-            i = std::clamp(i, 0, length - 1);   // edges repeat outwards
+            i = std::clamp(i, 0, length - 1);  // edges repeat outwards
             return horizontal ? src[line * w + i] : src[i * w + line];
         };
         double sum[4] = {0, 0, 0, 0};

@@ -32,8 +32,7 @@ void setWhite(cairo_t* cr, double alpha = 1.0);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
 // A line of text centred on (cx, cy), laid out with Pango in a family that
 // fontconfig resolves (Chinese falls back to an installed CJK font).
-void centredText(cairo_t* cr, const std::string& text, const std::string& font, double cx,
-                 double cy);
+void centredText(cairo_t* cr, const std::string& text, const std::string& font, double cx, double cy);
 // Blurs the surface in place: three box passes each way, close to a Gaussian
 // of the given standard deviation.
 void gaussianBlur(cairo_surface_t* surface, double sigma);

@@ -5,7 +5,7 @@
 namespace resgen {
 namespace {
 
-constexpr double kStroke = 9;   // glyph line width in the 100-unit box
+constexpr double kStroke = 9;  // glyph line width in the 100-unit box
 
 // Maps a 100 x 100 glyph box onto the middle of the canvas, `fraction` of
 // its width, and sets the white pen.
@@ -48,8 +48,10 @@ void iconSetting(Canvas& c) {
         double a = 2 * M_PI * i / teeth;
         auto point = [&](double r, double angle, bool first) {
             double x = 50 + r * std::cos(angle), y = 50 + r * std::sin(angle);
-            if (first) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         };
         point(base, a - baseHalf, i == 0);
         point(tip, a - tipHalf, false);
@@ -101,7 +103,7 @@ void iconLive(Canvas& c) {
     cairo_move_to(cr, 32, 98);
     cairo_line_to(cr, 68, 98);
     cairo_stroke(cr);
-    cairo_arc(cr, 50, 57, 9, 0, 2 * M_PI);   // the on-air dot
+    cairo_arc(cr, 50, 57, 9, 0, 2 * M_PI);  // the on-air dot
     cairo_fill(cr);
 }
 
@@ -165,7 +167,7 @@ void iconUpdate(Canvas& c) {
     cairo_arc(cr, 50, 50, r, rad(-30), rad(260));
     cairo_stroke(cr);
     double ex = 50 + r * std::cos(rad(260)), ey = 50 + r * std::sin(rad(260));
-    double tx = -std::sin(rad(260)), ty = std::cos(rad(260));   // direction of travel
+    double tx = -std::sin(rad(260)), ty = std::cos(rad(260));  // direction of travel
     double nx = -ty, ny = tx;
     cairo_move_to(cr, ex + tx * 14, ey + ty * 14);
     cairo_line_to(cr, ex + nx * 12, ey + ny * 12);
@@ -222,7 +224,7 @@ void iconDelete(Canvas& c) {
 std::function<void(Canvas&)> wifiFan(int lit, bool crossed) {
     return [lit, crossed](Canvas& c) {
         cairo_t* cr = c.cr;
-        const double unit = c.height / 36.0;   // designed on a 36-high grid
+        const double unit = c.height / 36.0;  // designed on a 36-high grid
         const double cx = c.width / 2.0, cy = c.height - 5 * unit;
         cairo_set_line_width(cr, 3.6 * unit);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

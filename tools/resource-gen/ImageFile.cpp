@@ -1,7 +1,7 @@
 #include "tools/resource-gen/ImageFile.h"
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include <jpeglib.h>

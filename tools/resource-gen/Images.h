@@ -33,9 +33,9 @@ void rowLock(Canvas& c);
 void rowCheck(Canvas& c);
 
 // ---- Discs, rings and shadows of the round buttons ----
-void whiteDisc(Canvas& c);          // tinted to the exact button colour
+void whiteDisc(Canvas& c);  // tinted to the exact button colour
 void discShadow(Canvas& c);
-void plainButtonDisc(Canvas& c);    // an unfocused, untinted button
+void plainButtonDisc(Canvas& c);  // an unfocused, untinted button
 void progressRing(Canvas& c);
 
 // ---- Panels, frames and nine-slice boxes ----
@@ -54,7 +54,7 @@ void switchThumb(Canvas& c);
 
 // ---- Pictures ----
 void homeWallpaper(Canvas& c);
-void homeWallpaperBlurred(Canvas& c);   // the real blur of homeWallpaper
+void homeWallpaperBlurred(Canvas& c);  // the real blur of homeWallpaper
 void logoBackground(Canvas& c);
 void logoMark(Canvas& c);
 void hubLogo(Canvas& c);

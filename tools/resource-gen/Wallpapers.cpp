@@ -14,7 +14,7 @@ namespace {
 class Random {
 public:
     explicit Random(uint32_t seed) : state_(seed * 2654435761u + 1) {}
-    double next() {   // 0 to 1
+    double next() {  // 0 to 1
         state_ = state_ * 1664525u + 1013904223u;
         return (state_ >> 8) / double(1u << 24);
     }
@@ -124,7 +124,7 @@ void cloud(Canvas& c, Random& random, double x, double y, double size, double al
         const double r = size * (0.42 - std::abs(i - 3) * 0.07) * random.between(0.85, 1.15);
         disc(c.cr, x + dx, y - r * 0.35, r, {1, 1, 1});
     }
-    roundedRect(c.cr, x - size * 1.0, y - size * 0.05, size * 2.0, size * 0.22, size * 0.11);   // a flat base
+    roundedRect(c.cr, x - size * 1.0, y - size * 0.05, size * 2.0, size * 0.22, size * 0.11);  // a flat base
     cairo_fill(c.cr);
     cairo_pop_group_to_source(c.cr);
     cairo_paint_with_alpha(c.cr, alpha);
@@ -202,8 +202,11 @@ void wallpaperNightCity(Canvas& c) {
 
 void wallpaperOceanSunset(Canvas& c) {
     const double w = c.width, h = c.height, horizon = h * 0.62;
-    sky(c, {{0, Rgb::bytes(70, 40, 110)}, {0.35, Rgb::bytes(220, 90, 100)}, {0.6, Rgb::bytes(255, 170, 90)},
-            {0.62, Rgb::bytes(60, 70, 130)}, {1, Rgb::bytes(20, 30, 70)}});
+    sky(c, {{0, Rgb::bytes(70, 40, 110)},
+            {0.35, Rgb::bytes(220, 90, 100)},
+            {0.6, Rgb::bytes(255, 170, 90)},
+            {0.62, Rgb::bytes(60, 70, 130)},
+            {1, Rgb::bytes(20, 30, 70)}});
     glow(c.cr, w * 0.5, horizon, w * 0.4, Rgb::bytes(255, 200, 120), 0.6);
     // The sun, half set.
     cairo_save(c.cr);
@@ -444,7 +447,9 @@ void wallpaperAutumnFields(Canvas& c) {
     const double w = c.width, h = c.height;
     sky(c, {{0, Rgb::bytes(90, 160, 230)}, {0.6, Rgb::bytes(190, 222, 245)}, {1, Rgb::bytes(230, 240, 240)}});
     Random random(11);
-    for (int i = 0; i < 5; ++i) cloud(c, random, w * random.between(0.05, 0.95), h * random.between(0.1, 0.35), h * random.between(0.12, 0.22), 0.8);
+    for (int i = 0; i < 5; ++i)
+        cloud(c, random, w * random.between(0.05, 0.95), h * random.between(0.1, 0.35), h * random.between(0.12, 0.22),
+              0.8);
     const Rgb fields[] = {Rgb::bytes(150, 170, 90), Rgb::bytes(220, 170, 60), Rgb::bytes(200, 110, 50),
                           Rgb::bytes(120, 140, 50), Rgb::bytes(170, 80, 40)};
     for (int layer = 0; layer < 5; ++layer) {
@@ -479,7 +484,8 @@ void wallpaperSnowyPeaks(Canvas& c) {
     const double w = c.width, h = c.height;
     sky(c, {{0, Rgb::bytes(40, 110, 200)}, {0.7, Rgb::bytes(170, 210, 240)}, {1, Rgb::bytes(220, 235, 245)}});
     Random random(12);
-    for (int i = 0; i < 3; ++i) cloud(c, random, w * random.between(0.1, 0.9), h * random.between(0.12, 0.3), h * 0.15, 0.7);
+    for (int i = 0; i < 3; ++i)
+        cloud(c, random, w * random.between(0.1, 0.9), h * random.between(0.12, 0.3), h * 0.15, 0.7);
     // Peaks: a craggy ridge whose upper part is snow (clipped to the ridge).
     for (int layer = 0; layer < 3; ++layer) {
         const auto heights = ridge(random, 128, 0.58);
@@ -548,7 +554,8 @@ void wallpaperCoralReef(Canvas& c) {
     }
     // A few small fish: an ellipse and a tail.
     for (int i = 0; i < 9; ++i) {
-        const double x = w * random.between(0.1, 0.9), y = h * random.between(0.3, 0.7), s = h * random.between(0.015, 0.03);
+        const double x = w * random.between(0.1, 0.9), y = h * random.between(0.3, 0.7),
+                     s = h * random.between(0.015, 0.03);
         setColor(c.cr, i % 2 ? Rgb::bytes(255, 210, 80) : Rgb::bytes(255, 140, 60));
         cairo_save(c.cr);
         cairo_translate(c.cr, x, y);

@@ -79,8 +79,7 @@ const ImageSpec kImages[] = {
     {"logo.png", 360, 360, resgen::logoMark},
     {"lumo_tarn_ridoderi_logo.png", 228, 228, resgen::hubLogo},
     {"ic_launcher.png", 192, 192, resgen::appIconFallback},
-    {"wallpaper_store_icon_default_small.jpg", 384, 216, resgen::wallpaperThumbnailDefault,
-     Format::Jpeg},
+    {"wallpaper_store_icon_default_small.jpg", 384, 216, resgen::wallpaperThumbnailDefault, Format::Jpeg},
     {"setting_about_us_qr.jpg", 264, 264, resgen::aboutQrCode, Format::Jpeg},
 };
 

@@ -9,13 +9,11 @@ namespace {
 
 constexpr const char* kSourceName = "Classes/Data/MyMd5/MyMd5";
 
-inline uint32_t rotateLeft(uint32_t x, int n) {
-    return (x << n) | (x >> (32 - n));
-}
+inline uint32_t rotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
 inline uint32_t loadLittleEndian(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
 }
 
 // One step of each round of RFC 1321. The constant and the message word are
@@ -25,30 +23,28 @@ inline uint32_t loadLittleEndian(const unsigned char* p) {
 // with fewest operations; G is written (b & d) + (c & ~d) (the two terms
 // never share a bit, so + is |), whose second term needs only the older
 // words; H is a plain xor.
-#define MD5_STEP_F(a, b, c, d, x, s, ac)                 \
-    (a) += (x) + static_cast<uint32_t>(ac);              \
-    (a) += (d) ^ ((b) & ((c) ^ (d)));                    \
+#define MD5_STEP_F(a, b, c, d, x, s, ac)    \
+    (a) += (x) + static_cast<uint32_t>(ac); \
+    (a) += (d) ^ ((b) & ((c) ^ (d)));       \
     (a) = rotateLeft((a), (s)) + (b)
 
-#define MD5_STEP_G(a, b, c, d, x, s, ac)                 \
-    (a) += (x) + static_cast<uint32_t>(ac);              \
-    (a) += (c) & ~(d);                                   \
-    (a) += (b) & (d);                                    \
+#define MD5_STEP_G(a, b, c, d, x, s, ac)    \
+    (a) += (x) + static_cast<uint32_t>(ac); \
+    (a) += (c) & ~(d);                      \
+    (a) += (b) & (d);                       \
     (a) = rotateLeft((a), (s)) + (b)
 
-#define MD5_STEP_H(a, b, c, d, x, s, ac)                 \
-    (a) += (x) + static_cast<uint32_t>(ac);              \
-    (a) += (b) ^ (c) ^ (d);                              \
+#define MD5_STEP_H(a, b, c, d, x, s, ac)    \
+    (a) += (x) + static_cast<uint32_t>(ac); \
+    (a) += (b) ^ (c) ^ (d);                 \
     (a) = rotateLeft((a), (s)) + (b)
 
-#define MD5_STEP_I(a, b, c, d, x, s, ac)                 \
-    (a) += (x) + static_cast<uint32_t>(ac);              \
-    (a) += (c) ^ ((b) | ~(d));                           \
+#define MD5_STEP_I(a, b, c, d, x, s, ac)    \
+    (a) += (x) + static_cast<uint32_t>(ac); \
+    (a) += (c) ^ ((b) | ~(d));              \
     (a) = rotateLeft((a), (s)) + (b)
 
-void logCheckFailed(const char* function, int line) {
-    LUMO_LOGE("%s %s line = %d", kSourceName, function, line);
-}
+void logCheckFailed(const char* function, int line) { LUMO_LOGE("%s %s line = %d", kSourceName, function, line); }
 
 }  // namespace
 
@@ -61,8 +57,7 @@ void MyMd5::Update(unsigned char* input, unsigned long length) {
         return;
     }
     size_t used = (count_[0] >> 3) & 0x3f;
-    uint64_t bits = (static_cast<uint64_t>(count_[1]) << 32 | count_[0]) +
-                    (static_cast<uint64_t>(length) << 3);
+    uint64_t bits = (static_cast<uint64_t>(count_[1]) << 32 | count_[0]) + (static_cast<uint64_t>(length) << 3);
     count_[0] = static_cast<uint32_t>(bits);
     count_[1] = static_cast<uint32_t>(bits >> 32);
 
@@ -116,9 +111,7 @@ std::string MyMd5::Final() {
     return text;
 }
 
-void MyMd5::Transform(unsigned char* block) {
-    transformBlocks(block, 1);
-}
+void MyMd5::Transform(unsigned char* block) { transformBlocks(block, 1); }
 
 void MyMd5::transformBlocks(const unsigned char* blocks, size_t count) {
     uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];

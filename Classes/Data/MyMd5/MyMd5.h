@@ -36,7 +36,7 @@ private:
     void transformBlocks(const unsigned char* blocks, size_t count);
 
     unsigned char buffer_[64] = {};
-    uint32_t count_[2] = {0, 0};   // message length in bits, low word first
+    uint32_t count_[2] = {0, 0};  // message length in bits, low word first
     uint32_t state_[4];
     bool finished_ = false;
     std::string digest_;

@@ -16,8 +16,7 @@ std::set<std::string> routedInterfaces(const std::string& file, size_t column, i
     std::set<std::string> found;
     std::ifstream in(file);
     std::string line;
-    for (int i = 0; i < skipLines && std::getline(in, line); ++i) {
-    }
+    for (int i = 0; i < skipLines && std::getline(in, line); ++i) {}
     while (std::getline(in, line)) {
         // IPv6 link-local and multicast routes come with any link: no network.
         if (line.rfind("fe80", 0) == 0 || line.rfind("ff", 0) == 0) continue;

@@ -19,8 +19,12 @@ bool validText(const std::string* text) {
 }  // namespace
 
 NetworkManagerWifi::NetworkManagerWifi(const std::string& busAddress, Sink sink, unsigned scanSeconds)
-    : busAddress_(busAddress), cancel_(g_cancellable_new()), sink_(std::move(sink)), context_(g_main_context_new()),
-      scanSeconds_(scanSeconds), worker_(std::make_unique<desktop::BoxWorker>()) {
+    : busAddress_(busAddress),
+      cancel_(g_cancellable_new()),
+      sink_(std::move(sink)),
+      context_(g_main_context_new()),
+      scanSeconds_(scanSeconds),
+      worker_(std::make_unique<desktop::BoxWorker>()) {
     lastTitle_ = titleOf(snapshot_);
     onWorker([this] {
         bus_ = std::make_unique<NmBus>(busAddress_, cancel_);
@@ -38,8 +42,7 @@ NetworkManagerWifi::~NetworkManagerWifi() {
     if (subscription_) g_dbus_connection_signal_unsubscribe(bus_->connection(), subscription_);
     // Signals already queued check their subscription first, so draining
     // the context now calls nothing of ours; it frees what they hold.
-    while (g_main_context_iteration(context_, FALSE)) {
-    }
+    while (g_main_context_iteration(context_, FALSE)) {}
     g_main_context_unref(context_);
     saved_.reset();
     bus_.reset();
@@ -86,8 +89,7 @@ void NetworkManagerWifi::connected(bool ok) {
 
 void NetworkManagerWifi::pump() {
     // Bounded, so a burst of signals cannot hold up a frame for long.
-    for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {
-    }
+    for (int i = 0; i < 64 && g_main_context_iteration(context_, FALSE); ++i) {}
     std::deque<std::function<void()>> finished;
     {
         std::lock_guard<std::mutex> lock(doneMutex_);
@@ -103,8 +105,8 @@ void NetworkManagerWifi::onSignal(GDBusConnection*, const gchar*, const gchar* p
     static_cast<NetworkManagerWifi*>(self)->handleSignal(path, iface, member, args);
 }
 
-void NetworkManagerWifi::handleSignal(const std::string& path, const std::string& iface,
-                                      const std::string& member, GVariant* args) {
+void NetworkManagerWifi::handleSignal(const std::string& path, const std::string& iface, const std::string& member,
+                                      GVariant* args) {
     dirty_ = true;
     if ((path == NmBus::kSettingsPath || iface == NmBus::kConnectionIface) && saved_) saved_->invalidate();
     if (iface == NmBus::kDeviceIface && member == "StateChanged" && path == wifiDevice_ &&
@@ -179,7 +181,8 @@ void NetworkManagerWifi::apply(NmSnapshot s) {
         activating_ = now.activeSsid;
         if (joining_ == now.activeSsid) joining_.clear();
     } else if (!now.activeSsid.empty() && now.deviceState == NmDeviceActivated) {
-        if (activating_ == now.activeSsid || joining_ == now.activeSsid) LUMO_LOGI("wifi: joined \"%s\"", now.activeSsid.c_str());
+        if (activating_ == now.activeSsid || joining_ == now.activeSsid)
+            LUMO_LOGI("wifi: joined \"%s\"", now.activeSsid.c_str());
         if (joining_ == now.activeSsid) joining_.clear();
         if (failed_ == now.activeSsid) failed_.clear();
         if (madeForJoinSsid_ == now.activeSsid) keepOnlyNewConnection();
@@ -221,8 +224,8 @@ void NetworkManagerWifi::open() {
         return;
     }
     onWorker([this] {
-        const bool ok =
-            bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(TRUE));
+        const bool ok = bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled",
+                                          g_variant_new_boolean(TRUE));
         // "Enabled" follows from the snapshot once NetworkManager reports the radio on.
         later([this, ok] {
             sendStatus(ok ? Enabling : Disabled);
@@ -233,8 +236,8 @@ void NetworkManagerWifi::open() {
 
 void NetworkManagerWifi::close() {
     onWorker([this] {
-        const bool ok =
-            bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled", g_variant_new_boolean(FALSE));
+        const bool ok = bus_->setProperty(NmBus::kManagerPath, NmBus::kManagerIface, "WirelessEnabled",
+                                          g_variant_new_boolean(FALSE));
         later([this, ok] {
             if (!ok) {
                 sendStatus(radioOn() ? Enabled : Disabled);
@@ -324,13 +327,15 @@ void NetworkManagerWifi::connectKnown(const std::string& ssid) {
     const std::string device = s.wifiDevice, apPath = ap->path, connection = saved ? saved->path : "";
     const std::string ssidBytes = ap->ssidBytes;
     onWorker([this, ssid, device, apPath, connection, ssidBytes] {
-        Variant reply = connection.empty()
-            ? bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
-                         g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
-                                       device.c_str(), apPath.c_str()),
-                         "(oo)")
-            : bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "ActivateConnection",
-                         g_variant_new("(ooo)", connection.c_str(), device.c_str(), apPath.c_str()), "(o)");
+        Variant reply =
+            connection.empty()
+                ? bus_->call(
+                      NmBus::kManagerPath, NmBus::kManagerIface, "AddAndActivateConnection",
+                      g_variant_new("(@a{sa{sv}}oo)", joinSettings(ssidBytes, ssid, SecurityOpen, nullptr, nullptr),
+                                    device.c_str(), apPath.c_str()),
+                      "(oo)")
+                : bus_->call(NmBus::kManagerPath, NmBus::kManagerIface, "ActivateConnection",
+                             g_variant_new("(ooo)", connection.c_str(), device.c_str(), apPath.c_str()), "(o)");
         const bool ok = reply != nullptr;
         if (connection.empty()) saved_->invalidate();
         later([this, ssid, ok] {
@@ -433,14 +438,14 @@ std::string NetworkManagerWifi::title() {
     // The status bar asks on each return to the foreground: read again, so
     // a change NetworkManager did not signal (a wired link without it)
     // follows as "wifiTitleChanged".
-    if (ready_) refresh();
-    else answeredEarly_ = true;
+    if (ready_)
+        refresh();
+    else
+        answeredEarly_ = true;
     return titleOf(snapshot_);
 }
 
-std::string NetworkManagerWifi::stateOf(const std::string& ssid) {
-    return stateOf(snapshot_, ssid);
-}
+std::string NetworkManagerWifi::stateOf(const std::string& ssid) { return stateOf(snapshot_, ssid); }
 
 std::string NetworkManagerWifi::availability() const {
     if (!ready_) return "available";
@@ -451,8 +456,8 @@ std::string NetworkManagerWifi::availability() const {
 std::string NetworkManagerWifi::listJson(const NmSnapshot& s) {
     std::vector<desktop::WifiListEntry> entries;
     for (const NmAccessPoint& p : s.accessPoints) {
-        entries.push_back({p.ssid, p.level(), stateOf(s, p.ssid), p.security != SecurityOpen, s.networkIdOf(p.ssid),
-                           p.strength});
+        entries.push_back(
+            {p.ssid, p.level(), stateOf(s, p.ssid), p.security != SecurityOpen, s.networkIdOf(p.ssid), p.strength});
     }
     desktop::WifiReplies::order(entries, s.activeSsid);
     return desktop::WifiReplies::list(entries);
@@ -505,8 +510,7 @@ void NetworkManagerWifi::waitForFirstState(double seconds) {
     waitedForFirstState_ = true;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!ready() && std::chrono::steady_clock::now() < end) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        while (g_main_context_iteration(nullptr, FALSE)) {}
         pump();
         if (!ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -77,13 +77,12 @@ public:
     // connectDidozi: a saved network with its stored secrets, or an open one.
     void connectKnown(const std::string& ssid);
     // connectSecurity: `identity` and `password` may be absent (null).
-    void connectWithCredentials(const std::string& ssid, const std::string* identity,
-                                const std::string* password);
+    void connectWithCredentials(const std::string& ssid, const std::string* identity, const std::string* password);
     void forget(const std::string& ssid);
 
     // "Status_OFF", "Status_NoConnect", "Status_ETHERNET" or "Status_RSSI_1".."3".
     std::string title();
-    std::string accessPointsReply();   // {"data":{"list":[...]}}
+    std::string accessPointsReply();  // {"data":{"list":[...]}}
     std::string detailReply(const std::string& ssid);
     // CONNECTED, DISCONNECTED, a join step or FAILED.
     std::string stateOf(const std::string& ssid);
@@ -95,8 +94,7 @@ private:
     static void onSignal(GDBusConnection*, const gchar* sender, const gchar* path, const gchar* iface,
                          const gchar* member, GVariant* args, gpointer self);
     static gboolean onScanTimer(gpointer self);
-    void handleSignal(const std::string& path, const std::string& iface, const std::string& member,
-                      GVariant* args);
+    void handleSignal(const std::string& path, const std::string& iface, const std::string& member, GVariant* args);
     void deviceStateChanged(unsigned state, unsigned previous);
     // Reads the snapshot again on the worker; apply() takes it on the UI thread.
     void refresh();
@@ -116,16 +114,16 @@ private:
 
     std::string titleOf(const NmSnapshot& s) const;
     std::string stateOf(const NmSnapshot& s, const std::string& ssid) const;
-    std::string listJson(const NmSnapshot& s);   // the "list" array
+    std::string listJson(const NmSnapshot& s);  // the "list" array
     void sendScan(const NmSnapshot& s);
     void sendStatus(int status);
     void titleMayHaveChanged(const NmSnapshot& s);
 
     std::string busAddress_;
     GCancellable* cancel_ = nullptr;
-    std::unique_ptr<NmBus> bus_;                  // made and used on the worker
-    std::unique_ptr<NmSavedConnections> saved_;   // worker only
-    NmSnapshot snapshot_;                         // UI thread: the last one read
+    std::unique_ptr<NmBus> bus_;                 // made and used on the worker
+    std::unique_ptr<NmSavedConnections> saved_;  // worker only
+    NmSnapshot snapshot_;                        // UI thread: the last one read
     bool ready_ = false;
     bool waitedForFirstState_ = false;
     bool answeredEarly_ = false;  // a request was answered before the first snapshot
@@ -133,7 +131,7 @@ private:
     bool refreshAgain_ = false;   // ...and another was asked for meanwhile
     bool scanDue_ = false;        // the next snapshot goes out as a scan result
     std::mutex doneMutex_;
-    std::deque<std::function<void()>> done_;   // finished on the worker, for pump()
+    std::deque<std::function<void()>> done_;  // finished on the worker, for pump()
     Sink sink_;
     GMainContext* context_ = nullptr;
     guint subscription_ = 0;
@@ -141,19 +139,19 @@ private:
     unsigned scanSeconds_;
 
     bool tracking_ = false;
-    bool dirty_ = false;          // a signal came; refresh() after the pump
-    bool urgent_ = false;         // ...one that should not wait for kRefreshMicros
-    gint64 lastRefresh_ = 0;      // g_get_monotonic_time() of the last refresh()
-    bool lastEnabled_ = false;    // the radio state last reported
+    bool dirty_ = false;        // a signal came; refresh() after the pump
+    bool urgent_ = false;       // ...one that should not wait for kRefreshMicros
+    gint64 lastRefresh_ = 0;    // g_get_monotonic_time() of the last refresh()
+    bool lastEnabled_ = false;  // the radio state last reported
     std::string lastTitle_;
-    std::string lastList_;        // the list last sent while tracking
-    std::string joining_;         // the network asked for, until the device takes it up or fails
-    std::string activating_;      // the network the device was last seen activating
-    std::string madeForJoin_;     // a connection made by the join in progress...
-    std::string madeForJoinSsid_; // ...and its network
-    std::string wifiDevice_;      // the device's object path, as last read
-    std::string failed_;          // the last network whose join failed
-    std::unique_ptr<desktop::BoxWorker> worker_;   // last: it goes first
+    std::string lastList_;                        // the list last sent while tracking
+    std::string joining_;                         // the network asked for, until the device takes it up or fails
+    std::string activating_;                      // the network the device was last seen activating
+    std::string madeForJoin_;                     // a connection made by the join in progress...
+    std::string madeForJoinSsid_;                 // ...and its network
+    std::string wifiDevice_;                      // the device's object path, as last read
+    std::string failed_;                          // the last network whose join failed
+    std::unique_ptr<desktop::BoxWorker> worker_;  // last: it goes first
 };
 
 }  // namespace linux

@@ -55,9 +55,9 @@ Variant NmBus::call(const std::string& path, const char* iface, const char* meth
         return nullptr;
     }
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection_, kService, path.c_str(), iface, method, args,
-        replyType ? G_VARIANT_TYPE(replyType) : nullptr, G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, cancel_, &error);
+    GVariant* reply = g_dbus_connection_call_sync(connection_, kService, path.c_str(), iface, method, args,
+                                                  replyType ? G_VARIANT_TYPE(replyType) : nullptr,
+                                                  G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, cancel_, &error);
     if (!reply && quiet) g_error_free(error);
     if (!reply && !quiet) logFailure(method, error);
     return Variant(reply);

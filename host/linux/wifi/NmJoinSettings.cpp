@@ -6,18 +6,14 @@ namespace linux {
 
 namespace {
 
-void add(GVariantBuilder* group, const char* key, GVariant* value) {
-    g_variant_builder_add(group, "{sv}", key, value);
-}
+void add(GVariantBuilder* group, const char* key, GVariant* value) { g_variant_builder_add(group, "{sv}", key, value); }
 
 void addGroup(GVariantBuilder* settings, const char* name, GVariantBuilder* group) {
     g_variant_builder_add(settings, "{sa{sv}}", name, group);
     g_variant_builder_unref(group);
 }
 
-GVariantBuilder* newGroup() {
-    return g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-}
+GVariantBuilder* newGroup() { return g_variant_builder_new(G_VARIANT_TYPE("a{sv}")); }
 
 // WEP keys of 5 or 13 characters (or 10 or 26 hex digits) are keys; anything
 // else is a passphrase that NetworkManager hashes into one.
@@ -28,8 +24,8 @@ unsigned wepKeyType(const std::string& key) {
 
 }  // namespace
 
-GVariant* joinSettings(const std::string& ssidBytes, const std::string& name, int security,
-                       const std::string* identity, const std::string* password) {
+GVariant* joinSettings(const std::string& ssidBytes, const std::string& name, int security, const std::string* identity,
+                       const std::string* password) {
     const std::string secret = password ? *password : "";
     GVariantBuilder settings;
     g_variant_builder_init(&settings, G_VARIANT_TYPE("a{sa{sv}}"));

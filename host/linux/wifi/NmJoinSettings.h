@@ -13,7 +13,7 @@
 namespace linux {
 
 // `ssidBytes` is the network's name as it sends it, `name` as the launcher shows it.
-GVariant* joinSettings(const std::string& ssidBytes, const std::string& name, int security,
-                       const std::string* identity, const std::string* password);
+GVariant* joinSettings(const std::string& ssidBytes, const std::string& name, int security, const std::string* identity,
+                       const std::string* password);
 
 }  // namespace linux

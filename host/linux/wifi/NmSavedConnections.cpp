@@ -25,7 +25,7 @@ void NmSavedConnections::reload() {
     fresh_ = true;
     Variant reply = bus_.call(NmBus::kSettingsPath, NmBus::kSettingsIface, "ListConnections", nullptr, "(ao)");
     if (!reply) {
-        fresh_ = false;   // stays stale, so the next look tries again
+        fresh_ = false;  // stays stale, so the next look tries again
         return;
     }
     GVariantIter* paths = nullptr;

@@ -37,7 +37,7 @@ private:
     const NmBus& bus_;
     std::vector<Saved> saved_;
     std::atomic<bool> fresh_{false};
-    std::map<std::string, int> ids_;   // connection path -> id
+    std::map<std::string, int> ids_;  // connection path -> id
     int nextId_ = 0;
 };
 

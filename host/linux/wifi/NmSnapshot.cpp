@@ -14,7 +14,7 @@ constexpr unsigned kDeviceTypeEthernet = 1;
 constexpr unsigned kDeviceTypeWifi = 2;
 constexpr unsigned kApFlagPrivacy = 0x1;
 constexpr unsigned kKeyMgmt8021x = 0x200;
-constexpr unsigned kActiveActivated = 2;   // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
+constexpr unsigned kActiveActivated = 2;  // NM_ACTIVE_CONNECTION_STATE_ACTIVATED
 
 std::vector<NmAccessPoint> readAccessPoints(const NmBus& bus, const std::string& device) {
     Variant wireless = bus.properties(device, NmBus::kWirelessIface);
@@ -25,13 +25,13 @@ std::vector<NmAccessPoint> readAccessPoints(const NmBus& bus, const std::string&
         NmAccessPoint point;
         point.path = path;
         point.ssidBytes = dictBytes(ap.get(), "Ssid");
-        if (point.ssidBytes.empty()) continue;   // hidden networks are not listed
+        if (point.ssidBytes.empty()) continue;  // hidden networks are not listed
         point.ssid = ssidText(point.ssidBytes);
         point.strength = static_cast<int>(dictUint(ap.get(), "Strength"));
-        point.security = securityKindOf(dictUint(ap.get(), "Flags"), dictUint(ap.get(), "WpaFlags"),
-                                        dictUint(ap.get(), "RsnFlags"));
-        auto same = std::find_if(found.begin(), found.end(),
-                                 [&](const NmAccessPoint& p) { return p.ssid == point.ssid; });
+        point.security =
+            securityKindOf(dictUint(ap.get(), "Flags"), dictUint(ap.get(), "WpaFlags"), dictUint(ap.get(), "RsnFlags"));
+        auto same =
+            std::find_if(found.begin(), found.end(), [&](const NmAccessPoint& p) { return p.ssid == point.ssid; });
         if (same == found.end()) {
             found.push_back(point);
         } else if (point.strength > same->strength) {
@@ -41,8 +41,7 @@ std::vector<NmAccessPoint> readAccessPoints(const NmBus& bus, const std::string&
     return found;
 }
 
-std::string activeSsidOf(const NmBus& bus, const std::string& activePath,
-                         const std::vector<NmAccessPoint>& points) {
+std::string activeSsidOf(const NmBus& bus, const std::string& activePath, const std::vector<NmAccessPoint>& points) {
     if (activePath.empty() || activePath == "/") return "";
     Variant active = bus.properties(activePath, NmBus::kActiveIface);
     const std::string apPath = dictString(active.get(), "SpecificObject");
@@ -78,9 +77,7 @@ Variant firstEntry(GVariant* dict, const char* key) {
 
 }  // namespace
 
-bool isActivating(unsigned deviceState) {
-    return deviceState >= NmDevicePrepare && deviceState < NmDeviceActivated;
-}
+bool isActivating(unsigned deviceState) { return deviceState >= NmDevicePrepare && deviceState < NmDeviceActivated; }
 
 int NmAccessPoint::level() const {
     if (strength >= 67) return 2;
@@ -123,8 +120,8 @@ NmSnapshot readSnapshot(const NmBus& bus, NmSavedConnections* saved) {
         return s;
     }
     s.reachable = true;
-    s.wifiEnabled = dictBool(manager.get(), "WirelessEnabled") &&
-                    dictBool(manager.get(), "WirelessHardwareEnabled", true);
+    s.wifiEnabled =
+        dictBool(manager.get(), "WirelessEnabled") && dictBool(manager.get(), "WirelessHardwareEnabled", true);
     std::string activePath;
     for (const std::string& path : dictPaths(manager.get(), "Devices")) {
         Variant device = bus.properties(path, NmBus::kDeviceIface);
@@ -142,7 +139,8 @@ NmSnapshot readSnapshot(const NmBus& bus, NmSavedConnections* saved) {
     if (!s.ethernetUp && !primary.empty() && primary != "/") {
         Variant active = bus.properties(primary, NmBus::kActiveIface);
         const std::string type = dictString(active.get(), "Type");
-        if (active && dictUint(active.get(), "State") == kActiveActivated && !type.empty() && type != "802-11-wireless") {
+        if (active && dictUint(active.get(), "State") == kActiveActivated && !type.empty() &&
+            type != "802-11-wireless") {
             s.ethernetUp = true;
         }
     }

@@ -36,9 +36,9 @@ enum WifiSecurity { SecurityOpen = 0, SecurityWep = 1, SecurityWpa = 2, Security
 
 struct NmAccessPoint {
     std::string path;
-    std::string ssid;        // the name shown (ssidText)
-    std::string ssidBytes;   // the name as the network sends it
-    int strength = 0;   // 0..100
+    std::string ssid;       // the name shown (ssidText)
+    std::string ssidBytes;  // the name as the network sends it
+    int strength = 0;       // 0..100
     int security = SecurityOpen;
     int level() const;  // 0..2, the launcher's signal levels
 };
@@ -51,18 +51,18 @@ struct NmIp4Details {
 };
 
 struct NmSnapshot {
-    bool reachable = false;     // NetworkManager answered
-    bool wifiEnabled = false;   // the radio switch, software and hardware
+    bool reachable = false;    // NetworkManager answered
+    bool wifiEnabled = false;  // the radio switch, software and hardware
     // Connected other than by Wi-Fi: a wired device activated, or
     // NetworkManager's primary connection one that is not Wi-Fi; without
     // NetworkManager, an interface up with a route (NetLinks).
     bool ethernetUp = false;
-    std::string wifiDevice;     // object path, "" when the box has none
+    std::string wifiDevice;  // object path, "" when the box has none
     unsigned deviceState = 0;
-    std::string activeSsid;     // the network of the device's active connection
-    std::string ip4Config;      // the device's IPv4 configuration object, "" or "/" when none
+    std::string activeSsid;  // the network of the device's active connection
+    std::string ip4Config;   // the device's IPv4 configuration object, "" or "/" when none
     std::vector<NmAccessPoint> accessPoints;
-    NmIp4Details ip4;           // of the joined network; zeros otherwise
+    NmIp4Details ip4;  // of the joined network; zeros otherwise
     std::vector<NmSavedConnections::Saved> saved;
 
     const NmAccessPoint* find(const std::string& ssid) const;

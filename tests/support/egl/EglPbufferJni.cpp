@@ -27,7 +27,7 @@ JNIEXPORT jbyteArray JNICALL Java_com_lumo_host_EglPbuffer_readPixels(JNIEnv* en
     if (!pbuffer) return nullptr;
     engine::Image frame = pbuffer->readPixels();
     jbyteArray bytes = env->NewByteArray(static_cast<jsize>(frame.rgba.size()));
-    if (!bytes) return nullptr;   // OutOfMemoryError pending for the caller
+    if (!bytes) return nullptr;  // OutOfMemoryError pending for the caller
     env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(frame.rgba.size()),
                             reinterpret_cast<const jbyte*>(frame.rgba.data()));
     return bytes;
