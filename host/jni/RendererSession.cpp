@@ -103,7 +103,13 @@ double RendererSession::stepFor(double elapsed, int plannedWaitMs) {
 void RendererSession::catchUp() {
     if (!application_) return;
     const double t = now();
-    engine::Director::getInstance()->tick(static_cast<float>(stepFor(t - lastTick_, plannedWaitMs_)));
+    engine::Director* director = engine::Director::getInstance();
+    double step = stepFor(t - lastTick_, plannedWaitMs_);
+    if (firstTick_) {
+        step = 0;
+        firstTick_ = false;
+    }
+    director->tick(static_cast<float>(step));
     lastTick_ = t;
 }
 
