@@ -11,6 +11,7 @@
 #include "Classes/settings/SettingBackground.h"
 #include "Classes/settings/SettingLayer.h"
 #include "tests/classes_wallpaper/WallpaperFixture.h"
+#include "tests/support/RealTime.h"
 
 using engine::Vec2;
 
@@ -329,7 +330,8 @@ TEST_F(WallpaperLayerTest, AReopenedStoreShowsItsOwnAnswerNotTheOneOfAHungReques
     host_.reply("common", "getHotWallpaperUrl", server_.url("/hot"));
     openStore();
     // The fresh answer, without waiting behind the hung one.
-    for (int i = 0; i < 200 && grid_->getWallItemCount() == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(10 * realTimeScale());
+    while (grid_->getWallItemCount() == 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         advance(1 / 60.f);
     }
