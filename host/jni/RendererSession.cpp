@@ -104,11 +104,11 @@ void RendererSession::catchUp() {
     if (!application_) return;
     const double t = now();
     engine::Director* director = engine::Director::getInstance();
-    double step = stepFor(t - lastTick_, plannedWaitMs_);
-    if (firstTick_) {
-        step = 0;
-        firstTick_ = false;
-    }
+    // Until the first frame is drawn no animation time passes, however long
+    // the host takes from init to its first render: the viewer saw nothing
+    // yet, and the first frame shows every animation at its start (the same
+    // pixels on every host and machine, as in headless runs).
+    const double step = framesDrawn_ == 0 ? 0 : stepFor(t - lastTick_, plannedWaitMs_);
     director->tick(static_cast<float>(step));
     lastTick_ = t;
 }

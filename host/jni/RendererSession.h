@@ -100,11 +100,6 @@ private:
     int height_ = 0;
     double lastTick_ = 0;
     int plannedWaitMs_ = -1;
-    // The launcher's first tick steps no time, however long the host took
-    // from init to its first render: the viewer saw nothing yet, so that is
-    // no animation time, and the first frame shows every animation at its
-    // start (the same pixels on every host and machine, as headless runs).
-    bool firstTick_ = true;
     bool paused_ = false;
     bool alwaysRedraw_ = false;
     unsigned framesDrawn_ = 0;
