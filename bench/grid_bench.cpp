@@ -38,6 +38,7 @@
 #include "Classes/Data/AppInfoDataVec.h"
 #include "Classes/Data/PlatformInterface.h"
 #include "Classes/apps/ApplicationLayer.h"
+#include "bench/BenchGrid.h"
 #include "bench/BenchRatio.h"
 #include "bench/BenchScene.h"
 #include "engine/core/Director.h"
@@ -53,35 +54,16 @@ namespace {
 
 std::unique_ptr<engine::OffscreenRenderer> g_renderer;
 fs::path g_icons;
+constexpr int kIcons = 1000;
 
-AppInfoDataVec* makeList(int n) {
-    auto* list = new AppInfoDataVec();
-    for (int i = 0; i < n; ++i) {
-        auto* app = new AppInfoData();
-        app->setPackageName("com.example.app" + std::to_string(i));
-        app->setClassName("Main");
-        app->setLabel("Application number " + std::to_string(i));
-        app->setIconPath((g_icons / ("icon" + std::to_string(i) + ".png")).string());
-        app->setType(i % 3);
-        list->items.push_back(app);
-    }
-    return list;
-}
+AppInfoDataVec* makeList(int n) { return benchApps(n, g_icons, kIcons); }
 
 void frame() { benchFrame(*g_renderer); }
 
 void waitForDecodes() { engine::Director::getInstance()->getTextureCache()->waitForPendingLoads(); }
 
-// Opens a grid of n applications on a fresh engine: the frame that shows it
-// and the frame that shows its decoded icons.
 ApplicationLayer* openGrid(engine::Scene* scene, AppInfoDataVec* list) {
-    ApplicationLayer* grid = ApplicationLayer::create();
-    grid->showView(list);
-    scene->addChild(grid);
-    frame();
-    waitForDecodes();
-    frame();
-    return grid;
+    return openBenchGrid(scene, list, *g_renderer);
 }
 
 void openGridBench(benchmark::State& state, int n) {
@@ -197,7 +179,7 @@ long peakMemoryKiB(int n) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    g_icons = makeBenchIcons("grid_bench", 1000);
+    g_icons = makeBenchIcons("grid_bench", kIcons);
     if (g_icons.empty()) {
         std::fprintf(stderr, "grid_bench: cannot make the icon files\n");
         return 1;

@@ -45,6 +45,7 @@
 #include "Classes/settings/ReleaseNotes.h"
 #include "Classes/settings/WifiMainLayer.h"
 #include "Classes/settings/WifiScreenParts.h"
+#include "bench/BenchGrid.h"
 #include "bench/BenchScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -59,6 +60,7 @@ namespace {
 
 std::unique_ptr<engine::OffscreenRenderer> g_renderer;
 fs::path g_icons;
+constexpr int kIcons = 1000;
 int g_tries = 7;
 
 double threadMs() {
@@ -221,28 +223,10 @@ void releaseNoteRows() {
 
 // ---------------------------------------------------------------- grid
 
-AppInfoDataVec* apps(int n) {
-    auto* list = new AppInfoDataVec();
-    for (int i = 0; i < n; ++i) {
-        auto* app = new AppInfoData();
-        app->setPackageName("com.example.app" + std::to_string(i));
-        app->setClassName("Main");
-        app->setLabel("Application number " + std::to_string(i));
-        app->setIconPath((g_icons / ("icon" + std::to_string(i % 1000) + ".png")).string());
-        app->setType(i % 3);
-        list->items.push_back(app);
-    }
-    return list;
-}
+AppInfoDataVec* apps(int n) { return benchApps(n, g_icons, kIcons); }
 
 ApplicationLayer* openGrid(engine::Scene* scene, AppInfoDataVec* list) {
-    ApplicationLayer* grid = ApplicationLayer::create();
-    grid->showView(list);
-    scene->addChild(grid);
-    frame();
-    waitForDecodes();
-    frame();
-    return grid;
+    return openBenchGrid(scene, list, *g_renderer);
 }
 
 // Enough frames for a page scroll or a focus pop (0.2 s) to end.
@@ -363,7 +347,7 @@ int main(int argc, char** argv) {
     if (argc > 1) g_tries = std::max(1, std::atoi(argv[1]));
     const std::string only = argc > 2 ? argv[2] : "";
     auto wanted = [&only](const char* list) { return only.empty() || only == list; };
-    g_icons = makeBenchIcons("lists_bench", 1000);
+    g_icons = makeBenchIcons("lists_bench", kIcons);
     if (g_icons.empty()) {
         std::fprintf(stderr, "lists_bench: cannot make the icon files\n");
         return 1;
