@@ -22,6 +22,8 @@
 #include "Classes/Data/WallpaperDataVec.h"
 #include "Classes/common/LoadingLayer.h"
 #include "Classes/common/ToastLayer.h"
+#include "Classes/home/MainLayer.h"
+#include "Classes/settings/SettingLayer.h"
 #include "Classes/wallpaper/ServiceData.h"
 #include "Classes/wallpaper/WallItemLayer.h"
 #include "Classes/wallpaper/WallpaperLayer.h"
@@ -121,6 +123,20 @@ protected:
         openStore();
         settleWithDownloads();
         return grid_;
+    }
+    // The store opened as a viewer opens it: a home screen with its settings,
+    // then the wallpaper tile. Sets grid_; the home screen is a child of the
+    // root, and its settings layer is returned.
+    SettingLayer* openStoreFromSettings(MainLayer*& home) {
+        home = MainLayer::create();
+        root()->addChild(home, 1);
+        SettingLayer* setting = SettingLayer::create();
+        home->addChild(setting);
+        home->setSettingLayer(setting);
+        advance(0.5);
+        setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
+        grid_ = setting->getWallpaperLayer();
+        return setting;
     }
     void closeStore() {
         root()->removeChild(grid_, true);

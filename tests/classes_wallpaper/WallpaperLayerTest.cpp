@@ -32,7 +32,9 @@ protected:
         EXPECT_EQ(grid_->getCurItemIndex(), index);
         EXPECT_EQ(framePosition(), tileCentre(index));
         for (int i = 0; i < grid_->getWallItemCount(); ++i) {
-            if (tile(i)) EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
+            if (tile(i)) {
+                EXPECT_FLOAT_EQ(tile(i)->getScale(), i == index ? 1.1f : 1.0f) << "tile " << i;
+            }
         }
     }
     float containerY() const { return grid_->getScrollView()->getContainer()->getPositionY(); }
@@ -295,14 +297,8 @@ TEST_F(WallpaperLayerTest, AListThatDoesNotComeTakesTheOverlayDownWithAToast) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host_.reply("common", "getHotWallpaperUrl", server_.url(c.path));
-        MainLayer* home = MainLayer::create();
-        root()->addChild(home, 1);
-        SettingLayer* setting = SettingLayer::create();
-        home->addChild(setting);
-        home->setSettingLayer(setting);
-        advance(0.5);
-        setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
-        grid_ = setting->getWallpaperLayer();
+        MainLayer* home = nullptr;
+        SettingLayer* setting = openStoreFromSettings(home);
         ASSERT_NE(grid_, nullptr);
         settle();
         EXPECT_EQ(grid_->getWallItemCount(), 0);

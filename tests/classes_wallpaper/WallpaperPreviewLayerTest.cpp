@@ -179,14 +179,8 @@ TEST_F(WallpaperPreviewLayerTest, AnAppliedWallpaperReachesTheHomeAndSettingsScr
     const std::string applied = cacheName(server_.url("/w0_1080.jpg"));
     closeStore();
 
-    MainLayer* home = MainLayer::create();
-    root()->addChild(home, 1);
-    SettingLayer* setting = SettingLayer::create();
-    home->addChild(setting);
-    home->setSettingLayer(setting);
-    advance(0.5);
-    setting->enterArrowOper(SettingLayer::TILE_WALLPAPER);
-    grid_ = setting->getWallpaperLayer();
+    MainLayer* home = nullptr;
+    openStoreFromSettings(home);
     settleWithDownloads();
     press(engine::KeyCode::KEY_RIGHT_ARROW);
     advance(0.3);
