@@ -47,7 +47,9 @@ TEST_F(WifiLongListTest, OnlyRowsWithinAPageOfTheViewAreBuiltWhereverTheFocusGoe
         settle();
         const std::set<int> rows = builtRows(screen);
         EXPECT_LE(rows.size(), 15u);
-        if (screen->getCurIndex() >= 2) EXPECT_TRUE(rows.count(screen->getCurIndex() - 2)) << step;
+        if (screen->getCurIndex() >= 2) {
+            EXPECT_TRUE(rows.count(screen->getCurIndex() - 2)) << step;
+        }
     }
     EXPECT_EQ(screen->getCurIndex(), 1);
     EXPECT_EQ(builtRows(screen).count(0), 1u);
@@ -86,8 +88,9 @@ TEST_F(WifiLongListTest, ARescanUpdatesTheRowsInPlace) {
     EXPECT_FLOAT_EQ(view->getContentOffset().y, offset);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(screen->getWifiItem(i), before[static_cast<size_t>(i)]) << i;
-        if (before[static_cast<size_t>(i)])
+        if (before[static_cast<size_t>(i)]) {
             EXPECT_EQ(screen->getWifiItem(i)->getWifiLabel(), labelsBefore[static_cast<size_t>(i)]) << i;
+        }
     }
 
     // One network renamed, one row shorter: that row shows the new name,

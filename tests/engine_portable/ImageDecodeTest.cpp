@@ -13,6 +13,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/portable/ImageWriter.h"
 #include "engine/portable/PortableImageDecoder.h"
+#include "tests/engine_portable/ImageFiles.h"
 #include "tests/support/RenderFixture.h"
 
 using namespace engine;
@@ -39,31 +40,12 @@ Image smallImage() {
     return image;
 }
 
-// The standard CRC-32 of PNG chunks, so a forged header passes the decoder's
-// own checks as a real attacker's file would.
-uint32_t crc32(const std::string& bytes) {
-    uint32_t crc = 0xffffffffu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xffffffffu;
-}
-
 // A real PNG whose header then claims `width` x `height` (checksum mended);
 // its pixel data stays that of a 4 x 2 image.
 std::string forgedPng(uint32_t width, uint32_t height) {
     const fs::path small = tempFile("forge-source.png");
     EXPECT_TRUE(ImageWriter::savePng(smallImage(), small.string()));
-    std::ifstream in(small, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto put = [&bytes](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
-    };
-    put(16, width);  // IHDR data begins after signature (8), length (4) and type (4)
-    put(20, height);
-    put(8 + 4 + 4 + 13, crc32(bytes.substr(12, 4 + 13)));
-    return bytes;
+    return images::withClaimedSize(small.string(), width, height);
 }
 
 // Resident memory high-water mark of this process, in megabytes.
