@@ -44,18 +44,14 @@ void LogoLayer::addBackground() {
                 if (texture) engine::Director::getInstance()->getTextureCache()->removeTexture(texture);
                 return;
             }
-            engine::Director* director = engine::Director::getInstance();
-            if (director->getFrameCount() > 0 || !texture) {
-                showBackground(texture);
+            if (!texture) {
+                showBackground(nullptr);
                 return;
             }
-            // Decoded while the window opened: the first frame, whose tick
-            // this is, shows the logo on the plain colour alone, whatever the
-            // decode's speed; the fade starts in the next tick.
-            texture->retain();
-            std::shared_ptr<engine::Texture2D> held(texture, [](engine::Texture2D* t) { t->release(); });
-            director->postToUiThread([this, alive, held] {
-                if (!alive.expired()) showBackground(held.get());
+            // The first frame shows the logo on the plain colour alone,
+            // whatever the decode's speed; the fade starts after it.
+            afterTheFirstFrame(texture, [this, alive](engine::Texture2D* decoded) {
+                if (!alive.expired()) showBackground(decoded);
             });
         });
 }
@@ -127,23 +123,28 @@ void LogoLayer::onEnter() {
     // to the GPU during the logo, so the hand-over frame only shows them.
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     for (const std::string& image : MainLayer::firstImages()) {
-        cache->addImageAsync(image, prepareAfterTheFirstFrame);
+        // Uploaded with a frame after the first, which shows the logo as
+        // soon as it can.
+        cache->addImageAsync(image, [](engine::Texture2D* texture) {
+            if (!texture) return;
+            afterTheFirstFrame(
+                texture, [](engine::Texture2D* decoded) { engine::Director::getInstance()->prepareTexture(decoded); });
+        });
     }
 }
 
-void LogoLayer::prepareAfterTheFirstFrame(engine::Texture2D* texture) {
-    if (!texture) return;
+void LogoLayer::afterTheFirstFrame(engine::Texture2D* texture, std::function<void(engine::Texture2D*)> use) {
     engine::Director* director = engine::Director::getInstance();
     if (director->getFrameCount() > 0) {
-        director->prepareTexture(texture);
+        use(texture);
         return;
     }
-    // Decoded while the window opened: the first frame, whose tick this is,
-    // would upload it. A task posted now runs in the next tick, after that
-    // frame was drawn; the cache may drop the texture meanwhile.
+    // Decoded while the window opened: this is the first frame's tick. A
+    // task posted now runs in the next tick, after that frame was drawn; the
+    // texture is held meanwhile, as the cache may drop it.
     texture->retain();
     std::shared_ptr<engine::Texture2D> held(texture, [](engine::Texture2D* t) { t->release(); });
-    director->postToUiThread([held] { engine::Director::getInstance()->prepareTexture(held.get()); });
+    director->postToUiThread([held, use = std::move(use)] { use(held.get()); });
 }
 
 void LogoLayer::onExit() {

@@ -10,6 +10,7 @@
 // there (kBackgroundFadeSeconds). The home screen's images decode during the
 // logo too and go to the GPU on the frames after the first, never in it.
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Layer.h"
@@ -49,9 +50,10 @@ private:
     void showBackground(engine::Texture2D* texture);
     void addLogo(float width, float height);
     void addTitle(float width);
-    // Has the renderer upload a home-screen image ahead of the hand-over,
-    // with a frame after the first.
-    static void prepareAfterTheFirstFrame(engine::Texture2D* texture);
+    // Calls `use` with a texture decoded for the logo screen now, or in the
+    // next tick when this is the first frame's: the first frame draws and
+    // uploads nothing that need not be in it.
+    static void afterTheFirstFrame(engine::Texture2D* texture, std::function<void(engine::Texture2D*)> use);
 
     engine::Sprite* logo_ = nullptr;                              // a child of this layer
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // for callbacks that outlive it
