@@ -44,6 +44,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -118,19 +119,6 @@ void printResident(const char* who) {
     const Resident r = residentByKind(getpid());
     std::fprintf(stderr, "%s: anonymous %.1f MiB, GL driver code %.1f MiB, font files %.1f MiB, other files %.1f MiB\n",
                  who, r.anon / 1024.0, r.driver / 1024.0, r.fonts / 1024.0, r.files / 1024.0);
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::string spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    char text[80];
-    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(),
-                  v.empty() ? 0 : v.back());
-    return text;
 }
 
 // ---- the headless demo and its bare process ----

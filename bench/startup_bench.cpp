@@ -35,6 +35,7 @@
 #include "Classes/home/LumoScene.h"
 #include "app/Launcher.h"
 #include "app/LauncherOptions.h"
+#include "bench/BenchStats.h"
 #include "engine/core/Director.h"
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
@@ -157,20 +158,6 @@ int bareOnce(bool withImages) {
     window.reset();
     engine::Director::destroyInstance();
     return 0;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// "median (low-high)"
-std::string spread(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f (%.1f-%.1f)", median(v), v.empty() ? 0 : v.front(),
-                  v.empty() ? 0 : v.back());
-    return text;
 }
 
 struct Start {

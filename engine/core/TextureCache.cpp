@@ -135,7 +135,6 @@ TextureCache::~TextureCache() {
     loader_.reset();
     pixelWaiters_.clear();
     removeAllTextures();
-    decoded_.clear();
 }
 
 std::string TextureCache::keyFor(const std::string& name) const {
