@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "tests/engine_core/LogCapture.h"
 #include "tests/host_linux/SystemHostFixture.h"
 #include "tests/host_linux_wifi/MockNetworkManager.h"
 
@@ -67,25 +68,16 @@ private:
     std::thread watch_;
 };
 
-std::vector<std::string> warnings;
-// The apps' warnings (not the Wi-Fi's, which finds no system bus here).
-void keepWarnings(engine::LogLevel level, const std::string& line) {
-    if (level >= engine::LogLevel::Warning && line.find("system host:") != std::string::npos) warnings.push_back(line);
-}
-
 class ActivationTest : public SystemHostFixture {
 protected:
     void SetUp() override {
         SystemHostFixture::SetUp();
         const char* before = getenv("DBUS_SESSION_BUS_ADDRESS");
         if (before) savedAddress_ = before;
-        warnings.clear();
-        engine::setLogLevel(engine::LogLevel::Warning);
-        engine::setLogSink(&keepWarnings);
+        log_.emplace(true);
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::setLogLevel(engine::LogLevel::None);
+        log_.reset();
         SystemHostFixture::TearDown();
         if (savedAddress_)
             setenv("DBUS_SESSION_BUS_ADDRESS", savedAddress_->c_str(), 1);
@@ -104,6 +96,10 @@ protected:
                        R"("}})");
     }
     std::optional<std::string> savedAddress_;
+    // The apps' warnings and errors (not the Wi-Fi's, which finds no system
+    // bus here).
+    std::vector<std::string> appWarnings() const { return log_->warningsContaining("system host:"); }
+    std::optional<LogCapture> log_;
 };
 
 TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsSilent) {
@@ -133,6 +129,7 @@ TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsS
         ASSERT_TRUE(waitFor([&] { return activations() == 1; }));
         advance(1);
         EXPECT_FALSE(fs::exists(out)) << "its program was started as well";
+        const std::vector<std::string> warnings = appWarnings();
         EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 
@@ -153,7 +150,7 @@ TEST_F(ActivationTest, ActivatedOverTheSessionBusAndStartedFromExecWhenTheBusIsS
     bus.disarm();
     EXPECT_FALSE(bus.gaveUp()) << "the host waited on the silent bus";
     bool said = false;
-    for (const std::string& w : warnings) said = said || w.find("did not answer in time") != std::string::npos;
+    for (const std::string& w : appWarnings()) said = said || w.find("did not answer in time") != std::string::npos;
     EXPECT_TRUE(said);
 }
 

@@ -14,17 +14,10 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "tests/engine_core/LogCapture.h"
 #include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
-
-// Written by the host's worker thread too.
-std::mutex warningsMutex;
-std::vector<std::string> warnings;
-void keepWarnings(engine::LogLevel level, const std::string& line) {
-    std::lock_guard<std::mutex> lock(warningsMutex);
-    if (level >= engine::LogLevel::Warning) warnings.push_back(line);
-}
 
 // Frees whoever waits in open() on the FIFOs, should anyone: every few
 // seconds until disarmed it opens each for writing (which only succeeds
@@ -77,32 +70,24 @@ std::string slowSvg() {
     return svg.str();
 }
 
-int countContaining(const std::string& text) {
-    std::lock_guard<std::mutex> lock(warningsMutex);
-    int n = 0;
-    for (const std::string& line : warnings) n += line.find(text) != std::string::npos;
-    return n;
-}
-
 }  // namespace
 
 class HungSystemTest : public SystemHostFixture {
 protected:
     void SetUp() override {
         SystemHostFixture::SetUp();
-        {
-            std::lock_guard<std::mutex> lock(warningsMutex);
-            warnings.clear();
-        }
-        engine::setLogLevel(engine::LogLevel::Warning);
-        engine::setLogSink(&keepWarnings);
+        log_.emplace(true);
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::setLogLevel(engine::LogLevel::None);
+        log_.reset();
         for (const std::string& fifo : fifos_) unlink(fifo.c_str());
         SystemHostFixture::TearDown();
     }
+    // How many warnings and errors, from any thread, contain `text`.
+    int warningsContaining(const std::string& text) const {
+        return static_cast<int>(log_->warningsContaining(text).size());
+    }
+    std::optional<LogCapture> log_;
     // The host started at once (GIO's own listing would block on a FIFO).
     void startHostNow() {
         host_ = std::make_unique<linux::SystemHost>(
@@ -133,7 +118,7 @@ TEST_F(HungSystemTest, AFifoNamedLikeAnEntryIsSkippedAtStartAndWhileRunning) {
     EXPECT_EQ(appList().size(), 2u);
     releaser.disarm();
     EXPECT_EQ(releaser.released(), 0) << "the host waited in open() on a FIFO";
-    EXPECT_GE(countContaining("not a regular file"), 2);
+    EXPECT_GE(warningsContaining("not a regular file"), 2);
 }
 
 TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsTheDefaultIcon) {
@@ -150,7 +135,7 @@ TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsThe
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(find(list, "org.example.Slow.desktop")->iconPath, "");
     // Frames go on while it is drawn; it is cut off, the quick one drawn.
-    ASSERT_TRUE(waitFor([&] { return countContaining("took over") == 1; }, 30))
+    ASSERT_TRUE(waitFor([&] { return warningsContaining("took over") == 1; }, 30))
         << "slow icon: " << find(appList(), "org.example.Slow.desktop")->iconPath;
     ASSERT_TRUE(waitFor([&] { return !find(appList(), "org.example.Quick.desktop")->iconPath.empty(); }));
     EXPECT_EQ(find(appList(), "org.example.Slow.desktop")->iconPath, "");
@@ -159,6 +144,6 @@ TEST_F(HungSystemTest, AnSvgThatOverrunsItsBudgetIsCutOffOnceAndTheEntryKeepsThe
     writeEntry(systemApps(), "org.example.Third", "Name=Third\nExec=/bin/true\nIcon=slow-icon\n");
     ASSERT_TRUE(waitFor([&] { return !messages("app", "onAppAdd").empty(); }));
     host_->apps().waitForScans();
-    EXPECT_EQ(countContaining("took over"), 1) << "the overrun drawing was tried again";
+    EXPECT_EQ(warningsContaining("took over"), 1) << "the overrun drawing was tried again";
     EXPECT_EQ(find(appList(), "org.example.Third.desktop")->iconPath, "");
 }

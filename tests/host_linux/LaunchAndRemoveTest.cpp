@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "host/linux/AppRemoval.h"
+#include "tests/engine_core/LogCapture.h"
 #include "tests/host_linux/SystemHostFixture.h"
 
 namespace {
@@ -33,27 +34,22 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// The apps' warnings (not the Wi-Fi's, which finds no NetworkManager here).
-std::vector<std::string> warnings;
-void keepWarnings(engine::LogLevel level, const std::string& line) {
-    if (level >= engine::LogLevel::Warning && line.find("system host:") != std::string::npos) warnings.push_back(line);
-}
-
 }  // namespace
 
 class LaunchAndRemoveTest : public SystemHostFixture {
 protected:
     void SetUp() override {
         SystemHostFixture::SetUp();
-        warnings.clear();
-        engine::setLogLevel(engine::LogLevel::Warning);
-        engine::setLogSink(&keepWarnings);
+        log_.emplace(true);
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
-        engine::setLogLevel(engine::LogLevel::None);
+        log_.reset();
         SystemHostFixture::TearDown();
     }
+    // The apps' warnings and errors (not the Wi-Fi's, which finds no
+    // NetworkManager here).
+    std::vector<std::string> appWarnings() const { return log_->warningsContaining("system host:"); }
+    std::optional<LogCapture> log_;
     std::string openApp(const std::string& pkg) {
         return request(R"({"module":"app","method":"openApp","data":{"pkgName":")" + pkg + R"(","className":")" + pkg +
                        R"("}})");
@@ -87,7 +83,7 @@ TEST_F(LaunchAndRemoveTest, OpeningWhatIsNotThereOrCannotStartOnlyWarns) {
     openApp("org.example.Missing.desktop");
     openApp("org.example.Gone.desktop");
     openApp("../../etc/passwd");
-    EXPECT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(appWarnings().size(), 3u);
 }
 
 TEST_F(LaunchAndRemoveTest, AUserEntryIsRemovedAndReportedAtOnce) {
@@ -124,6 +120,7 @@ TEST_F(LaunchAndRemoveTest, ASystemPackageWithoutPackageKitIsLeftAloneAndTheView
     advance(1);
     EXPECT_TRUE(fs::exists(path));
     EXPECT_TRUE(messages("app", "onAppDelete").empty());
+    const std::vector<std::string> warnings = appWarnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("system package"), std::string::npos) << warnings[0];
     EXPECT_EQ(appList().size(), 1u);
@@ -162,6 +159,7 @@ TEST_F(FlatpakRemovalTest, AnExportedFlatpakIsRemovedByItsOwnIdAfterDoubleDash) 
     auto status = messages("app", "onAppDeleteStatus");
     ASSERT_EQ(status.size(), 1u);
     EXPECT_STREQ((*status[0])["data"]["status"].GetString(), "removing");
+    const std::vector<std::string> warnings = appWarnings();
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
